@@ -1,0 +1,31 @@
+// Number reading by the C run-time's rules in the C locale, written out so
+// that the result never depends on the process locale or on which run-time
+// the program is linked with.
+#pragma once
+
+namespace tessivane {
+
+// White space as the C locale's isspace: tab, line feed, vertical tab,
+// form feed, carriage return and blank.
+bool isCSpace(char c);
+
+// atoi rules: white space, one optional sign, decimal digits up to the first
+// non-digit; no digits gives 0. Values beyond int's range are not expected
+// (callers pass at most a few characters).
+int cAtoi(const char* text);
+
+// A decimal number split as atof reads it: value = sign * mantissa * 10^exponent10.
+struct DecimalNumber {
+    bool negative = false;
+    unsigned long long mantissa = 0;  // significant digits, leading zeros dropped
+    int exponent10 = 0;
+};
+
+// atof syntax: white space, optional sign, digits with at most one period
+// (a period needs a digit on one side), optional exponent e/E/d/D with
+// optional sign and at least one digit. No number gives a zero mantissa.
+// Reads at most maxChars characters (stops earlier at NUL); maxChars must
+// stay small enough for the digits to fit the mantissa (19 digits).
+DecimalNumber readDecimal(const char* text, int maxChars);
+
+}  // namespace tessivane

@@ -1,0 +1,120 @@
+#include "acquisition/reader.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_ports.h"
+
+namespace tessivane {
+namespace {
+
+class ReaderTest : public ::testing::Test {
+protected:
+    int run(const std::string& stream, int maxChunk = 1 << 30) {
+        line = std::make_unique<MemoryLine>(stream, maxChunk);
+        const ReaderPorts ports{*line, display, log, clock, logging, stop};
+        return runReader(ports);
+    }
+
+    std::unique_ptr<MemoryLine> line;
+    RecordingDisplay display;
+    MemoryLog log;
+    FixedClock clock;
+    std::atomic<int> logging{0};
+    FlagStop stop;
+};
+
+using Events = std::vector<std::string>;
+
+// What the Incoming Data box shows for a framed record.
+std::string shown(const std::string& framedRecord) { return "in:" + framedRecord.substr(1); }
+
+TEST_F(ReaderTest, SkipsStrayBytesUpToTheFormFeed) {
+    run("xy\x0d\xff" + framed("07", "  12.50"));
+    EXPECT_EQ(display.events, (Events{"in:UTIL 07    12.50", "7:  12.50"}));
+}
+
+TEST_F(ReaderTest, FormFeedInsideARecordIsData) {
+    run("\f\fUTIL08  1234567" + framed("09", "   2.00"));
+    EXPECT_EQ(display.events, (Events{"in:\fUTIL08  1234567", "8:1234567",
+                                      shown(framed("09", "   2.00")), "9:   2.00"}));
+}
+
+TEST_F(ReaderTest, ShortReadsLeaveBlanks) {
+    // A line whose reads return after 10 bytes: the record keeps 6 blanks,
+    // and the 6 bytes left over are skipped while looking for a form feed.
+    run(framed("05", "  42.00") + framed("06", "   1.00"), 10);
+    EXPECT_EQ(display.events.front(), "in:UTIL 05         ");
+}
+
+TEST_F(ReaderTest, ChannelsWithoutABoxShowOnlyTheRecord) {
+    Events expected;
+    std::string stream;
+    for (const char* channel : {"  ", "00", "31", "99", "-3"}) {
+        stream += framed(channel, "   1.00");
+        expected.push_back(shown(framed(channel, "   1.00")));
+    }
+    run(stream);
+    EXPECT_EQ(display.events, expected);
+}
+
+TEST_F(ReaderTest, LogsRisesFromTheThirdReadingWhileLogging) {
+    logging = 1;
+    display.onIncoming = [this] { logging = 1; };  // the reader clears it at start
+    run(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0") +
+        framed("03", "    6.5") + framed("03", "    8.0"));
+    EXPECT_EQ(log.lines, (Events{"03 14:03:09 11/05/04\r\n", "03 14:03:09 11/05/04\r\n"}));
+}
+
+TEST_F(ReaderTest, ClearsLoggingAtStart) {
+    logging = 1;
+    run(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0"));
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(ReaderTest, RiseAfterLoggingIsSwitchedOnIsLoggedAtOnce) {
+    int shown = 0;
+    display.onIncoming = [&] {
+        if (++shown == 4) logging = 1;
+    };
+    run(framed("04", "    1.0") + framed("04", "    2.0") + framed("04", "    3.0") +
+        framed("04", "    4.0"));
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(ReaderTest, ChannelZeroIsLoggedAsDoubleZeroAndOutOfTableNever) {
+    display.onIncoming = [this] { logging = 1; };
+    std::string stream;
+    for (const char* v : {"    1.0", "    2.0", "    3.0"})
+        stream += framed("  ", v) + framed("31", v) + framed("-3", v);
+    run(stream);
+    EXPECT_EQ(log.lines, (Events{"00 14:03:09 11/05/04\r\n"}));
+}
+
+TEST_F(ReaderTest, FailedAppendSwitchesLoggingOffAndReportsOnce) {
+    // The user switches logging on until told it failed.
+    display.onIncoming = [this] {
+        const Events& e = display.events;
+        if (std::find(e.begin(), e.end(), "log failed") == e.end()) logging = 1;
+    };
+    log.failing = true;
+    run(framed("02", "    1.0") + framed("02", "    2.0") + framed("02", "    3.0") +
+        framed("02", "    4.0"));
+    EXPECT_EQ(logging, 0);
+    EXPECT_EQ(std::count(display.events.begin(), display.events.end(), "log failed"), 1);
+}
+
+TEST_F(ReaderTest, StopsBeforeShowingTheNextRecord) {
+    display.onIncoming = [this] { stop.stop = true; };
+    EXPECT_EQ(run(framed("01", "    1.0") + framed("02", "    2.0")), kReaderStopped);
+    EXPECT_EQ(display.events, (Events{shown(framed("01", "    1.0")), "1:    1.0"}));
+    EXPECT_EQ(stop.waits, 0);
+}
+
+TEST_F(ReaderTest, FailedLineWaitsForTheStopInsteadOfRetrying) {
+    EXPECT_EQ(run(framed("01", "    1.0")), kReaderStopped);
+    EXPECT_EQ(stop.waits, 1);
+    EXPECT_EQ(line->reads, 3);  // form feed, record, the failed read
+}
+
+}  // namespace
+}  // namespace tessivane

@@ -1,0 +1,42 @@
+#pragma once
+
+// Access to windows of other processes. Everything that sends a message
+// is bounded, so a busy or hung window costs a time-out, never the driver.
+
+#include <windows.h>
+
+#include <string>
+
+#include "line_codec.h"
+
+// Parses a decimal (or 0x-prefixed) number; throws on anything else.
+unsigned long parseNumber(const std::string& text);
+
+// args[index] as a window handle that exists.
+HWND windowArgument(const Arguments& args, size_t index);
+
+// The child of parent with the control id in args[index].
+HWND controlArgument(HWND parent, const Arguments& args, size_t index);
+
+// SendMessageTimeout with the driver's time-out; throws on time-out.
+LRESULT sendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A control's text through WM_GETTEXT (works across processes).
+std::string controlText(HWND control);
+
+// A top-level window's caption as stored by the system; sends nothing.
+std::string windowCaption(HWND window);
+
+std::string className(HWND window);
+
+// Throws unless a user could act on the window: it must be visible and
+// enabled, and so must the top-level window that holds it (a modal box
+// disables its owner).
+void requireUsable(HWND window);
+
+// Makes the window's top-level window the foreground window, so that
+// keyboard input and button clicks reach it as they would a user's.
+void bringToForeground(HWND window);
+
+std::string decimal(unsigned long value);
+std::string flag(bool value);
