@@ -7,17 +7,23 @@ namespace tessivane {
 
 namespace {
 
+// Once a stop is requested the line is left alone.
+int readLine(const ReaderPorts& ports, char* buffer, int count) {
+    if (ports.stop.requested()) return LineSource::kFailed;
+    return ports.line.read(buffer, count);
+}
+
 // Skips bytes one at a time up to a form feed, then reads the record behind
-// it. Returns false when the line failed.
-bool awaitRecord(LineSource& line, Record& record) {
+// it. Returns false when the line failed or a stop was requested.
+bool awaitRecord(const ReaderPorts& ports, Record& record) {
     for (;;) {
         char byte;
-        const int received = line.read(&byte, 1);
+        const int received = readLine(ports, &byte, 1);
         if (received == LineSource::kFailed) return false;
         if (received == 1 && byte == kRecordStart) break;
     }
     record.clear();
-    return line.read(record.text, kRecordLength) != LineSource::kFailed;
+    return readLine(ports, record.text, kRecordLength) != LineSource::kFailed;
 }
 
 void logRise(const ReaderPorts& ports, int channel) {
@@ -43,7 +49,7 @@ int runReader(const ReaderPorts& ports) {
     ports.logging = 0;
     ChannelTable table;
     Record record;
-    while (awaitRecord(ports.line, record)) {
+    while (awaitRecord(ports, record)) {
         if (ports.stop.requested()) return kReaderStopped;
         handleRecord(ports, table, record);
     }

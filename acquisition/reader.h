@@ -8,8 +8,9 @@ namespace tessivane {
 
 constexpr int kReaderStopped = 1;
 
-// Returns kReaderStopped once a stop was requested. A failed line makes it
-// wait for that request instead of retrying.
+// Returns kReaderStopped once a stop was requested; from then on it touches
+// neither the line nor the display. A failed line makes it wait for that
+// request instead of retrying.
 int runReader(const ReaderPorts& ports);
 
 }  // namespace tessivane

@@ -103,11 +103,11 @@ TEST_F(ReaderTest, FailedAppendSwitchesLoggingOffAndReportsOnce) {
     EXPECT_EQ(std::count(display.events.begin(), display.events.end(), "log failed"), 1);
 }
 
-TEST_F(ReaderTest, StopsBeforeShowingTheNextRecord) {
+TEST_F(ReaderTest, LeavesLineAndDisplayAloneOnceStopped) {
     display.onIncoming = [this] { stop.stop = true; };
     EXPECT_EQ(run(framed("01", "    1.0") + framed("02", "    2.0")), kReaderStopped);
     EXPECT_EQ(display.events, (Events{shown(framed("01", "    1.0")), "1:    1.0"}));
-    EXPECT_EQ(stop.waits, 0);
+    EXPECT_EQ(line->reads, 2);
 }
 
 TEST_F(ReaderTest, FailedLineWaitsForTheStopInsteadOfRetrying) {

@@ -1,0 +1,89 @@
+#include "acquisition/win32/event_log_file.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace tessivane {
+namespace {
+
+// Each test runs in a fresh folder, as the program runs in its own.
+class EventLogFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        folder_ = std::string(temp) + "tessivane-log-test-" + std::to_string(GetTickCount()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr));
+        GetCurrentDirectoryA(MAX_PATH, previous_);
+        ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
+    }
+    void TearDown() override {
+        SetCurrentDirectoryA(previous_);
+        DeleteFileA((folder_ + "\\" + EventLogFile::kFileName).c_str());
+        RemoveDirectoryA(folder_.c_str());
+    }
+
+    static std::string contents() {
+        std::ifstream file(EventLogFile::kFileName, std::ios::binary);
+        std::stringstream all;
+        all << file.rdbuf();
+        return all.str();
+    }
+
+    static LogLine lineFor(int channel) { return composeLogLine(channel, {"14:03:09", "11/05/04"}); }
+
+private:
+    std::string folder_;
+    char previous_[MAX_PATH] = {};
+};
+
+TEST_F(EventLogFileTest, IsCreatedEmptyWhenMissing) {
+    EventLogFile log;
+    log.open();
+    EXPECT_EQ(log.failure(), 0u);
+    EXPECT_EQ(GetFileAttributesA(EventLogFile::kFileName) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_EQ(contents(), "");
+}
+
+TEST_F(EventLogFileTest, EachRunAppendsAfterTheLast) {
+    for (int channel : {7, 30}) {
+        EventLogFile run;
+        run.open();
+        ASSERT_TRUE(run.append(lineFor(channel)));
+        ASSERT_TRUE(run.append(lineFor(0)));
+    }
+    EXPECT_EQ(contents(),
+              "07 14:03:09 11/05/04\r\n00 14:03:09 11/05/04\r\n"
+              "30 14:03:09 11/05/04\r\n00 14:03:09 11/05/04\r\n");
+}
+
+TEST_F(EventLogFileTest, SecondOpenWhileHeldIsUnusableAndSaysWhy) {
+    {
+        EventLogFile first;
+        first.open();
+        EventLogFile second;
+        second.open();
+        EXPECT_EQ(second.failure(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        EXPECT_FALSE(second.append(lineFor(1)));
+        EXPECT_TRUE(first.append(lineFor(2)));
+        EXPECT_EQ(contents(), "") << "nobody else may read the log while it is held";
+    }
+    EXPECT_EQ(contents(), "02 14:03:09 11/05/04\r\n");
+}
+
+TEST_F(EventLogFileTest, PathNamesTheFileInTheCurrentFolder) {
+    EventLogFile log;
+    const std::string path = log.path();
+    const std::string suffix = std::string("\\") + EventLogFile::kFileName;
+    ASSERT_GT(path.size(), suffix.size());
+    EXPECT_EQ(path.substr(path.size() - suffix.size()), suffix);
+}
+
+}  // namespace
+}  // namespace tessivane
