@@ -4,108 +4,98 @@ namespace tessivane {
 
 namespace {
 
+constexpr int kMantissaDigits = 19;  // all fit an unsigned 64-bit integer
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isExponentLetter(char c) { return c == 'e' || c == 'E' || c == 'd' || c == 'D'; }
 
-// The exponent can be far longer than any value the caller cares about;
-// saturating keeps it defined (anything this large is zero or infinity).
+const char* skipSpace(const char* p) {
+    while (isCSpace(*p)) ++p;
+    return p;
+}
+
+// Consumes one optional sign and says whether it was a minus.
+bool readSign(const char*& p) {
+    if (*p != '+' && *p != '-') return false;
+    return *p++ == '-';
+}
+
+// An exponent can be far longer than any value cares about; saturating
+// keeps it defined (anything this large is zero or infinity anyway).
 int addExponentDigit(int exponent, char digit) {
-    const int kSaturated = 100000000;
+    constexpr int kSaturated = 100000000;
     return exponent >= kSaturated ? exponent : exponent * 10 + (digit - '0');
 }
 
-class Cursor {
-public:
-    Cursor(const char* text, int maxChars) : text_(text), end_(maxChars) {}
-    char peek(int ahead = 0) const {
-        for (int i = 0; i <= ahead; ++i)
-            if (pos_ + i >= end_ || text_[pos_ + i] == '\0') return '\0';
-        return text_[pos_ + ahead];
-    }
-    void advance(int count = 1) { pos_ += count; }
-    int position() const { return pos_; }
-    void rewind(int position) { pos_ = position; }
-
-private:
-    const char* text_;
-    int end_;
-    int pos_ = 0;
-};
-
-bool readSign(Cursor& in) {
-    const char c = in.peek();
-    if (c == '+' || c == '-') {
-        in.advance();
-        return c == '-';
-    }
-    return false;
-}
-
-void skipSpace(Cursor& in) {
-    while (isCSpace(in.peek())) in.advance();
-}
-
-// Reads the exponent part if it is complete; otherwise leaves the cursor
-// on the letter, which then ends the number.
-int readExponent(Cursor& in) {
-    if (!isExponentLetter(in.peek())) return 0;
-    const int start = in.position();
-    in.advance();
-    const bool negative = readSign(in);
-    if (!isDigit(in.peek())) {
-        in.rewind(start);
-        return 0;
-    }
+// Reads the exponent part when it is complete; otherwise leaves p on the
+// letter, which then ends the number.
+int readExponent(const char*& p) {
+    if (!isExponentLetter(*p)) return 0;
+    const char* q = p + 1;
+    const bool negative = readSign(q);
+    if (!isDigit(*q)) return 0;
     int exponent = 0;
-    while (isDigit(in.peek())) {
-        exponent = addExponentDigit(exponent, in.peek());
-        in.advance();
-    }
+    for (; isDigit(*q); ++q) exponent = addExponentDigit(exponent, *q);
+    p = q;
     return negative ? -exponent : exponent;
 }
 
+// Collects significant digits; digits beyond the 19th are beyond what a
+// float can tell apart and only scale the value.
+class MantissaReader {
+public:
+    explicit MantissaReader(DecimalNumber& number) : number_(number) {}
+
+    void addIntegerDigit(char digit) {
+        if (full()) {
+            ++number_.exponent10;
+            return;
+        }
+        add(digit);
+    }
+    void addFractionDigit(char digit) {
+        if (full()) return;
+        add(digit);
+        --number_.exponent10;
+    }
+
+private:
+    bool full() const { return significant_ == kMantissaDigits; }
+    void add(char digit) {
+        number_.mantissa = number_.mantissa * 10 + static_cast<unsigned>(digit - '0');
+        significant_ += number_.mantissa != 0;
+    }
+
+    DecimalNumber& number_;
+    int significant_ = 0;
+};
+
 }  // namespace
 
-bool isCSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 int cAtoi(const char* text) {
-    Cursor in(text, 1 << 30);
-    skipSpace(in);
-    const bool negative = readSign(in);
+    const char* p = skipSpace(text);
+    const bool negative = readSign(p);
     int value = 0;
-    while (isDigit(in.peek())) {
-        value = value * 10 + (in.peek() - '0');
-        in.advance();
-    }
+    for (; isDigit(*p); ++p) value = value * 10 + (*p - '0');
     return negative ? -value : value;
 }
 
-DecimalNumber readDecimal(const char* text, int maxChars) {
+DecimalNumber readDecimal(const char* text) {
     DecimalNumber number;
-    Cursor in(text, maxChars);
-    skipSpace(in);
-    number.negative = readSign(in);
-    int digits = 0;
-    bool afterPoint = false;
-    for (;; in.advance()) {
-        const char c = in.peek();
-        if (c == '.' && !afterPoint) {
-            afterPoint = true;
-        } else if (isDigit(c)) {
-            ++digits;
-            number.mantissa = number.mantissa * 10 + static_cast<unsigned>(c - '0');
-            if (afterPoint) --number.exponent10;
-        } else {
-            break;
-        }
-    }
-    if (digits == 0) return DecimalNumber{};
+    const char* p = skipSpace(text);
+    number.negative = readSign(p);
+    MantissaReader mantissa(number);
+    const char* digitsStart = p;
+    for (; isDigit(*p); ++p) mantissa.addIntegerDigit(*p);
+    if (*p == '.')
+        for (++p; isDigit(*p); ++p) mantissa.addFractionDigit(*p);
+    const bool noDigits = p - digitsStart == (*digitsStart == '.' ? 1 : 0);
+    if (noDigits) return DecimalNumber{};
     if (number.mantissa == 0) return number;
-    const int exponent = readExponent(in);
-    number.exponent10 += exponent;
+    number.exponent10 += readExponent(p);
     return number;
 }
 

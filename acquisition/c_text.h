@@ -24,8 +24,7 @@ struct DecimalNumber {
 // atof syntax: white space, optional sign, digits with at most one period
 // (a period needs a digit on one side), optional exponent e/E/d/D with
 // optional sign and at least one digit. No number gives a zero mantissa.
-// Reads at most maxChars characters (stops earlier at NUL); maxChars must
-// stay small enough for the digits to fit the mantissa (19 digits).
-DecimalNumber readDecimal(const char* text, int maxChars);
+// Digits beyond the 19th significant one are dropped.
+DecimalNumber readDecimal(const char* text);
 
 }  // namespace tessivane

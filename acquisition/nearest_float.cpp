@@ -82,7 +82,8 @@ bool outsideFloatRange(const DecimalNumber& number, double* magnitude) {
         *magnitude = 0.0;
     } else if (number.exponent10 >= kInfiniteFrom) {
         *magnitude = HUGE_VAL;
-    } else if (number.exponent10 + decimalDigits(number.mantissa) <= kZeroBelow) {
+    } else if (number.exponent10 < kZeroBelow &&
+               number.exponent10 + decimalDigits(number.mantissa) <= kZeroBelow) {
         *magnitude = 0.0;
     } else {
         return false;
@@ -103,7 +104,7 @@ double withSign(const DecimalNumber& number, double value) { return number.negat
 // overflow rounding is spelled out: from FLT_MAX plus half an ulp upward
 // the nearest float is infinity.
 float toFloat(double value) {
-    const double kOverflowFrom = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
+    constexpr double kOverflowFrom = 0x1.ffffffp127;
     if (value >= kOverflowFrom) return HUGE_VALF;
     if (value > FLT_MAX) return FLT_MAX;
     return static_cast<float>(value);

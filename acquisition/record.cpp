@@ -26,9 +26,12 @@ int parseChannel(const Record& record) {
 
 Value parseValue(const Record& record) {
     Value value;
-    std::strncpy(value.text, record.text + kValueOffset, kValueLength);
-    value.text[kValueLength] = '\0';
-    value.number = nearestFloat(readDecimal(value.text, kValueLength));
+    // strncpy's rule: a NUL ends the text and fills the places after it.
+    const char* from = record.text + kValueOffset;
+    int i = 0;
+    for (; i < kValueLength && from[i] != '\0'; ++i) value.text[i] = from[i];
+    for (; i <= kValueLength; ++i) value.text[i] = '\0';
+    value.number = nearestFloat(readDecimal(value.text));
     return value;
 }
 

@@ -36,7 +36,7 @@ TEST(ReadDecimal, SplitsWhatAtofWouldRead) {
         {"9e99999", false, 9, 99999},
     };
     for (const DecimalCase& c : cases) {
-        const DecimalNumber number = readDecimal(c.text, 7);
+        const DecimalNumber number = readDecimal(c.text);
         EXPECT_EQ(number.mantissa, c.mantissa) << c.text;
         if (c.mantissa == 0) continue;
         EXPECT_EQ(number.negative, c.negative) << c.text;
@@ -44,9 +44,13 @@ TEST(ReadDecimal, SplitsWhatAtofWouldRead) {
     }
 }
 
-TEST(ReadDecimal, StopsAtTheCharacterLimit) {
-    EXPECT_EQ(readDecimal("1234567890", 3).mantissa, 123u);
-    EXPECT_EQ(readDecimal("1e5", 2).exponent10, 0);
+TEST(ReadDecimal, DropsDigitsBeyondTheNineteenthSignificantOne) {
+    const DecimalNumber integer = readDecimal("000123456789012345678901");
+    EXPECT_EQ(integer.mantissa, 1234567890123456789u);
+    EXPECT_EQ(integer.exponent10, 2);
+    const DecimalNumber fraction = readDecimal("0.001234567890123456789012");
+    EXPECT_EQ(fraction.mantissa, 1234567890123456789u);
+    EXPECT_EQ(fraction.exponent10, -21);
 }
 
 }  // namespace

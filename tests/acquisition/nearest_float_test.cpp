@@ -12,7 +12,7 @@
 namespace tessivane {
 namespace {
 
-float valueOf(const char* text) { return nearestFloat(readDecimal(text, 7)); }
+float valueOf(const char* text) { return nearestFloat(readDecimal(text)); }
 
 struct FloatCase {
     const char* text;
@@ -77,7 +77,7 @@ TEST(NearestFloat, AgreesWithACorrectlyRoundedStrtod) {
     for (int i = 0; i < 200000; ++i) {
         const std::string text = randomNumberText(random);
         const double expected = std::strtod(text.c_str(), nullptr);
-        const DecimalNumber number = readDecimal(text.c_str(), 7);
+        const DecimalNumber number = readDecimal(text.c_str());
         const float asFloat = nearestFloat(number);
         if (std::fabs(expected) > FLT_MAX) {
             ASSERT_TRUE(std::isinf(asFloat) || std::fabs(asFloat) == FLT_MAX) << text;
@@ -96,7 +96,7 @@ TEST(NearestFloat, IntegerRouteMatchesOnEveryBuild) {
     std::mt19937 random(7);
     for (int i = 0; i < 50000; ++i) {
         const std::string text = randomNumberText(random);
-        const DecimalNumber number = readDecimal(text.c_str(), 7);
+        const DecimalNumber number = readDecimal(text.c_str());
         const float asFloat = nearestFloat(number);
         if (asFloat == 0.0f || std::isinf(asFloat)) continue;
         ASSERT_EQ(nearestDouble(number), nearestDoubleByIntegers(number)) << text;
