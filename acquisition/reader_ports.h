@@ -13,8 +13,8 @@ public:
     static constexpr int kFailed = -1;
 
     virtual ~LineSource() = default;
-    // Blocks until count bytes arrived or the line gives up early; returns
-    // how many arrived, or kFailed once the line is gone or was closed.
+    // Blocks until count bytes arrived or the line's time-out passed;
+    // returns how many arrived, or kFailed once the line is gone or closed.
     virtual int read(char* buffer, int count) = 0;
 };
 

@@ -15,6 +15,26 @@ void applyLineSettings(HANDLE port) {
     SetCommState(port, &dcb);
 }
 
+// Without a time-out a read waits for its last byte for ever, whatever
+// happens to the line, and a port may come with time-outs that return at
+// once, which would make the reader spin.
+void applyReadTimeout(HANDLE port) {
+    COMMTIMEOUTS timeouts = {};
+    GetCommTimeouts(port, &timeouts);
+    timeouts.ReadIntervalTimeout = 0;
+    timeouts.ReadTotalTimeoutMultiplier = 0;
+    timeouts.ReadTotalTimeoutConstant = SerialPort::kReadTimeoutMilliseconds;
+    SetCommTimeouts(port, &timeouts);
+}
+
+// A port whose device is gone (an unplugged adapter, a closed pseudo-
+// terminal) fails even this query, while a quiet line answers it.
+bool lineIsGone(HANDLE port) {
+    DWORD errors = 0;
+    COMSTAT status;
+    return !ClearCommError(port, &errors, &status);
+}
+
 }  // namespace
 
 SerialPort::SerialPort() { InitializeCriticalSection(&lock_); }
@@ -31,6 +51,7 @@ bool SerialPort::open(int portIndex) {
         CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (port == INVALID_HANDLE_VALUE) return false;
     applyLineSettings(port);
+    applyReadTimeout(port);
     EnterCriticalSection(&lock_);
     handle_ = port;
     if (closeRequested_) closeHandleLocked();
@@ -43,7 +64,8 @@ int SerialPort::read(char* buffer, int count) {
     const HANDLE port = beginRead();
     if (port == INVALID_HANDLE_VALUE) return kFailed;
     DWORD received = 0;
-    const BOOL ok = ReadFile(port, buffer, static_cast<DWORD>(count), &received, nullptr);
+    bool ok = ReadFile(port, buffer, static_cast<DWORD>(count), &received, nullptr);
+    if (ok && received < static_cast<DWORD>(count)) ok = !lineIsGone(port);
     endRead();
     return ok ? static_cast<int>(received) : kFailed;
 }

@@ -1,0 +1,14 @@
+#include "app/stored_port.h"
+
+#include "framework/framework.h"
+
+namespace {
+const char kSection[] = "Tessivane";
+const char kEntry[] = "port";
+}  // namespace
+
+int ReadStoredPort() {
+    return static_cast<int>(AfxGetApp()->GetProfileInt(kSection, kEntry, kNoPortStored));
+}
+
+void StorePort(int portIndex) { AfxGetApp()->WriteProfileInt(kSection, kEntry, portIndex); }

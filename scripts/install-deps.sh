@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs what the build, the tests and the run command need on Debian,
+# skipping what is already there. Needs root (or sudo).
+set -eu
+
+packages="cmake make g++ clang libclang-rt-14-dev googletest libbenchmark-dev python3
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth
+  imagemagick procps"
+
+missing=""
+for package in $packages; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing="$missing $package"
+done
+[ -z "$missing" ] && exit 0
+
+as_root=""
+if [ "$(id -u)" != 0 ]; then
+  command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install:$missing" >&2; exit 1; }
+  as_root="sudo"
+fi
+
+echo "install-deps: installing$missing"
+# wine32 is an i386 package: without that architecture it has no candidate.
+dpkg --print-foreign-architectures | grep -qx i386 || $as_root dpkg --add-architecture i386
+$as_root apt-get update -q
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing </dev/null

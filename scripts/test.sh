@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs what is missing, builds the host and the Windows configurations,
+# and runs every test; ends with the core benchmark's figures.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build"
+jobs=$(nproc)
+
+"$root/scripts/install-deps.sh"
+
+cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build/native" -j "$jobs"
+ctest --test-dir "$build/native" --output-on-failure --timeout 600
+
+cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+  -DTESSIVANE_DEVSIM="$build/native/tools/devsim/tessivane-devsim"
+cmake --build "$build/win32" -j "$jobs"
+
+wine_prefix="$build/win32/wineprefix"
+. "$root/scripts/wine-session.sh"
+trap stop_wine_session EXIT
+ctest --test-dir "$build/win32" --output-on-failure --timeout 900
+
+"$build/native/bench/core_benchmark" --benchmark_min_time=0.2

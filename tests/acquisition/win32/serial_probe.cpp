@@ -1,0 +1,124 @@
+// Drives SerialPort on a COM port mapped to the device simulator, for the
+// serial tests: prints what the reader shows and how the line ended.
+//   serial_probe <port index> <records>   read that many records, then stop
+//   serial_probe <port index> close-pending
+//       close the port while a read is pending on it on a quiet line: the
+//       read must give up by itself, and nothing may read the port afterwards
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "acquisition/reader.h"
+#include "acquisition/record.h"
+#include "acquisition/win32/local_clock.h"
+#include "acquisition/win32/serial_port.h"
+#include "acquisition/win32/stop_event.h"
+
+namespace {
+
+using namespace tessivane;
+
+std::string escaped(const char* text) {
+    std::string out;
+    char hex[8];
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (*p >= 0x20 && *p < 0x7F && *p != '\\') {
+            out += static_cast<char>(*p);
+        } else {
+            std::snprintf(hex, sizeof hex, "\\x%02X", *p);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+class PrintingDisplay : public Display {
+public:
+    PrintingDisplay(StopEvent& stop, int records) : stop_(stop), left_(records) {}
+    void showIncoming(const char* text) override {
+        std::printf("record %s\n", escaped(text).c_str());
+        std::fflush(stdout);
+        if (--left_ == 0) stop_.request();
+    }
+    void showChannel(int, const char*) override {}
+    void reportLogFailure() override {}
+
+private:
+    StopEvent& stop_;
+    int left_;
+};
+
+class NoLog : public EventLog {
+public:
+    bool append(const LogLine&) override { return true; }
+};
+
+// Tells apart the two ways the reader ends: asked to, or the line failed.
+class ReportingStop : public StopSignal {
+public:
+    explicit ReportingStop(StopEvent& event) : event_(event) {}
+    bool requested() const override { return event_.requested(); }
+    void waitUntilRequested() override {
+        if (!event_.requested()) std::printf("line failed\n");
+    }
+
+private:
+    StopEvent& event_;
+};
+
+int readRecords(SerialPort& port, int records) {
+    StopEvent stopEvent;
+    PrintingDisplay display(stopEvent, records);
+    NoLog log;
+    LocalClock clock;
+    ReportingStop stop(stopEvent);
+    std::atomic<int> logging{0};
+    runReader({port, display, log, clock, logging, stop});
+    return 0;
+}
+
+DWORD WINAPI readOneByte(LPVOID parameter) {
+    char byte;
+    const int received = static_cast<SerialPort*>(parameter)->read(&byte, 1);
+    std::printf("pending read returned %d\n", received);
+    std::fflush(stdout);
+    return 0;
+}
+
+int closeWhileReading(SerialPort& port) {
+    char first[1 + kRecordLength];
+    port.read(first, sizeof first);  // what the simulator sent on opening
+    HANDLE reader = CreateThread(nullptr, 0, readOneByte, &port, 0, nullptr);
+    Sleep(SerialPort::kReadTimeoutMilliseconds / 5);
+    port.close();
+    std::printf("close returned\n");
+    std::fflush(stdout);
+    if (WaitForSingleObject(reader, 20000) != WAIT_OBJECT_0) {
+        std::printf("pending read never returned\n");
+        return 1;
+    }
+    char byte;
+    std::printf("read after close %s\n", port.read(&byte, 1) == LineSource::kFailed ? "failed" : "ran");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: serial_probe <port index> <records>|close-pending\n");
+        return 2;
+    }
+    SerialPort port;
+    if (!port.open(std::atoi(argv[1]))) {
+        std::printf("no port\n");
+        return 0;
+    }
+    std::printf("opened\n");
+    std::fflush(stdout);
+    if (std::strcmp(argv[2], "close-pending") == 0) return closeWhileReading(port);
+    return readRecords(port, std::atoi(argv[2]));
+}

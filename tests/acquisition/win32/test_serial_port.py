@@ -1,0 +1,72 @@
+"""SerialPort against the device simulator on a pseudo-terminal mapped to
+COM1, under Wine: line settings, framing of what arrived, a pulled cable,
+and a close while a read is pending."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "e2e"))
+import harness  # noqa: E402
+
+SIMULATOR = os.environ["TESSIVANE_DEVSIM"]
+PROBE = os.environ["SERIAL_PROBE"]
+
+RECORDS = ["UTIL 07    12.50", "UTIL 30  \\x0C  1.00", "UTIL 00      -.5"]
+
+
+class SerialPortTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = harness.WinePrefix().__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.prefix.__exit__(None, None, None)
+
+    def probe(self, device, *args, timeout=30):
+        self.prefix.map_com(1, device.tty)
+        return self.prefix.run([PROBE, *args], timeout=timeout).stdout.splitlines()
+
+    def script(self, lines):
+        file = tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False)
+        self.addCleanup(os.unlink, file.name)
+        file.write("\n".join(lines) + "\n")
+        file.close()
+        return file.name
+
+    def test_reads_the_records_sent_at_9600_8n1(self):
+        script = self.script(["bytes 41 0d 0a ff", *(f"record {r}" for r in RECORDS)])
+        with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
+                                           "--script", script]) as device:
+            output = self.probe(device, "0", str(len(RECORDS)))
+            settings = subprocess.run(["stty", "-a", "-F", device.tty], capture_output=True,
+                                      text=True, timeout=10).stdout
+        self.assertEqual(output, ["opened", *(f"record {r}" for r in RECORDS)])
+        for setting in ("speed 9600 baud", " cs8", " -parenb", " -cstopb"):
+            self.assertIn(setting, settings)
+
+    def test_indices_outside_0_to_7_open_nothing(self):
+        for index in ("8", "12", "-1"):
+            with self.subTest(index=index):
+                self.assertEqual(self.prefix.run([PROBE, index, "1"]).stdout.splitlines(),
+                                 ["no port"])
+
+    def test_pulled_cable_ends_the_reading_without_retrying(self):
+        with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
+                                           "--record", RECORDS[0], "--close"]) as device:
+            output = self.probe(device, "0", "5")
+        self.assertEqual(output, ["opened", f"record {RECORDS[0]}", "line failed"])
+
+    def test_quiet_line_times_out_and_close_waits_out_a_pending_read(self):
+        with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
+                                           "--record", RECORDS[0]]) as device:
+            output = self.probe(device, "0", "close-pending")
+        self.assertEqual(output, ["opened", "close returned", "pending read returned 0",
+                                  "read after close failed"])
+
+
+if __name__ == "__main__":
+    unittest.main()
