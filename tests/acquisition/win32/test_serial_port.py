@@ -30,6 +30,13 @@ class SerialPortTest(unittest.TestCase):
         self.prefix.map_com(1, device.tty)
         return self.prefix.run([PROBE, *args], timeout=timeout).stdout.splitlines()
 
+    @staticmethod
+    def stty(tty, *settings):
+        # A pseudo-terminal takes no character size but 8: stty says it could
+        # not do all it was asked, so its status is no guide.
+        return subprocess.run(["stty", "-F", tty, *settings], capture_output=True, text=True,
+                              timeout=10).stdout.split()
+
     def script(self, lines):
         file = tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False)
         self.addCleanup(os.unlink, file.name)
@@ -41,11 +48,13 @@ class SerialPortTest(unittest.TestCase):
         script = self.script(["bytes 41 0d 0a ff", *(f"record {r}" for r in RECORDS)])
         with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
                                            "--script", script]) as device:
+            # Start from other settings, so that the port must change them.
+            self.stty(device.tty, "1200", "parenb", "cstopb")
+            self.assertIn("1200", self.stty(device.tty, "-a"))
             output = self.probe(device, "0", str(len(RECORDS)))
-            settings = subprocess.run(["stty", "-a", "-F", device.tty], capture_output=True,
-                                      text=True, timeout=10).stdout
+            settings = self.stty(device.tty, "-a")
         self.assertEqual(output, ["opened", *(f"record {r}" for r in RECORDS)])
-        for setting in ("speed 9600 baud", " cs8", " -parenb", " -cstopb"):
+        for setting in ("9600", "cs8", "-parenb", "-cstopb"):
             self.assertIn(setting, settings)
 
     def test_indices_outside_0_to_7_open_nothing(self):
