@@ -1,0 +1,70 @@
+"""Starts the device simulator on a pseudo-terminal, a private Wine prefix
+with COM1 mapped to it, and the monitor; waits until the monitor is closed.
+With no display it uses a virtual one and writes a screenshot of it every
+few seconds."""
+
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+import harness  # noqa: E402
+
+PORT_KEY = r"Software\Tessivane\Tessivane\Tessivane"
+SCREENSHOT_SECONDS = 5
+
+
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--simulator", required=True)
+    parser.add_argument("--monitor", required=True)
+    parser.add_argument("--workdir", required=True)
+    parser.add_argument("--first-run", action="store_true",
+                        help="forget the stored port, so that the port prompt shows")
+    return parser.parse_args()
+
+
+def prepare_port(prefix, first_run):
+    if first_run:
+        prefix.delete_user_key(r"Software\Tessivane")
+        print("First run: the monitor asks for the port. Mark Com1 and press OK.")
+    else:
+        prefix.set_user_dword(PORT_KEY, "port", 0)
+
+
+def wait_for_the_user(monitor, display, screenshot):
+    next_shot = 0.0
+    while monitor.is_running():
+        if screenshot and time.monotonic() >= next_shot:
+            harness.screenshot(screenshot, display.name)
+            next_shot = time.monotonic() + SCREENSHOT_SECONDS
+        time.sleep(0.5)
+
+
+def main():
+    args = arguments()
+    os.makedirs(args.workdir, exist_ok=True)
+    virtual = not os.environ.get("DISPLAY")
+    screenshot = os.path.join(args.workdir, "screenshot.png") if virtual else None
+    with harness.VirtualDisplay() as display, \
+            harness.WinePrefix(os.path.join(args.workdir, "wineprefix"), display.name) as prefix, \
+            harness.Simulator(args.simulator, ["--generate", "0", "--seed", str(int(time.time())),
+                                               "--stray", "2"]) as device:
+        prefix.map_com(1, device.tty)
+        prepare_port(prefix, args.first_run)
+        print(f"Simulated device on {device.tty}, mapped to COM1.")
+        if virtual:
+            print(f"No display here: running on the virtual display {display.name}; a "
+                  f"screenshot of it goes to {screenshot} every {SCREENSHOT_SECONDS} s.")
+        print(f"The event log goes to {os.path.join(args.workdir, 'Tessivane.log')}. "
+              "Close the monitor (Quit, Esc or the close box) or press Ctrl-C to end.")
+        with harness.Monitor(prefix, args.monitor, args.workdir) as monitor:
+            try:
+                wait_for_the_user(monitor, display, screenshot)
+            except KeyboardInterrupt:
+                print("Stopped.")
+
+
+if __name__ == "__main__":
+    main()
