@@ -79,3 +79,13 @@ std::string escapeField(const std::string& text)
 {
     return escapeText(text, "|;");
 }
+
+std::string decimal(unsigned long value)
+{
+    return std::to_string(value);
+}
+
+std::string flag(bool value)
+{
+    return value ? "1" : "0";
+}

@@ -1,7 +1,6 @@
 #include "remote_window.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "command_error.h"
@@ -9,58 +8,97 @@
 namespace {
 
 const UINT kMessageTimeoutMs = 3000;
+const DWORD kWorkerGraceMs = 200;
 const DWORD kActivationTimeoutMs = 2000;
 const DWORD kPollIntervalMs = 10;
 
+// A message sent from a worker thread, so that the driver can stop waiting
+// for it: under Wine, SendMessageTimeout to a busy thread of another process
+// returns only once that thread gets to the message, whatever the time-out.
+// The worker and the driver both own it; the last one to let go deletes it,
+// so a reply that comes after the driver gave up still has its buffer.
+struct SentMessage {
+    HWND window;
+    UINT message;
+    std::vector<char> text; // WM_GETTEXT's buffer; empty for other messages
+    DWORD_PTR result;
+    bool delivered;
+    LONG owners;
+};
+
+void release(SentMessage* sent)
+{
+    if (InterlockedDecrement(&sent->owners) == 0) delete sent;
+}
+
+DWORD WINAPI deliver(LPVOID parameter)
+{
+    SentMessage* sent = static_cast<SentMessage*>(parameter);
+    const WPARAM wParam = sent->text.size();
+    const LPARAM lParam = sent->text.empty() ? 0 : reinterpret_cast<LPARAM>(sent->text.data());
+    sent->delivered = SendMessageTimeoutA(sent->window, sent->message, wParam, lParam,
+                                          SMTO_ABORTIFHUNG, kMessageTimeoutMs, &sent->result) != 0;
+    release(sent);
+    return 0;
+}
+
+// Sends the message with wParam = textCapacity and, if textCapacity is not
+// 0, lParam = a buffer of that size whose text is stored in *text.
+LRESULT sendFromWorker(HWND window, UINT message, size_t textCapacity, std::string* text)
+{
+    SentMessage* sent = new SentMessage{window, message, std::vector<char>(textCapacity, '\0'), 0,
+                                        false, 2};
+    HANDLE worker = CreateThread(nullptr, 0, deliver, sent, 0, nullptr);
+    if (worker == nullptr) {
+        delete sent;
+        throw CommandError{"no thread"};
+    }
+    const bool finished = WaitForSingleObject(worker, kMessageTimeoutMs + kWorkerGraceMs) ==
+                          WAIT_OBJECT_0;
+    CloseHandle(worker);
+    if (!finished) {
+        release(sent);
+        throw CommandError{"timeout"};
+    }
+    const bool delivered = sent->delivered;
+    const LRESULT result = static_cast<LRESULT>(sent->result);
+    if (text != nullptr && delivered) {
+        *text = std::string(sent->text.data(), strnlen(sent->text.data(), textCapacity));
+    }
+    release(sent);
+    if (!delivered) throw CommandError{IsWindow(window) ? "timeout" : "window gone"};
+    return result;
+}
+
+// The window's thread has handled its activation: the system's foreground
+// window changes at once, the thread's active and focus windows only when
+// the thread gets to the activation, and a key press sent before that may
+// find no focus window.
+bool activationHandled(HWND root, bool needFocus)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetForegroundWindow() == root &&
+           GetGUIThreadInfo(GetWindowThreadProcessId(root, nullptr), &info) &&
+           info.hwndActive == root && (!needFocus || info.hwndFocus != nullptr);
+}
+
 } // namespace
 
-unsigned long parseNumber(const std::string& text)
+LRESULT sendBounded(HWND window, UINT message)
 {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long value = std::strtoul(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0' || errno != 0 || text[0] == '-') {
-        throw CommandError{"bad number " + escapeText(text)};
-    }
-    return value;
-}
-
-HWND windowArgument(const Arguments& args, size_t index)
-{
-    if (index >= args.size()) throw CommandError{"missing window"};
-    HWND window = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(parseNumber(args[index])));
-    if (!IsWindow(window)) throw CommandError{"no window " + args[index]};
-    return window;
-}
-
-HWND controlArgument(HWND parent, const Arguments& args, size_t index)
-{
-    if (index >= args.size()) throw CommandError{"missing control id"};
-    HWND control = GetDlgItem(parent, static_cast<int>(parseNumber(args[index])));
-    if (control == nullptr) throw CommandError{"no control " + args[index]};
-    return control;
-}
-
-LRESULT sendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG,
-                             kMessageTimeoutMs, &result)) {
-        throw CommandError{IsWindow(window) ? "timeout" : "window gone"};
-    }
-    return static_cast<LRESULT>(result);
+    return sendFromWorker(window, message, 0, nullptr);
 }
 
 std::string controlText(HWND control)
 {
     // The text may grow between the two messages (a reader thread updates
     // it): ask again with a bigger buffer until it fits.
-    size_t capacity = static_cast<size_t>(sendBounded(control, WM_GETTEXTLENGTH, 0, 0)) + 64;
+    size_t capacity = static_cast<size_t>(sendBounded(control, WM_GETTEXTLENGTH)) + 64;
     while (true) {
-        std::vector<char> buffer(capacity, '\0');
-        const size_t length = static_cast<size_t>(sendBounded(
-            control, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(buffer.data())));
-        if (length + 1 < capacity) return std::string(buffer.data(), length);
+        std::string text;
+        sendFromWorker(control, WM_GETTEXT, capacity, &text);
+        if (text.size() + 1 < capacity) return text;
         capacity *= 2;
     }
 }
@@ -89,21 +127,15 @@ void requireUsable(HWND window)
 void bringToForeground(HWND window)
 {
     HWND root = GetAncestor(window, GA_ROOT);
-    if (GetForegroundWindow() == root) return;
+    if (activationHandled(root, true)) return;
     SetForegroundWindow(root);
     const DWORD start = GetTickCount();
-    while (GetForegroundWindow() != root) {
-        if (GetTickCount() - start > kActivationTimeoutMs) throw CommandError{"cannot activate"};
+    while (!activationHandled(root, true)) {
+        if (GetTickCount() - start > kActivationTimeoutMs) {
+            // A window may hold no control that takes the focus.
+            if (activationHandled(root, false)) return;
+            throw CommandError{"cannot activate"};
+        }
         Sleep(kPollIntervalMs);
     }
-}
-
-std::string decimal(unsigned long value)
-{
-    return std::to_string(value);
-}
-
-std::string flag(bool value)
-{
-    return value ? "1" : "0";
 }

@@ -7,19 +7,9 @@
 
 #include <string>
 
-#include "line_codec.h"
-
-// Parses a decimal (or 0x-prefixed) number; throws on anything else.
-unsigned long parseNumber(const std::string& text);
-
-// args[index] as a window handle that exists.
-HWND windowArgument(const Arguments& args, size_t index);
-
-// The child of parent with the control id in args[index].
-HWND controlArgument(HWND parent, const Arguments& args, size_t index);
-
-// SendMessageTimeout with the driver's time-out; throws on time-out.
-LRESULT sendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Sends a message without pointer parameters (wParam and lParam are 0);
+// throws when no answer came within the driver's time-out.
+LRESULT sendBounded(HWND window, UINT message);
 
 // A control's text through WM_GETTEXT (works across processes).
 std::string controlText(HWND control);
@@ -37,6 +27,3 @@ void requireUsable(HWND window);
 // Makes the window's top-level window the foreground window, so that
 // keyboard input and button clicks reach it as they would a user's.
 void bringToForeground(HWND window);
-
-std::string decimal(unsigned long value);
-std::string flag(bool value);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "command_arguments.h"
 #include "command_error.h"
 #include "remote_window.h"
 
@@ -96,14 +97,18 @@ std::string listChildren(const Arguments& args)
 std::string findWindow(const Arguments& args)
 {
     if (args.size() < 2) throw CommandError{"missing caption"};
-    const bool wantsControl = args.size() > 2 && args[2] != "-";
-    const int controlId = wantsControl ? static_cast<int>(parseNumber(args[2])) : 0;
+    // "<id>": the window must hold that control; "!<id>": it must not.
+    const std::string control = args.size() > 2 ? args[2] : "-";
+    const bool wantsAbsent = !control.empty() && control[0] == '!';
+    const bool checksControl = control != "-";
+    const int controlId =
+        checksControl ? static_cast<int>(parseNumber(control.substr(wantsAbsent ? 1 : 0))) : 0;
     const unsigned long timeoutMs = args.size() > 3 ? parseNumber(args[3]) : kDefaultFindTimeoutMs;
     const DWORD start = GetTickCount();
     while (true) {
         for (HWND window : topLevelWindows()) {
             if (IsWindowVisible(window) && windowCaption(window) == args[1] &&
-                (!wantsControl || GetDlgItem(window, controlId) != nullptr)) {
+                (!checksControl || (GetDlgItem(window, controlId) == nullptr) == wantsAbsent)) {
                 return handleText(window);
             }
         }
@@ -145,7 +150,7 @@ std::string isChecked(const Arguments& args)
 {
     HWND window = windowArgument(args, 1);
     return decimal(static_cast<unsigned long>(
-        sendBounded(controlArgument(window, args, 2), BM_GETCHECK, 0, 0)));
+        sendBounded(controlArgument(window, args, 2), BM_GETCHECK)));
 }
 
 std::string isVisible(const Arguments& args)

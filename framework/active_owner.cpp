@@ -1,0 +1,12 @@
+#include "framework/active_owner.h"
+
+#include "framework/win_app.h"
+
+HWND AfxGetActiveOwner() {
+  HWND active = ::GetActiveWindow();
+  if (active != NULL) return ::GetAncestor(active, GA_ROOT);
+  // A thread whose application is in the background has no active window.
+  CWinApp* app = AfxGetApp();
+  HWND main = app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->GetSafeHwnd() : NULL;
+  return main != NULL ? ::GetLastActivePopup(main) : NULL;
+}

@@ -1,0 +1,23 @@
+// F1: the help topic of the dialog that holds the focus.
+#include "framework/dialog.h"
+#include "framework/message_box.h"
+#include "framework/win_app.h"
+
+// Help topics of dialogs are numbered from here, plus the template id.
+static const DWORD kDialogTopicBase = 0x20000;
+
+static CDialog* DialogOf(HWND hWnd) {
+  HWND topLevel = hWnd != NULL ? ::GetAncestor(hWnd, GA_ROOT) : NULL;
+  return dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(topLevel));
+}
+
+void CWinApp::OnHelp() {
+  CDialog* dialog = DialogOf(::GetFocus());
+  if (dialog == nullptr && m_pMainWnd != nullptr) dialog = DialogOf(m_pMainWnd->GetSafeHwnd());
+  if (dialog == nullptr) return;  // none of our dialogs is up: no topic to show
+  HWND caller = m_pMainWnd != nullptr && m_pMainWnd->GetSafeHwnd() != NULL ? m_pMainWnd->GetSafeHwnd()
+                                                                          : dialog->GetSafeHwnd();
+  if (!::WinHelpA(caller, m_pszHelpFilePath, HELP_CONTEXT, kDialogTopicBase + dialog->m_nIDHelp)) {
+    AfxMessageBox("Failed to launch help.");
+  }
+}

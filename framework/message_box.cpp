@@ -1,0 +1,15 @@
+#include "framework/message_box.h"
+
+#include "framework/active_owner.h"
+#include "framework/win_app.h"
+
+AfxMessageBoxCall AfxPrepareMessageBox(LPCSTR lpszText, UINT nType) {
+  if ((nType & MB_TYPEMASK) == MB_OK && (nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
+  CWinApp* app = AfxGetApp();
+  return {AfxGetActiveOwner(), lpszText, app != nullptr ? app->m_pszAppName : NULL, nType};
+}
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
+  AfxMessageBoxCall call = AfxPrepareMessageBox(lpszText, nType);
+  return ::MessageBoxA(call.hWndOwner, call.lpText, call.lpCaption, call.uType);
+}

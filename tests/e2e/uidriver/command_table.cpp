@@ -1,0 +1,38 @@
+#include "command_table.h"
+
+#include "command_error.h"
+#include "system_menu.h"
+#include "window_actions.h"
+#include "window_queries.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    std::string (*run)(const Arguments&);
+};
+
+const Command kCommands[] = {
+    {"windows", listWindows},      {"children", listChildren},
+    {"find", findWindow},          {"text", readControlText},
+    {"wintext", readWindowText},   {"msgtext", readMessageText},
+    {"enabled", isEnabled},        {"checked", isChecked},
+    {"visible", isVisible},        {"exists", exists},
+    {"iconic", isIconic},          {"rect", readRect},
+    {"focus", focusedControl},     {"sysmenu", readSystemMenu},
+    {"click", clickButton},        {"check", checkButton},
+    {"key", pressKey},             {"close", closeWindow},
+    {"syscommand", postSysCommand}, {"minimize", minimizeWindow},
+    {"restore", restoreWindow},
+};
+
+} // namespace
+
+std::string runCommand(const Arguments& args)
+{
+    if (args.empty()) throw CommandError{"empty line"};
+    for (const Command& command : kCommands) {
+        if (args[0] == command.name) return command.run(args);
+    }
+    throw CommandError{"unknown command " + escapeText(args[0])};
+}

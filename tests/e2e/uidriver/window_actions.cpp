@@ -1,0 +1,140 @@
+#include "window_actions.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "command_arguments.h"
+#include "command_error.h"
+#include "remote_window.h"
+
+namespace {
+
+const DWORD kClickWaitMs = 2000;
+const DWORD kPollIntervalMs = 10;
+
+// Clicks are numbered; the callback of SendMessageCallback records the
+// number of the last click whose handler has returned. A number rather
+// than a flag on the stack, because a late callback may arrive during a
+// later command.
+ULONG_PTR g_clicksSent = 0;
+ULONG_PTR g_lastClickDone = 0;
+
+void CALLBACK clickHandled(HWND, UINT, ULONG_PTR click, LRESULT)
+{
+    g_lastClickDone = click;
+}
+
+void pumpMessages()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
+// Sends BM_CLICK without waiting inside SendMessage: the button's handler
+// may open a modal box and run its loop for as long as the box is shown.
+// Answers "done" once the handler has returned, "modal" once the window
+// holding the button has been disabled by a modal box, and "pending" when
+// neither happened within kClickWaitMs.
+std::string clickAndWait(HWND dialog, HWND button)
+{
+    requireUsable(button);
+    bringToForeground(dialog);
+    const ULONG_PTR click = ++g_clicksSent;
+    if (!SendMessageCallbackA(button, BM_CLICK, 0, 0, clickHandled, click)) {
+        throw CommandError{"click not sent"};
+    }
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kClickWaitMs) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollIntervalMs, QS_ALLINPUT);
+        pumpMessages();
+        if (g_lastClickDone == click || !IsWindow(button)) return "done";
+        if (!IsWindowEnabled(dialog)) return "modal";
+    }
+    return "pending";
+}
+
+INPUT keyInput(WORD virtualKey, bool release)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+WORD modifierKey(const std::string& name)
+{
+    if (name == "shift") return VK_SHIFT;
+    if (name == "ctrl") return VK_CONTROL;
+    if (name == "alt") return VK_MENU;
+    throw CommandError{"bad modifier " + escapeText(name)};
+}
+
+// Posts a system command to a top-level window a user could reach.
+std::string postToUsableWindow(const Arguments& args, WPARAM command)
+{
+    HWND window = windowArgument(args, 1);
+    requireUsable(window);
+    if (!PostMessageA(window, WM_SYSCOMMAND, command, 0)) throw CommandError{"not posted"};
+    return "";
+}
+
+} // namespace
+
+std::string clickButton(const Arguments& args)
+{
+    HWND dialog = windowArgument(args, 1);
+    return clickAndWait(dialog, controlArgument(dialog, args, 2));
+}
+
+std::string checkButton(const Arguments& args)
+{
+    HWND dialog = windowArgument(args, 1);
+    HWND button = controlArgument(dialog, args, 2);
+    const std::string outcome = clickAndWait(dialog, button);
+    if (sendBounded(button, BM_GETCHECK) != BST_CHECKED) throw CommandError{"not checked"};
+    return outcome;
+}
+
+// Real key strokes through SendInput, so that the window's own message
+// loop (IsDialogMessage, message filters) and the keyboard state
+// (GetKeyState of the modifiers) see what a user's key press would give.
+std::string pressKey(const Arguments& args)
+{
+    HWND window = windowArgument(args, 1);
+    if (args.size() < 3) throw CommandError{"missing key"};
+    const WORD virtualKey = static_cast<WORD>(parseNumber(args[2]));
+    requireUsable(window);
+    bringToForeground(window);
+    std::vector<INPUT> inputs;
+    if (args.size() > 3) inputs.push_back(keyInput(modifierKey(args[3]), false));
+    inputs.push_back(keyInput(virtualKey, false));
+    inputs.push_back(keyInput(virtualKey, true));
+    if (args.size() > 3) inputs.push_back(keyInput(modifierKey(args[3]), true));
+    const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    if (sent != inputs.size()) throw CommandError{"input blocked"};
+    return "";
+}
+
+std::string closeWindow(const Arguments& args)
+{
+    return postToUsableWindow(args, SC_CLOSE);
+}
+
+std::string postSysCommand(const Arguments& args)
+{
+    if (args.size() < 3) throw CommandError{"missing command"};
+    return postToUsableWindow(args, parseNumber(args[2]));
+}
+
+std::string minimizeWindow(const Arguments& args)
+{
+    return postToUsableWindow(args, SC_MINIMIZE);
+}
+
+std::string restoreWindow(const Arguments& args)
+{
+    return postToUsableWindow(args, SC_RESTORE);
+}
