@@ -12,11 +12,11 @@ static CDialog* DialogOf(HWND hWnd) {
 }
 
 void CWinApp::OnHelp() {
+  HWND mainWnd = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : NULL;
   CDialog* dialog = DialogOf(::GetFocus());
-  if (dialog == nullptr && m_pMainWnd != nullptr) dialog = DialogOf(m_pMainWnd->GetSafeHwnd());
+  if (dialog == nullptr) dialog = DialogOf(mainWnd);
   if (dialog == nullptr) return;  // none of our dialogs is up: no topic to show
-  HWND caller = m_pMainWnd != nullptr && m_pMainWnd->GetSafeHwnd() != NULL ? m_pMainWnd->GetSafeHwnd()
-                                                                          : dialog->GetSafeHwnd();
+  HWND caller = mainWnd != NULL ? mainWnd : dialog->GetSafeHwnd();
   if (!::WinHelpA(caller, m_pszHelpFilePath, HELP_CONTEXT, kDialogTopicBase + dialog->m_nIDHelp)) {
     AfxMessageBox("Failed to launch help.");
   }

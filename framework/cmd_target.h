@@ -12,10 +12,10 @@ class CCmdTarget;
 typedef LRESULT (*AFX_PMSG)(CCmdTarget* target, WPARAM wParam, LPARAM lParam);
 
 struct AFX_MSGMAP_ENTRY {
-  UINT nMessage;  // 0 ends the table
+  UINT nMessage;
   UINT nCode;     // notification code, WM_COMMAND only
   UINT nID;       // command or control id, WM_COMMAND only
-  AFX_PMSG pfn;
+  AFX_PMSG pfn;   // NULL ends the table
 };
 
 struct AFX_MSGMAP {

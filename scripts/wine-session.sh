@@ -28,5 +28,8 @@ start_virtual_display() {
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   timeout 180 wineboot -i >/dev/null 2>&1
+  # Without a window manager Wine waits for one after every window it hides
+  # (about two seconds each); unmanaged windows need no such wait.
+  timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
   timeout 60 wineserver -w
 fi
