@@ -10,7 +10,7 @@ jobs=$(nproc)
 
 cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build/native" -j "$jobs"
-ctest --test-dir "$build/native" --output-on-failure --timeout 600
+ctest --test-dir "$build/native" --output-on-failure --timeout 600 -j 4
 
 cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
@@ -20,6 +20,6 @@ cmake --build "$build/win32" -j "$jobs"
 wine_prefix="$build/win32/wineprefix"
 . "$root/scripts/wine-session.sh"
 trap stop_wine_session EXIT
-ctest --test-dir "$build/win32" --output-on-failure --timeout 900
+ctest --test-dir "$build/win32" --output-on-failure --timeout 900 -j 4
 
 "$build/native/bench/core_benchmark" --benchmark_min_time=0.2

@@ -268,9 +268,12 @@ class Simulator:
     """The device simulator (tessivane-devsim) on its pseudo-terminal. Its
     first stdout line is the tty path; later lines are kept in `output`."""
 
-    def __init__(self, binary, args=(), start_timeout=10.0):
+    def __init__(self, binary, args=(), start_timeout=10.0, live=False):
+        """live: the simulator reads its script from our pipe (args should
+        hold `--script -`), so a test can send lines as it goes."""
         self.command = [binary, *args]
         self.start_timeout = start_timeout
+        self.live = live
         self.tty = None
         self.output = []
         self._process = None
@@ -278,6 +281,7 @@ class Simulator:
 
     def __enter__(self):
         self._process = subprocess.Popen(self.command, stdout=subprocess.PIPE,
+                                         stdin=subprocess.PIPE if self.live else None,
                                          start_new_session=True)
         threading.Thread(target=self._read_output, daemon=True).start()
         if not self._first_line.wait(self.start_timeout) or not self.output:
@@ -291,6 +295,11 @@ class Simulator:
             self.output.append(line.decode(errors="replace").rstrip("\n"))
             self._first_line.set()
         self._first_line.set()
+
+    def send(self, line):
+        """One script line to a live simulator."""
+        self._process.stdin.write(line.encode("latin-1") + b"\n")
+        self._process.stdin.flush()
 
     def wait_exit(self, timeout):
         """The simulator's exit status once it has ended by itself."""
@@ -331,11 +340,16 @@ class Monitor:
     started, say): the prefix restarts for the next test.
     """
 
-    def __init__(self, prefix, exe, cwd, start_timeout=30.0):
+    _claimed = set()  # pids of the instances started, so that a second finds its own
+
+    def __init__(self, prefix, exe, cwd, start_timeout=30.0, restart_prefix=True):
+        """restart_prefix=False for a second instance inside another's
+        with-block: ending it must not end the first."""
         self.prefix = prefix
         self.exe = os.path.abspath(exe)
         self.cwd = cwd
         self.start_timeout = start_timeout
+        self.restart_prefix = restart_prefix
         self.pid = None
         self._launcher = None
 
@@ -358,6 +372,8 @@ class Monitor:
         candidates = [self._launcher.pid] + [int(entry) for entry in os.listdir("/proc")
                                              if entry.isdigit()]
         for pid in candidates:
+            if pid in Monitor._claimed:
+                continue
             cmdline = _read_proc(pid, "cmdline")
             environ = _read_proc(pid, "environ")
             if not cmdline or not environ or not _is_running(pid):
@@ -365,6 +381,7 @@ class Monitor:
             argv0 = cmdline.split(b"\0")[0].decode(errors="replace").strip()
             if (re.split(r"[\\/]", argv0)[-1].lower() == name
                     and prefix_entry in environ.split(b"\0")):
+                Monitor._claimed.add(pid)
                 return pid
         return None
 
@@ -426,7 +443,9 @@ class Monitor:
             os.kill(self.pid, signal.SIGKILL)
         if self._launcher is not None:
             stop_process(self._launcher)
-        self.prefix.restart()
+        Monitor._claimed.discard(self.pid)
+        if self.restart_prefix:
+            self.prefix.restart()
 
 
 Window = collections.namedtuple("Window", "hwnd pid class_name caption enabled")
@@ -637,14 +656,26 @@ class UiDriver:
     def wait_gone(self, hwnd, timeout=5.0):
         wait_until(lambda: not self.exists(hwnd), timeout, f"window {hwnd} to close")
 
-    def answer_box(self, caption, button_text, timeout=10.0, without=None):
+    def answer_box(self, caption, button_text, timeout=10.0):
         """Presses the button labelled button_text ("No"; mnemonic ampersands
-        ignored) in the box with this caption (and without the control
-        `without`, see find) once it shows; returns the box's message."""
-        box = self.find(caption, timeout=timeout, without=without)
+        ignored) in an enabled window with this caption, once one with such a
+        button shows (so the main window, captioned like its message boxes,
+        is passed over); returns the box's message."""
+        def box_with_button():
+            for window in self.windows():
+                if window.caption != caption or not window.enabled:
+                    continue
+                try:
+                    controls = self.children(window.hwnd)
+                except DriverError:  # closed meanwhile
+                    continue
+                for control in controls:
+                    if (control.class_name == "Button" and control.visible and control.enabled
+                            and control.text.replace("&", "") == button_text):
+                        return window.hwnd, control.id
+            return None
+        box, button = wait_until(box_with_button, timeout,
+                                 f"a {caption!r} box with a {button_text!r} button")
         message = self.message_text(box)
-        for control in self.children(box):
-            if control.class_name == "Button" and control.text.replace("&", "") == button_text:
-                self.click(box, control.id)
-                return message
-        raise HarnessError(f"no button {button_text!r} in the {caption!r} box")
+        self.click(box, button)
+        return message

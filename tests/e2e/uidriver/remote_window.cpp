@@ -71,16 +71,15 @@ LRESULT sendFromWorker(HWND window, UINT message, size_t textCapacity, std::stri
 }
 
 // The window's thread has handled its activation: the system's foreground
-// window changes at once, the thread's active and focus windows only when
-// the thread gets to the activation, and a key press sent before that may
-// find no focus window.
-bool activationHandled(HWND root, bool needFocus)
+// window changes at once, the thread's active window only once the thread
+// has got to the activation.
+bool activationHandled(HWND root)
 {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     return GetForegroundWindow() == root &&
            GetGUIThreadInfo(GetWindowThreadProcessId(root, nullptr), &info) &&
-           info.hwndActive == root && (!needFocus || info.hwndFocus != nullptr);
+           info.hwndActive == root;
 }
 
 } // namespace
@@ -127,15 +126,11 @@ void requireUsable(HWND window)
 void bringToForeground(HWND window)
 {
     HWND root = GetAncestor(window, GA_ROOT);
-    if (activationHandled(root, true)) return;
+    if (activationHandled(root)) return;
     SetForegroundWindow(root);
     const DWORD start = GetTickCount();
-    while (!activationHandled(root, true)) {
-        if (GetTickCount() - start > kActivationTimeoutMs) {
-            // A window may hold no control that takes the focus.
-            if (activationHandled(root, false)) return;
-            throw CommandError{"cannot activate"};
-        }
+    while (!activationHandled(root)) {
+        if (GetTickCount() - start > kActivationTimeoutMs) throw CommandError{"cannot activate"};
         Sleep(kPollIntervalMs);
     }
 }

@@ -1,0 +1,296 @@
+"""The monitor as a user meets it, under Wine on a virtual display, against
+the device simulator on COM1: the first-run prompt, the live boxes, the
+logging switch and the log, the Port button, the About box, help, and the
+ways the program ends."""
+
+import contextlib
+import os
+import re
+import shutil
+import tempfile
+import time
+import unittest
+
+import harness
+
+SIMULATOR = os.environ["TESSIVANE_DEVSIM"]
+MONITOR = os.environ["TESSIVANE_EXE"]
+UIDRIVER = os.environ["TESSIVANE_UIDRIVER"]
+
+PORT_KEY = r"Software\Tessivane\Tessivane\Tessivane"
+PORT_NOTICE = "Port Changes do Not Become Effective\nUntil the Next Time the Program is Run."
+LOG_LINE = re.compile(rb"(\d\d) (\d\d):(\d\d):(\d\d) (\d\d)/(\d\d)/(\d\d)\r\n")
+
+IDOK = 1
+IDC_PORT, IDC_INCOMING, IDC_START, IDC_STOP = 1001, 1002, 1033, 1034
+IDC_COM1 = 1000
+IDM_ABOUTBOX = 0x10
+
+
+def channel_box(channel):
+    return IDC_INCOMING + channel
+
+
+def record(channel, value):
+    """A record's 16 characters: channel field of 2, value field of 7."""
+    text = f"UTIL {channel:>2}  {value:>7}"
+    assert len(text) == 16, text
+    return text
+
+
+class MonitorTestCase(unittest.TestCase):
+    """One Wine prefix for the whole class; each test starts from no stored
+    port and an empty working folder."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = harness.VirtualDisplay().__enter__()
+        try:
+            cls.prefix = harness.WinePrefix(display=cls.display.name).__enter__()
+        except BaseException:
+            cls.display.__exit__(None, None, None)
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.prefix.__exit__(None, None, None)
+        cls.display.__exit__(None, None, None)
+
+    def setUp(self):
+        self.workdir = tempfile.mkdtemp(prefix="tessivane-e2e-")
+        self.addCleanup(shutil.rmtree, self.workdir, True)
+        self.prefix.delete_user_key(r"Software\Tessivane")
+
+    def store_port(self, value):
+        self.prefix.set_user_dword(PORT_KEY, "port", value)
+
+    def stored_port(self):
+        return self.prefix.query_user_dword(PORT_KEY, "port")
+
+    def device(self, *args, live=False):
+        return harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "60", *args],
+                                 live=live)
+
+    def plug_in(self, device):
+        """COM1 leads to the simulator and is the stored port."""
+        self.prefix.map_com(1, device.tty)
+        self.store_port(0)
+
+    @contextlib.contextmanager
+    def running(self):
+        with harness.Monitor(self.prefix, MONITOR, self.workdir) as monitor, \
+                harness.UiDriver(self.prefix, UIDRIVER) as ui:
+            yield monitor, ui
+
+    @staticmethod
+    def main_window(ui):
+        return ui.find("Tessivane", IDC_INCOMING, timeout=20)
+
+    def wait_text(self, ui, window, control, expected, timeout=10):
+        harness.wait_until(lambda: ui.text(window, control) == expected, timeout,
+                           f"control {control} to show {expected!r}")
+
+    def button_states(self, ui, window):
+        return {name: ui.enabled(window, control) for name, control in
+                (("start", IDC_START), ("stop", IDC_STOP), ("quit", IDOK), ("port", IDC_PORT))}
+
+    def log_contents(self):
+        with open(os.path.join(self.workdir, "Tessivane.log"), "rb") as log:
+            return log.read()
+
+
+NOT_LOGGING = {"start": True, "stop": False, "quit": True, "port": True}
+LOGGING = {"start": False, "stop": True, "quit": False, "port": True}
+
+
+class FirstRunTest(MonitorTestCase):
+    def test_marked_port_is_stored_before_the_window_opens(self):
+        with self.running() as (monitor, ui):
+            prompt = ui.find("Select Port", IDC_COM1, timeout=20)
+            self.assertNotIn("Tessivane", [w.caption for w in ui.windows()])
+            ui.check(prompt, IDC_COM1 + 2)  # Com3
+            ui.click(prompt, IDOK)
+            self.main_window(ui)
+            self.assertEqual(self.stored_port(), 2)
+
+    def test_ok_with_nothing_marked_stores_minus_one_and_next_start_asks_nothing(self):
+        with self.running() as (monitor, ui):
+            ui.click(ui.find("Select Port", IDC_COM1, timeout=20), IDOK)
+            ui.close(self.main_window(ui))
+            monitor.wait_exit(10)
+        self.assertEqual(self.stored_port(), -1)
+        with self.running() as (monitor, ui):
+            self.main_window(ui)
+            self.assertNotIn("Select Port", [w.caption for w in ui.windows()])
+
+    def test_escape_stores_nothing_the_window_opens_and_next_start_asks_again(self):
+        for run in range(2):
+            with self.running() as (monitor, ui):
+                prompt = ui.find("Select Port", IDC_COM1, timeout=20)
+                ui.key(prompt, harness.VK_ESCAPE)
+                window = self.main_window(ui)
+                self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
+                self.assertEqual(self.stored_port(), None, f"run {run}")
+
+
+class LiveDataTest(MonitorTestCase):
+    def test_boxes_show_exactly_what_the_device_sent(self):
+        sent = [record("01", " 1.5e1 "), record("07", "  12.50"), record("30", "   abc "),
+                record("", "  99.99"), record("31", "  31.31"), record("-3", "   -3.0"),
+                record(" 5", "    END")]
+        with self.device(*(arg for r in sent for arg in ("--record", r))) as device:
+            self.plug_in(device)
+            with self.running() as (monitor, ui):
+                window = self.main_window(ui)
+                self.wait_text(ui, window, IDC_INCOMING, sent[-1])
+                shown = {channel: ui.text(window, channel_box(channel)) for channel in range(1, 31)}
+        expected = {channel: "" for channel in range(1, 31)}
+        expected.update({1: " 1.5e1 ", 7: "  12.50", 30: "   abc ", 5: "    END"})
+        self.assertEqual(shown, expected)
+
+    def test_stored_minus_one_opens_no_port_and_the_window_stays_usable(self):
+        self.store_port(-1)
+        with self.running() as (monitor, ui):
+            window = self.main_window(ui)
+            self.assertNotIn("Select Port", [w.caption for w in ui.windows()])
+            ui.click(window, IDC_START)
+            self.assertEqual(self.button_states(ui, window), LOGGING)
+            ui.click(window, IDC_STOP)
+            self.assertEqual(ui.text(window, IDC_INCOMING), "")
+            ui.click(window, IDOK)
+            monitor.wait_exit(10)
+
+
+class LoggingTest(MonitorTestCase):
+    def test_buttons_and_log_through_start_and_stop(self):
+        readings = [("03", v) for v in ("5.0", "6.0", "7.0", "6.5", "8.0")]
+        readings += [("", v) for v in ("1", "2", "3")] + [("31", v) for v in ("1", "2", "3")]
+        with self.device("--script", "-", live=True) as device:
+            self.plug_in(device)
+            with self.running() as (monitor, ui):
+                window = self.main_window(ui)
+                monitor.wait_port_open(device.tty)
+                self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
+                ui.click(window, IDC_START)
+                self.assertEqual(self.button_states(ui, window), LOGGING)
+                started = time.time()
+                for channel, value in readings:
+                    device.send(f"record {record(channel, value)}")
+                self.wait_text(ui, window, IDC_INCOMING, record(*readings[-1]))
+                ui.click(window, IDC_STOP)
+                self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
+                device.send(f"record {record('03', '9.0')}")  # a rise while not logging
+                self.wait_text(ui, window, channel_box(3), "    9.0")
+                ui.click(window, IDOK)
+                monitor.wait_exit(10)
+                ended = time.time()
+        lines = LOG_LINE.findall(self.log_contents())
+        self.assertEqual(len(lines) * 22, len(self.log_contents()), "only whole lines")
+        self.assertEqual([line[0] for line in lines], [b"03", b"03", b"00"])
+        for _, hh, mm, ss, month, day, year in lines:
+            stamp = time.mktime((2000 + int(year), int(month), int(day), int(hh), int(mm),
+                                 int(ss), 0, 0, -1))
+            self.assertTrue(started - 2 <= stamp <= ended + 2)
+
+    def test_log_is_created_empty_and_later_runs_append(self):
+        self.store_port(-1)
+        for run in range(2):
+            with self.running() as (monitor, ui):
+                ui.click(self.main_window(ui), IDOK)
+                monitor.wait_exit(10)
+            self.assertEqual(self.log_contents(), b"")
+
+
+class PortButtonTest(MonitorTestCase):
+    def test_notice_follows_ok_and_escape_and_the_dialog_opens_unmarked(self):
+        self.store_port(4)
+        with self.running() as (monitor, ui):
+            window = self.main_window(ui)
+            for ending in ("ok", "escape"):
+                with self.subTest(ending=ending):
+                    ui.click(window, IDC_PORT)
+                    prompt = ui.find("Select Port", IDC_COM1)
+                    self.assertEqual([ui.checked(prompt, IDC_COM1 + i) for i in range(8)], [0] * 8)
+                    if ending == "ok":
+                        ui.check(prompt, IDC_COM1 + 1)  # Com2
+                        ui.click(prompt, IDOK)
+                    else:
+                        ui.key(prompt, harness.VK_ESCAPE)
+                    self.assertEqual(ui.answer_box("Tessivane", "OK"), PORT_NOTICE)
+                    self.assertEqual(self.stored_port(), 1)
+            self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
+
+
+class AboutAndHelpTest(MonitorTestCase):
+    def test_system_menu_ends_with_the_about_item_which_opens_the_about_box(self):
+        self.store_port(-1)
+        with self.running() as (monitor, ui):
+            window = self.main_window(ui)
+            separator, about = ui.sysmenu(window)[-2:]
+            self.assertTrue(separator.separator)
+            self.assertEqual((about.id, about.text), (IDM_ABOUTBOX, "&About Tessivane..."))
+            ui.syscommand(window, IDM_ABOUTBOX)
+            box = ui.find("About Tessivane", IDOK)
+            self.assertIn("Tessivane Version 1.0", [c.text for c in ui.children(box)])
+            ui.click(box, IDOK)
+            ui.wait_gone(box)
+            self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
+
+    def test_f1_asks_the_help_engine_for_a_missing_file_and_the_program_carries_on(self):
+        self.store_port(-1)
+        with self.running() as (monitor, ui):
+            window = self.main_window(ui)
+            ui.key(window, harness.VK_F1)
+            message = ui.answer_box("ERROR", "No", timeout=20)
+            self.assertIn("TESSIVANE.HLP", message.upper())
+            ui.click(window, IDC_START)
+            self.assertEqual(self.button_states(ui, window), LOGGING)
+
+
+class EndingTest(MonitorTestCase):
+    """Each way of ending works while records stream in, and the process is
+    gone within a second, also while logging (where Quit is disabled)."""
+
+    def end_while_streaming(self, end, logging):
+        with self.device("--generate", "0", "--pace", "fast") as device:
+            self.plug_in(device)
+            with self.running() as (monitor, ui):
+                window = self.main_window(ui)
+                monitor.wait_port_open(device.tty)
+                if logging:
+                    ui.click(window, IDC_START)
+                end(ui, window)
+                self.assertLess(monitor.wait_exit(10), 1.0)
+        self.assertEqual(len(self.log_contents()) % 22, 0)
+
+    def test_quit(self):
+        self.end_while_streaming(lambda ui, w: ui.click(w, IDOK), logging=False)
+
+    def test_escape_while_logging(self):
+        self.end_while_streaming(lambda ui, w: ui.key(w, harness.VK_ESCAPE), logging=True)
+
+    def test_close_box_while_logging(self):
+        self.end_while_streaming(lambda ui, w: ui.close(w), logging=True)
+
+
+class UnusableLogTest(MonitorTestCase):
+    def test_second_instance_is_told_once_per_press_that_its_log_is_held(self):
+        self.store_port(-1)
+        with self.running() as (first, ui):
+            first_window = self.main_window(ui)
+            with harness.Monitor(self.prefix, MONITOR, self.workdir, restart_prefix=False) as second:
+                self.assertNotEqual(second.pid, first.pid)
+                second_window = harness.wait_until(
+                    lambda: next((w.hwnd for w in ui.windows() if w.hwnd != first_window
+                                  and w.caption == "Tessivane"), None), 20, "a second window")
+                ui.click(second_window, IDC_START)
+                message = ui.answer_box("Tessivane", "OK")
+                self.assertIn(os.path.join("Tessivane.log"), message)
+                self.assertEqual(self.button_states(ui, second_window), NOT_LOGGING)
+                ui.click(first_window, IDC_START)
+                self.assertEqual(self.button_states(ui, first_window), LOGGING)
+                self.assertEqual([w.caption for w in ui.windows()].count("Tessivane"), 2)
+
+
+if __name__ == "__main__":
+    unittest.main()
