@@ -27,6 +27,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import tty
 
 POLL_SECONDS = 0.02
 
@@ -311,6 +312,53 @@ class Simulator:
     def __exit__(self, *exc):
         if self._process is not None:
             stop_process(self._process)
+
+
+class RawLine:
+    """A pseudo-terminal the test writes to itself, for byte streams the
+    simulator does not make (any bytes at all, as fast as the pty takes
+    them). `tty` is the path to map a COM port to; writes block while the
+    pty is full, so nothing is lost while the monitor reads."""
+
+    def __init__(self):
+        self.tty = None
+        self._master = None
+
+    def __enter__(self):
+        self._master, slave = os.openpty()
+        tty.setraw(slave)
+        self.tty = os.ttyname(slave)
+        # Opened once and closed: from then on the master tells whether a
+        # peer holds the slave (see wait_open).
+        os.close(slave)
+        return self
+
+    def wait_open(self, timeout=30.0):
+        """Waits until a peer (the monitor) has the slave open: bytes
+        written before would reach whoever opens it first."""
+        poller = select.poll()
+        poller.register(self._master, select.POLLHUP)
+        wait_until(lambda: not any(e & select.POLLHUP for _, e in poller.poll(0)), timeout,
+                   f"a peer to open {self.tty}")
+
+    def write(self, data, timeout=60.0):
+        """Writes all of data, waiting (bounded) while the pty is full."""
+        view = memoryview(data)
+        deadline = time.monotonic() + timeout
+        while view:
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([], [self._master], [], remaining)[1]:
+                raise HarnessError(f"the pty took no bytes within {timeout} s")
+            view = view[os.write(self._master, view):]
+
+    def close(self):
+        """The cable is pulled: the peer's reads end."""
+        if self._master is not None:
+            os.close(self._master)
+            self._master = None
+
+    def __exit__(self, *exc):
+        self.close()
 
 
 def _read_proc(pid, name):
