@@ -8,7 +8,9 @@ public:
     static constexpr int kFirstChannel = 0;
     static constexpr int kLastChannel = 30;
 
-    static bool hasEntry(int channel) { return channel >= kFirstChannel && channel <= kLastChannel; }
+    static bool hasEntry(int channel) {
+        return channel >= kFirstChannel && channel <= kLastChannel;
+    }
 
     // Takes one reading of a channel that has an entry and returns whether it
     // is a rise to log: strictly above the previous reading, and the channel

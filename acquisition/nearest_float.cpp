@@ -98,7 +98,9 @@ double magnitude(const DecimalNumber& number) {
     return exactNearestDouble(number.mantissa, number.exponent10);
 }
 
-double withSign(const DecimalNumber& number, double value) { return number.negative ? -value : value; }
+double withSign(const DecimalNumber& number, double value) {
+    return number.negative ? -value : value;
+}
 
 // Converting a double beyond float's range is undefined in C++, so the
 // overflow rounding is spelled out: from FLT_MAX plus half an ulp upward

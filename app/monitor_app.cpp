@@ -3,7 +3,7 @@
 #include "ui/monitor_dlg.h"
 
 BEGIN_MESSAGE_MAP(CMonitorApp, CWinApp)
-    ON_COMMAND(ID_HELP, CWinApp::OnHelp)
+ON_COMMAND(ID_HELP, CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
 CMonitorApp theApp;

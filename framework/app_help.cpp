@@ -7,17 +7,18 @@
 static const DWORD kDialogTopicBase = 0x20000;
 
 static CDialog* DialogOf(HWND hWnd) {
-  HWND topLevel = hWnd != NULL ? ::GetAncestor(hWnd, GA_ROOT) : NULL;
-  return dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(topLevel));
+    HWND topLevel = hWnd != NULL ? ::GetAncestor(hWnd, GA_ROOT) : NULL;
+    return dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(topLevel));
 }
 
 void CWinApp::OnHelp() {
-  HWND mainWnd = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : NULL;
-  CDialog* dialog = DialogOf(::GetFocus());
-  if (dialog == nullptr) dialog = DialogOf(mainWnd);
-  if (dialog == nullptr) return;  // none of our dialogs is up: no topic to show
-  HWND caller = mainWnd != NULL ? mainWnd : dialog->GetSafeHwnd();
-  if (!::WinHelpA(caller, m_pszHelpFilePath, HELP_CONTEXT, kDialogTopicBase + dialog->m_nIDHelp)) {
-    AfxMessageBox("Failed to launch help.");
-  }
+    HWND mainWnd = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : NULL;
+    CDialog* dialog = DialogOf(::GetFocus());
+    if (dialog == nullptr) dialog = DialogOf(mainWnd);
+    if (dialog == nullptr) return;  // none of our dialogs is up: no topic to show
+    HWND caller = mainWnd != NULL ? mainWnd : dialog->GetSafeHwnd();
+    if (!::WinHelpA(caller, m_pszHelpFilePath, HELP_CONTEXT,
+                    kDialogTopicBase + dialog->m_nIDHelp)) {
+        AfxMessageBox("Failed to launch help.");
+    }
 }

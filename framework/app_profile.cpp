@@ -4,47 +4,48 @@
 
 // Opens the next level of the key path, creating it when missing.
 static HKEY CreateSubKey(HKEY parent, LPCSTR name) {
-  HKEY key = NULL;
-  if (::RegCreateKeyExA(parent, name, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, NULL,
-                        &key, NULL) != ERROR_SUCCESS) {
-    return NULL;
-  }
-  return key;
+    HKEY key = NULL;
+    if (::RegCreateKeyExA(parent, name, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                          NULL, &key, NULL) != ERROR_SUCCESS) {
+        return NULL;
+    }
+    return key;
 }
 
 // The section's key, created with the levels above it when missing; NULL
 // without a registry key or when the registry refuses.
 static HKEY OpenSectionKey(LPCSTR registryKey, LPCSTR profileName, LPCSTR section) {
-  if (registryKey == NULL) return NULL;
-  const LPCSTR levels[] = {"Software", registryKey, profileName, section};
-  HKEY key = HKEY_CURRENT_USER;
-  for (LPCSTR level : levels) {
-    HKEY next = CreateSubKey(key, level);
-    if (key != HKEY_CURRENT_USER) ::RegCloseKey(key);
-    if (next == NULL) return NULL;
-    key = next;
-  }
-  return key;
+    if (registryKey == NULL) return NULL;
+    const LPCSTR levels[] = {"Software", registryKey, profileName, section};
+    HKEY key = HKEY_CURRENT_USER;
+    for (LPCSTR level : levels) {
+        HKEY next = CreateSubKey(key, level);
+        if (key != HKEY_CURRENT_USER) ::RegCloseKey(key);
+        if (next == NULL) return NULL;
+        key = next;
+    }
+    return key;
 }
 
 UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) {
-  HKEY key = OpenSectionKey(m_pszRegistryKey, m_pszProfileName, lpszSection);
-  if (key == NULL) return static_cast<UINT>(nDefault);
-  // The first four bytes of the value, whatever its type; a longer value
-  // does not fit (ERROR_MORE_DATA) and gives the default.
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  LONG status = ::RegQueryValueExA(key, lpszEntry, NULL, NULL, reinterpret_cast<BYTE*>(&value), &size);
-  ::RegCloseKey(key);
-  return status == ERROR_SUCCESS ? value : static_cast<UINT>(nDefault);
+    HKEY key = OpenSectionKey(m_pszRegistryKey, m_pszProfileName, lpszSection);
+    if (key == NULL) return static_cast<UINT>(nDefault);
+    // The first four bytes of the value, whatever its type; a longer value
+    // does not fit (ERROR_MORE_DATA) and gives the default.
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    LONG status =
+        ::RegQueryValueExA(key, lpszEntry, NULL, NULL, reinterpret_cast<BYTE*>(&value), &size);
+    ::RegCloseKey(key);
+    return status == ERROR_SUCCESS ? value : static_cast<UINT>(nDefault);
 }
 
 BOOL CWinApp::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue) {
-  HKEY key = OpenSectionKey(m_pszRegistryKey, m_pszProfileName, lpszSection);
-  if (key == NULL) return FALSE;
-  DWORD value = static_cast<DWORD>(nValue);
-  LONG status = ::RegSetValueExA(key, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                                 sizeof value);
-  ::RegCloseKey(key);
-  return status == ERROR_SUCCESS;
+    HKEY key = OpenSectionKey(m_pszRegistryKey, m_pszProfileName, lpszSection);
+    if (key == NULL) return FALSE;
+    DWORD value = static_cast<DWORD>(nValue);
+    LONG status = ::RegSetValueExA(key, lpszEntry, 0, REG_DWORD,
+                                   reinterpret_cast<const BYTE*>(&value), sizeof value);
+    ::RegCloseKey(key);
+    return status == ERROR_SUCCESS;
 }

@@ -4,12 +4,12 @@
 #include "framework/wnd.h"
 
 class CDataExchange {
- public:
-  CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
-      : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+public:
+    CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
+        : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
 
-  BOOL m_bSaveAndValidate;  // TRUE: controls to members; FALSE: members to controls
-  CWnd* m_pDlgWnd;
+    BOOL m_bSaveAndValidate;  // TRUE: controls to members; FALSE: members to controls
+    CWnd* m_pDlgWnd;
 };
 
 // Attaches the dialog's control nIDC to rControl (the member keeps it until

@@ -5,21 +5,21 @@
 #include "framework/window_placement.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-  ON_COMMAND(IDOK, OnOK)
-  ON_COMMAND(IDCANCEL, OnCancel)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDHelp(nIDTemplate), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
 BOOL CDialog::OnInitDialog() {
-  UpdateData(FALSE);
-  return TRUE;
+    UpdateData(FALSE);
+    return TRUE;
 }
 
 void CDialog::OnOK() {
-  UpdateData(TRUE);
-  EndDialog(IDOK);
+    UpdateData(TRUE);
+    EndDialog(IDOK);
 }
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
@@ -27,128 +27,128 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
-  CDataExchange dx(this, bSaveAndValidate);
-  DoDataExchange(&dx);
-  return TRUE;
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
 }
 
 BOOL CDialog::OnCmdMsg(UINT nID, UINT nCode) {
-  if (CWnd::OnCmdMsg(nID, nCode)) return TRUE;
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->OnCmdMsg(nID, nCode);
+    if (CWnd::OnCmdMsg(nID, nCode)) return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app != nullptr && app->OnCmdMsg(nID, nCode);
 }
 
 void CDialog::EndDialog(int nResult) {
-  m_nModalResult = nResult;
-  m_bEndRequested = true;
-  // Wakes the modal loop when this runs in a sent message, which GetMessage
-  // handles without returning.
-  if (m_hWnd != NULL) ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
+    m_nModalResult = nResult;
+    m_bEndRequested = true;
+    // Wakes the modal loop when this runs in a sent message, which GetMessage
+    // handles without returning.
+    if (m_hWnd != NULL) ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
 }
 
 INT_PTR CDialog::DoModal() {
-  HWND owner = m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : AfxGetActiveOwner();
-  bool disableOwner = owner != NULL && ::IsWindowEnabled(owner);
-  if (disableOwner) ::EnableWindow(owner, FALSE);
+    HWND owner = m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : AfxGetActiveOwner();
+    bool disableOwner = owner != NULL && ::IsWindowEnabled(owner);
+    if (disableOwner) ::EnableWindow(owner, FALSE);
 
-  m_bEndRequested = false;
-  m_nModalResult = -1;
-  HWND hDlg = ::CreateDialogParamA(::GetModuleHandleA(NULL), MAKEINTRESOURCEA(m_nIDTemplate),
-                                   owner, DialogProc, reinterpret_cast<LPARAM>(this));
-  if (hDlg != NULL && !m_bEndRequested) {
-    if (!::IsWindowVisible(hDlg)) {
-      AfxCentreWindow(hDlg, owner);
-      ::ShowWindow(hDlg, SW_SHOW);
+    m_bEndRequested = false;
+    m_nModalResult = -1;
+    HWND hDlg = ::CreateDialogParamA(::GetModuleHandleA(NULL), MAKEINTRESOURCEA(m_nIDTemplate),
+                                     owner, DialogProc, reinterpret_cast<LPARAM>(this));
+    if (hDlg != NULL && !m_bEndRequested) {
+        if (!::IsWindowVisible(hDlg)) {
+            AfxCentreWindow(hDlg, owner);
+            ::ShowWindow(hDlg, SW_SHOW);
+        }
+        RunModalLoop();
     }
-    RunModalLoop();
-  }
 
-  // The owner is enabled while the dialog still exists, so that activation
-  // goes back to it when the dialog is destroyed.
-  if (disableOwner) ::EnableWindow(owner, TRUE);
-  if (hDlg == NULL) return -1;
-  ::DestroyWindow(hDlg);
-  m_hWnd = NULL;
-  return m_nModalResult;
+    // The owner is enabled while the dialog still exists, so that activation
+    // goes back to it when the dialog is destroyed.
+    if (disableOwner) ::EnableWindow(owner, TRUE);
+    if (hDlg == NULL) return -1;
+    ::DestroyWindow(hDlg);
+    m_hWnd = NULL;
+    return m_nModalResult;
 }
 
 static bool IsKeyDown(int virtualKey) { return ::GetKeyState(virtualKey) < 0; }
 
 static bool IsHelpKey(const MSG& msg) {
-  return msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && !IsKeyDown(VK_SHIFT) &&
-         !IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU);
+    return msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && !IsKeyDown(VK_SHIFT) &&
+           !IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU);
 }
 
 void CDialog::RunModalLoop() {
-  MSG msg;
-  while (!m_bEndRequested) {
-    // GetMessage also delivers messages other threads send (a worker's
-    // SetWindowText on a control) while it waits.
-    if (::GetMessageA(&msg, NULL, 0, 0) <= 0) {
-      // WM_QUIT ends this loop; posted again for the loop outside.
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
+    MSG msg;
+    while (!m_bEndRequested) {
+        // GetMessage also delivers messages other threads send (a worker's
+        // SetWindowText on a control) while it waits.
+        if (::GetMessageA(&msg, NULL, 0, 0) <= 0) {
+            // WM_QUIT ends this loop; posted again for the loop outside.
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        if (IsHelpKey(msg)) {
+            ::SendMessageA(m_hWnd, WM_COMMAND, ID_HELP, 0);
+        } else if (!::IsDialogMessageA(m_hWnd, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
     }
-    if (IsHelpKey(msg)) {
-      ::SendMessageA(m_hWnd, WM_COMMAND, ID_HELP, 0);
-    } else if (!::IsDialogMessageA(m_hWnd, &msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
-    }
-  }
 }
 
 LRESULT CDialog::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // DefDlgProc first offers the message to the dialog procedure; that nested
-  // call declines, so that the dialog manager's own processing runs.
-  m_bDefaultPending = true;
-  LRESULT result = ::DefDlgProcA(m_hWnd, message, wParam, lParam);
-  m_bDefaultPending = false;
-  return result;
+    // DefDlgProc first offers the message to the dialog procedure; that nested
+    // call declines, so that the dialog manager's own processing runs.
+    m_bDefaultPending = true;
+    LRESULT result = ::DefDlgProcA(m_hWnd, message, wParam, lParam);
+    m_bDefaultPending = false;
+    return result;
 }
 
 // The messages whose dialog-procedure result is the message's result; all
 // others return theirs in DWLP_MSGRESULT.
 static bool ReturnsResultDirectly(UINT message) {
-  switch (message) {
-    case WM_CHARTOITEM:
-    case WM_COMPAREITEM:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-    case WM_INITDIALOG:
-    case WM_QUERYDRAGICON:
-    case WM_VKEYTOITEM:
-      return true;
-    default:
-      return false;
-  }
+    switch (message) {
+        case WM_CHARTOITEM:
+        case WM_COMPAREITEM:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+        case WM_INITDIALOG:
+        case WM_QUERYDRAGICON:
+        case WM_VKEYTOITEM:
+            return true;
+        default:
+            return false;
+    }
 }
 
 INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_bDefaultPending) {
-    m_bDefaultPending = false;
-    return FALSE;
-  }
-  if (message == WM_INITDIALOG) return OnInitDialog();
+    if (m_bDefaultPending) {
+        m_bDefaultPending = false;
+        return FALSE;
+    }
+    if (message == WM_INITDIALOG) return OnInitDialog();
 
-  HWND hDlg = m_hWnd;
-  LRESULT result;
-  BOOL handled = OnWndMsg(message, wParam, lParam, &result);
-  if (message == WM_NCDESTROY) DetachPermanent();
-  if (!handled) return FALSE;
-  if (ReturnsResultDirectly(message)) return result;
-  ::SetWindowLongPtrA(hDlg, DWLP_MSGRESULT, result);
-  return TRUE;
+    HWND hDlg = m_hWnd;
+    LRESULT result;
+    BOOL handled = OnWndMsg(message, wParam, lParam, &result);
+    if (message == WM_NCDESTROY) DetachPermanent();
+    if (!handled) return FALSE;
+    if (ReturnsResultDirectly(message)) return result;
+    ::SetWindowLongPtrA(hDlg, DWLP_MSGRESULT, result);
+    return TRUE;
 }
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) reinterpret_cast<CDialog*>(lParam)->AttachPermanent(hDlg);
-  // Messages before WM_INITDIALOG (WM_SETFONT) find no object yet.
-  CDialog* dialog = dynamic_cast<CDialog*>(FromHandlePermanent(hDlg));
-  return dialog != nullptr ? dialog->HandleMessage(message, wParam, lParam) : FALSE;
+    if (message == WM_INITDIALOG) reinterpret_cast<CDialog*>(lParam)->AttachPermanent(hDlg);
+    // Messages before WM_INITDIALOG (WM_SETFONT) find no object yet.
+    CDialog* dialog = dynamic_cast<CDialog*>(FromHandlePermanent(hDlg));
+    return dialog != nullptr ? dialog->HandleMessage(message, wParam, lParam) : FALSE;
 }

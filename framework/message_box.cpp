@@ -4,12 +4,12 @@
 #include "framework/win_app.h"
 
 AfxMessageBoxCall AfxPrepareMessageBox(LPCSTR lpszText, UINT nType) {
-  if ((nType & MB_TYPEMASK) == MB_OK && (nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
-  CWinApp* app = AfxGetApp();
-  return {AfxGetActiveOwner(), lpszText, app != nullptr ? app->m_pszAppName : NULL, nType};
+    if ((nType & MB_TYPEMASK) == MB_OK && (nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
+    CWinApp* app = AfxGetApp();
+    return {AfxGetActiveOwner(), lpszText, app != nullptr ? app->m_pszAppName : NULL, nType};
 }
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
-  AfxMessageBoxCall call = AfxPrepareMessageBox(lpszText, nType);
-  return ::MessageBoxA(call.hWndOwner, call.lpText, call.lpCaption, call.uType);
+    AfxMessageBoxCall call = AfxPrepareMessageBox(lpszText, nType);
+    return ::MessageBoxA(call.hWndOwner, call.lpText, call.lpCaption, call.uType);
 }

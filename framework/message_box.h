@@ -6,10 +6,10 @@
 
 // What AfxMessageBox hands to MessageBoxA.
 struct AfxMessageBoxCall {
-  HWND hWndOwner;
-  LPCSTR lpText;
-  LPCSTR lpCaption;
-  UINT uType;
+    HWND hWndOwner;
+    LPCSTR lpText;
+    LPCSTR lpCaption;
+    UINT uType;
 };
 
 // The call for a box of type nType: owner the active top-level window,

@@ -6,33 +6,33 @@ CWinApp* AfxGetApp() { return g_app; }
 
 // The executable's path, split where its file name and extension start.
 struct ModulePath {
-  std::string path;
-  size_t nameStart;
-  size_t extensionStart;  // the path's end when the name has no extension
+    std::string path;
+    size_t nameStart;
+    size_t extensionStart;  // the path's end when the name has no extension
 };
 
 static ModulePath GetModulePath() {
-  char buffer[MAX_PATH] = "";
-  ::GetModuleFileNameA(NULL, buffer, sizeof buffer);
-  std::string path = buffer;
-  size_t nameStart = path.find_last_of("\\/:") + 1;
-  size_t dot = path.rfind('.');
-  return {path, nameStart, dot != std::string::npos && dot >= nameStart ? dot : path.size()};
+    char buffer[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, buffer, sizeof buffer);
+    std::string path = buffer;
+    size_t nameStart = path.find_last_of("\\/:") + 1;
+    size_t dot = path.rfind('.');
+    return {path, nameStart, dot != std::string::npos && dot >= nameStart ? dot : path.size()};
 }
 
 CWinApp::CWinApp(LPCSTR lpszAppName) : m_hInstance(::GetModuleHandleA(NULL)) {
-  ModulePath module = GetModulePath();
-  m_exeName = module.path.substr(module.nameStart, module.extensionStart - module.nameStart);
-  m_appName = lpszAppName != NULL ? lpszAppName : m_exeName;
-  m_helpFilePath = module.path.substr(0, module.extensionStart) + ".HLP";
-  m_pszExeName = m_exeName.c_str();
-  m_pszAppName = m_appName.c_str();
-  m_pszHelpFilePath = m_helpFilePath.c_str();
-  g_app = this;
+    ModulePath module = GetModulePath();
+    m_exeName = module.path.substr(module.nameStart, module.extensionStart - module.nameStart);
+    m_appName = lpszAppName != NULL ? lpszAppName : m_exeName;
+    m_helpFilePath = module.path.substr(0, module.extensionStart) + ".HLP";
+    m_pszExeName = m_exeName.c_str();
+    m_pszAppName = m_appName.c_str();
+    m_pszHelpFilePath = m_helpFilePath.c_str();
+    g_app = this;
 }
 
 CWinApp::~CWinApp() {
-  if (g_app == this) g_app = nullptr;
+    if (g_app == this) g_app = nullptr;
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
@@ -40,17 +40,17 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 int CWinApp::ExitInstance() { return 0; }
 
 int CWinApp::Run() {
-  MSG msg;
-  while (::GetMessageA(&msg, NULL, 0, 0) > 0) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessageA(&msg);
-  }
-  return ExitInstance();
+    MSG msg;
+    while (::GetMessageA(&msg, NULL, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    return ExitInstance();
 }
 
 void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey) {
-  m_registryKey = lpszRegistryKey;
-  m_profileName = m_appName;
-  m_pszRegistryKey = m_registryKey.c_str();
-  m_pszProfileName = m_profileName.c_str();
+    m_registryKey = lpszRegistryKey;
+    m_profileName = m_appName;
+    m_pszRegistryKey = m_registryKey.c_str();
+    m_pszProfileName = m_profileName.c_str();
 }

@@ -15,28 +15,29 @@ CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,
                            DWORD dwCreateFlags = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = NULL);
 
 class CWinThread {
- public:
-  CWinThread(const CWinThread&) = delete;
-  CWinThread& operator=(const CWinThread&) = delete;
-  ~CWinThread();  // closes m_hThread
+public:
+    CWinThread(const CWinThread&) = delete;
+    CWinThread& operator=(const CWinThread&) = delete;
+    ~CWinThread();  // closes m_hThread
 
-  // Starts a thread made with CREATE_SUSPENDED; returns the previous suspend
-  // count, or 0xFFFFFFFF on failure.
-  DWORD ResumeThread();
+    // Starts a thread made with CREATE_SUSPENDED; returns the previous suspend
+    // count, or 0xFFFFFFFF on failure.
+    DWORD ResumeThread();
 
-  HANDLE m_hThread = NULL;
-  DWORD m_nThreadID = 0;
-  // TRUE: the thread deletes this object when its function returns, so the
-  // object may be gone as soon as the thread runs. To keep it, start the
-  // thread suspended and set FALSE before ResumeThread.
-  BOOL m_bAutoDelete = TRUE;
+    HANDLE m_hThread = NULL;
+    DWORD m_nThreadID = 0;
+    // TRUE: the thread deletes this object when its function returns, so the
+    // object may be gone as soon as the thread runs. To keep it, start the
+    // thread suspended and set FALSE before ResumeThread.
+    BOOL m_bAutoDelete = TRUE;
 
- private:
-  CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam);
-  static unsigned __stdcall ThreadEntry(void* pThread);
+private:
+    CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam);
+    static unsigned __stdcall ThreadEntry(void* pThread);
 
-  AFX_THREADPROC m_pfnThreadProc;
-  LPVOID m_pThreadParams;
+    AFX_THREADPROC m_pfnThreadProc;
+    LPVOID m_pThreadParams;
 
-  friend CWinThread* AfxBeginThread(AFX_THREADPROC, LPVOID, int, UINT, DWORD, LPSECURITY_ATTRIBUTES);
+    friend CWinThread* AfxBeginThread(AFX_THREADPROC, LPVOID, int, UINT, DWORD,
+                                      LPSECURITY_ATTRIBUTES);
 };

@@ -20,14 +20,14 @@ const int kBindingOrder[] = {21, 30, 29, 28, 27, 26, 25, 24, 23, 22, 20, 19, 18,
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMonitorDlg, CDialog)
-    ON_WM_SYSCOMMAND()
-    ON_WM_PAINT()
-    ON_WM_QUERYDRAGICON()
-    ON_BN_CLICKED(IDC_PORT, OnPort)
-    ON_BN_CLICKED(IDC_START_LOGGING, OnStartLogging)
-    ON_BN_CLICKED(IDC_STOP_LOGGING, OnStopLogging)
-    ON_WM_DESTROY()
-    ON_MESSAGE(MonitorDisplay::kLogFailedMessage, OnLogFailed)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_BN_CLICKED(IDC_PORT, OnPort)
+ON_BN_CLICKED(IDC_START_LOGGING, OnStartLogging)
+ON_BN_CLICKED(IDC_STOP_LOGGING, OnStopLogging)
+ON_WM_DESTROY()
+ON_MESSAGE(MonitorDisplay::kLogFailedMessage, OnLogFailed)
 END_MESSAGE_MAP()
 
 CMonitorDlg::CMonitorDlg(CWnd* pParent) : CDialog(IDD_MONITOR_DIALOG, pParent) {

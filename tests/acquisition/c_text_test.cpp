@@ -12,8 +12,8 @@ struct AtoiCase {
 
 TEST(CAtoi, FollowsTheCRunTimeRules) {
     const AtoiCase cases[] = {
-        {"07", 7}, {" 7", 7}, {"7 ", 7}, {"  ", 0}, {"ab", 0}, {"-3", -3}, {"+5", 5},
-        {"\t9", 9}, {"\f4", 4}, {"", 0},  {"-", 0},  {"+-5", 0}, {"- 5", 0}, {"4x", 4},
+        {"07", 7},  {" 7", 7},  {"7 ", 7}, {"  ", 0}, {"ab", 0},  {"-3", -3}, {"+5", 5},
+        {"\t9", 9}, {"\f4", 4}, {"", 0},   {"-", 0},  {"+-5", 0}, {"- 5", 0}, {"4x", 4},
     };
     for (const AtoiCase& c : cases) EXPECT_EQ(cAtoi(c.text), c.expected) << '"' << c.text << '"';
 }
@@ -27,12 +27,12 @@ struct DecimalCase {
 
 TEST(ReadDecimal, SplitsWhatAtofWouldRead) {
     const DecimalCase cases[] = {
-        {"  12.50", false, 1250, -2}, {"1.5e1", false, 15, 0},   {"1.5d1", false, 15, 0},
-        {"1.5D-1", false, 15, -2},    {"12,5", false, 12, 0},    {"-.5", true, 5, -1},
-        {"5.", false, 5, 0},          {".", false, 0, 0},        {"-.", false, 0, 0},
-        {"1e", false, 1, 0},          {"1e+", false, 1, 0},      {"1d-x", false, 1, 0},
-        {"0x1A", false, 0, 0},        {"inf", false, 0, 0},      {"nan", false, 0, 0},
-        {"1.2.3", false, 12, -1},     {"+ 5", false, 0, 0},      {"\v\r\n7", false, 7, 0},
+        {"  12.50", false, 1250, -2}, {"1.5e1", false, 15, 0}, {"1.5d1", false, 15, 0},
+        {"1.5D-1", false, 15, -2},    {"12,5", false, 12, 0},  {"-.5", true, 5, -1},
+        {"5.", false, 5, 0},          {".", false, 0, 0},      {"-.", false, 0, 0},
+        {"1e", false, 1, 0},          {"1e+", false, 1, 0},    {"1d-x", false, 1, 0},
+        {"0x1A", false, 0, 0},        {"inf", false, 0, 0},    {"nan", false, 0, 0},
+        {"1.2.3", false, 12, -1},     {"+ 5", false, 0, 0},    {"\v\r\n7", false, 7, 0},
         {"9e99999", false, 9, 99999},
     };
     for (const DecimalCase& c : cases) {

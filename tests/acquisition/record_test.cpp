@@ -36,7 +36,10 @@ TEST(ParseRecord, TakesChannelAndValueFromTheirColumns) {
         {columns("ab", "   abc "), 0, "   abc ", 0.0f},
         {columns("-3", "    9.5"), -3, "    9.5", 9.5f},
         {columns("99", " -0.125"), 99, " -0.125", -0.125f},
-        {columns("30", std::string("   12\0" "3", 7)), 30, "   12", 12.0f},
+        {columns("30", std::string("   12\0"
+                                   "3",
+                                   7)),
+         30, "   12", 12.0f},
     };
     for (const RecordCase& c : cases) {
         ASSERT_EQ(c.text.size(), 16u);
@@ -49,7 +52,9 @@ TEST(ParseRecord, TakesChannelAndValueFromTheirColumns) {
 }
 
 TEST(ParseRecord, ValueTextIsPaddedWithNulsAfterANul) {
-    const Value value = parseValue(recordOf(columns("01", std::string("1\0" "23456", 7))));
+    const Value value = parseValue(recordOf(columns("01", std::string("1\0"
+                                                                      "23456",
+                                                                      7))));
     const char expected[8] = {'1', 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(std::memcmp(value.text, expected, 8), 0);
 }

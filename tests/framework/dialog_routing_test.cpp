@@ -17,10 +17,10 @@ void PostCommand(HWND hDlg, int id) { ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARA
 void PostKey(HWND target, WPARAM key) { ::PostMessageA(target, WM_KEYDOWN, key, 1); }
 
 struct RoutingCase {
-  const char* name;
-  std::function<void(HWND)> post;
-  INT_PTR result;
-  std::vector<std::string> calls;
+    const char* name;
+    std::function<void(HWND)> post;
+    INT_PTR result;
+    std::vector<std::string> calls;
 };
 
 void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.name; }
@@ -30,15 +30,15 @@ void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.name; }
 class Routing : public ::testing::TestWithParam<RoutingCase> {};
 
 TEST_P(Routing, ReachesTheHandler) {
-  const RoutingCase& c = GetParam();
-  CallLog().clear();
-  ProbeDialog dialog(IDD_PROBE, NULL);
-  dialog.script = [&](HWND hDlg) {
-    c.post(hDlg);
-    if (c.result == kFinished) PostFinish(hDlg);
-  };
-  EXPECT_EQ(dialog.DoModal(), c.result);
-  EXPECT_EQ(CallLog(), c.calls);
+    const RoutingCase& c = GetParam();
+    CallLog().clear();
+    ProbeDialog dialog(IDD_PROBE, NULL);
+    dialog.script = [&](HWND hDlg) {
+        c.post(hDlg);
+        if (c.result == kFinished) PostFinish(hDlg);
+    };
+    EXPECT_EQ(dialog.DoModal(), c.result);
+    EXPECT_EQ(CallLog(), c.calls);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,73 +46,83 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RoutingCase{"ButtonClick",
                     [](HWND hDlg) {
-                      HWND button = ::GetDlgItem(hDlg, IDC_PROBE);
-                      ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_PROBE, BN_CLICKED),
-                                     reinterpret_cast<LPARAM>(button));
+                        HWND button = ::GetDlgItem(hDlg, IDC_PROBE);
+                        ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_PROBE, BN_CLICKED),
+                                       reinterpret_cast<LPARAM>(button));
                     },
-                    kFinished, {"probe clicked"}},
+                    kFinished,
+                    {"probe clicked"}},
         RoutingCase{"CommandOfTheBaseDialogClass",
-                    [](HWND hDlg) { PostCommand(hDlg, IDC_DIALOG_BASE_COMMAND); }, kFinished,
+                    [](HWND hDlg) { PostCommand(hDlg, IDC_DIALOG_BASE_COMMAND); },
+                    kFinished,
                     {"dialog base command"}},
         RoutingCase{"CommandOnlyTheAppHandles",
-                    [](HWND hDlg) { PostCommand(hDlg, IDC_APP_COMMAND); }, kFinished,
+                    [](HWND hDlg) { PostCommand(hDlg, IDC_APP_COMMAND); },
+                    kFinished,
                     {"app command"}},
         RoutingCase{"BaseQualifiedCommandOfTheApp",
-                    [](HWND hDlg) { PostCommand(hDlg, IDC_APP_BASE_COMMAND); }, kFinished,
+                    [](HWND hDlg) { PostCommand(hDlg, IDC_APP_BASE_COMMAND); },
+                    kFinished,
                     {"app base command"}},
         RoutingCase{"F1", [](HWND hDlg) { PostKey(hDlg, VK_F1); }, kFinished, {"ID_HELP"}},
-        RoutingCase{"Enter", [](HWND hDlg) { PostKey(::GetDlgItem(hDlg, IDOK), VK_RETURN); },
-                    IDOK, {"OnOK"}},
-        RoutingCase{"Escape", [](HWND hDlg) { PostKey(::GetDlgItem(hDlg, IDOK), VK_ESCAPE); },
-                    IDCANCEL, {"OnCancel"}},
+        RoutingCase{"Enter",
+                    [](HWND hDlg) { PostKey(::GetDlgItem(hDlg, IDOK), VK_RETURN); },
+                    IDOK,
+                    {"OnOK"}},
+        RoutingCase{"Escape",
+                    [](HWND hDlg) { PostKey(::GetDlgItem(hDlg, IDOK), VK_ESCAPE); },
+                    IDCANCEL,
+                    {"OnCancel"}},
         RoutingCase{"SystemMenuClose",
                     [](HWND hDlg) { ::PostMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0); },
-                    IDCANCEL, {"OnSysCommand", "OnCancel"}}),
+                    IDCANCEL,
+                    {"OnSysCommand", "OnCancel"}}),
     [](const ::testing::TestParamInfo<RoutingCase>& info) { return info.param.name; });
 
 TEST(DialogProcedure, SentMessagesGetTheirHandlersResults) {
-  ProbeDialog dialog(IDD_PROBE, NULL);
-  LRESULT answer = 0;
-  LRESULT dragIcon = 0;
-  dialog.script = [&](HWND hDlg) {
-    answer = ::SendMessageA(hDlg, WM_ANSWER, 41, 0);          // via DWLP_MSGRESULT
-    dragIcon = ::SendMessageA(hDlg, WM_QUERYDRAGICON, 0, 0);  // returned directly
-    PostFinish(hDlg);
-  };
-  EXPECT_EQ(dialog.DoModal(), kFinished);
-  EXPECT_EQ(answer, 42);
-  EXPECT_EQ(dragIcon, reinterpret_cast<LRESULT>(DragCursor()));
+    ProbeDialog dialog(IDD_PROBE, NULL);
+    LRESULT answer = 0;
+    LRESULT dragIcon = 0;
+    dialog.script = [&](HWND hDlg) {
+        answer = ::SendMessageA(hDlg, WM_ANSWER, 41, 0);          // via DWLP_MSGRESULT
+        dragIcon = ::SendMessageA(hDlg, WM_QUERYDRAGICON, 0, 0);  // returned directly
+        PostFinish(hDlg);
+    };
+    EXPECT_EQ(dialog.DoModal(), kFinished);
+    EXPECT_EQ(answer, 42);
+    EXPECT_EQ(dragIcon, reinterpret_cast<LRESULT>(DragCursor()));
 }
 
 UINT SetTextAndFinish(LPVOID pEdit) {
-  CEdit* edit = static_cast<CEdit*>(pEdit);
-  edit->SetWindowText("from the worker");
-  PostFinish(::GetParent(edit->m_hWnd));
-  return 7;
+    CEdit* edit = static_cast<CEdit*>(pEdit);
+    edit->SetWindowText("from the worker");
+    PostFinish(::GetParent(edit->m_hWnd));
+    return 7;
 }
 
 TEST(DialogModalLoop, DeliversTextAWorkerThreadSetsOnAControl) {
-  ProbeDialog dialog(IDD_PROBE, NULL);
-  CEdit edit;
-  CWinThread* worker = nullptr;
-  char text[64] = "";
-  dialog.script = [&](HWND) {
-    CDataExchange dx(&dialog, FALSE);
-    DDX_Control(&dx, IDC_TEXT, edit);
-    worker = AfxBeginThread(SetTextAndFinish, &edit, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-    if (worker == nullptr) return;
-    worker->m_bAutoDelete = FALSE;
-    worker->ResumeThread();
-  };
-  dialog.onFinish = [&](HWND hDlg) { ::GetDlgItemTextA(hDlg, IDC_TEXT, text, sizeof text); };
-  EXPECT_EQ(dialog.DoModal(), kFinished);
-  ASSERT_NE(worker, nullptr);
-  EXPECT_EQ(::WaitForSingleObject(worker->m_hThread, 5000), WAIT_OBJECT_0);
-  DWORD exitCode = 0;
-  ::GetExitCodeThread(worker->m_hThread, &exitCode);
-  delete worker;
-  EXPECT_STREQ(text, "from the worker");
-  EXPECT_EQ(exitCode, 7u);
+    ProbeDialog dialog(IDD_PROBE, NULL);
+    CEdit edit;
+    CWinThread* worker = nullptr;
+    char text[64] = "";
+    dialog.script = [&](HWND) {
+        CDataExchange dx(&dialog, FALSE);
+        DDX_Control(&dx, IDC_TEXT, edit);
+        worker =
+            AfxBeginThread(SetTextAndFinish, &edit, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+        if (worker == nullptr) return;
+        worker->m_bAutoDelete = FALSE;
+        worker->ResumeThread();
+    };
+    dialog.onFinish = [&](HWND hDlg) { ::GetDlgItemTextA(hDlg, IDC_TEXT, text, sizeof text); };
+    EXPECT_EQ(dialog.DoModal(), kFinished);
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(::WaitForSingleObject(worker->m_hThread, 5000), WAIT_OBJECT_0);
+    DWORD exitCode = 0;
+    ::GetExitCodeThread(worker->m_hThread, &exitCode);
+    delete worker;
+    EXPECT_STREQ(text, "from the worker");
+    EXPECT_EQ(exitCode, 7u);
 }
 
 }  // namespace

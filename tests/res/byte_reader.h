@@ -15,8 +15,7 @@ public:
     ByteReader(const BYTE* data, size_t size) : data_(data), size_(size) {}
 
     template <typename T>
-    T read()
-    {
+    T read() {
         T value;
         std::memcpy(&value, take(sizeof value), sizeof value);
         return value;

@@ -15,37 +15,31 @@ struct NameOrOrdinal {
     std::wstring name;
 };
 
-NameOrOrdinal readNameOrOrdinal(ByteReader& in)
-{
+NameOrOrdinal readNameOrOrdinal(ByteReader& in) {
     WORD first = in.read<WORD>();
-    if (first == 0xFFFF)
-        return {true, in.read<WORD>(), {}};
+    if (first == 0xFFFF) return {true, in.read<WORD>(), {}};
     in.seek(in.position() - sizeof first);
     return {false, 0, in.readString()};
 }
 
-std::wstring className(const NameOrOrdinal& field)
-{
-    static const wchar_t* const predefined[] = {
-        L"BUTTON", L"EDIT", L"STATIC", L"LISTBOX", L"SCROLLBAR", L"COMBOBOX"};
+std::wstring className(const NameOrOrdinal& field) {
+    static const wchar_t* const predefined[] = {L"BUTTON",  L"EDIT",      L"STATIC",
+                                                L"LISTBOX", L"SCROLLBAR", L"COMBOBOX"};
     if (field.isOrdinal) {
         if (field.ordinal >= 0x80 && field.ordinal < 0x80 + 6)
             return predefined[field.ordinal - 0x80];
         return L"#" + std::to_wstring(field.ordinal);
     }
     std::wstring upper = field.name;
-    for (wchar_t& c : upper)
-        c = static_cast<wchar_t>(std::towupper(c));
+    for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
     return upper;
 }
 
-std::wstring text(const NameOrOrdinal& field)
-{
+std::wstring text(const NameOrOrdinal& field) {
     return field.isOrdinal ? L"#" + std::to_wstring(field.ordinal) : field.name;
 }
 
-DialogRect readRect(ByteReader& in)
-{
+DialogRect readRect(ByteReader& in) {
     DialogRect rect;
     rect.x = in.read<short>();
     rect.y = in.read<short>();
@@ -54,8 +48,7 @@ DialogRect readRect(ByteReader& in)
     return rect;
 }
 
-DialogControl readControl(ByteReader& in)
-{
+DialogControl readControl(ByteReader& in) {
     in.alignToDword();
     DialogControl control;
     in.read<DWORD>();  // help id
@@ -72,8 +65,7 @@ DialogControl readControl(ByteReader& in)
 
 }  // namespace
 
-DialogTemplate loadDialogTemplate(int id)
-{
+DialogTemplate loadDialogTemplate(int id) {
     ResourceBytes bytes = resourceBytes(RT_DIALOG, id);
     ByteReader in(bytes.data, bytes.size);
     if (in.read<WORD>() != 1 || in.read<WORD>() != 0xFFFF)
@@ -94,7 +86,6 @@ DialogTemplate loadDialogTemplate(int id)
         in.read<WORD>();  // italic, character set
         dialog.typeface = in.readString();
     }
-    for (WORD i = 0; i < controlCount; ++i)
-        dialog.controls.push_back(readControl(in));
+    for (WORD i = 0; i < controlCount; ++i) dialog.controls.push_back(readControl(in));
     return dialog;
 }

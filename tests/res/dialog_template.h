@@ -8,8 +8,7 @@
 
 struct DialogRect {
     short x, y, cx, cy;
-    bool operator==(const DialogRect& o) const
-    {
+    bool operator==(const DialogRect& o) const {
         return x == o.x && y == o.y && cx == o.cx && cy == o.cy;
     }
 };

@@ -32,8 +32,7 @@ struct ExpectedControl {
     DWORD style;
 };
 
-std::vector<ExpectedControl> aboutBoxControls()
-{
+std::vector<ExpectedControl> aboutBoxControls() {
     return {
         {kNoId, L"STATIC", L"#128", {11, 17, 20, 20}, kIcon},
         {kNoId, L"STATIC", L"Tessivane Version 1.0", {40, 10, 119, 8}, kLabel},
@@ -43,13 +42,12 @@ std::vector<ExpectedControl> aboutBoxControls()
 }
 
 // One column of channels: its ten number labels, then its ten boxes.
-void addChannelColumn(std::vector<ExpectedControl>& controls, int first, short labelX,
-                      short tenX, short boxX)
-{
+void addChannelColumn(std::vector<ExpectedControl>& controls, int first, short labelX, short tenX,
+                      short boxX) {
     for (int n = first; n < first + 10; ++n) {
         short y = static_cast<short>(20 + 12 * (n - first));
-        DialogRect rect = n == first + 9 ? DialogRect{tenX, 128, 10, 10}
-                                         : DialogRect{labelX, y, 8, 10};
+        DialogRect rect =
+            n == first + 9 ? DialogRect{tenX, 128, 10, 10} : DialogRect{labelX, y, 8, 10};
         controls.push_back({kNoId, L"STATIC", std::to_wstring(n), rect, kLabel});
     }
     for (int n = first; n < first + 10; ++n) {
@@ -58,8 +56,7 @@ void addChannelColumn(std::vector<ExpectedControl>& controls, int first, short l
     }
 }
 
-std::vector<ExpectedControl> monitorControls()
-{
+std::vector<ExpectedControl> monitorControls() {
     std::vector<ExpectedControl> controls = {
         {IDOK, L"BUTTON", L"Quit", {187, 180, 26, 14}, kDefaultButton},
         {1001, L"BUTTON", L"Port", {0, 180, 26, 14}, kButton},
@@ -76,8 +73,7 @@ std::vector<ExpectedControl> monitorControls()
     return controls;
 }
 
-std::vector<ExpectedControl> portControls()
-{
+std::vector<ExpectedControl> portControls() {
     return {
         {IDOK, L"BUTTON", L"OK", {181, 99, 50, 14}, kDefaultButton},
         {kNoId, L"BUTTON", L"Serial Port", {22, 24, 197, 59}, kGroupBox},
@@ -104,38 +100,32 @@ struct DialogCase {
     std::vector<ExpectedControl> (*controls)();
 };
 
-void PrintTo(const DialogCase& dialog, std::ostream* out)
-{
-    *out << dialog.name;
-}
+void PrintTo(const DialogCase& dialog, std::ostream* out) { *out << dialog.name; }
 
 const DWORD kModal = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
 const DialogCase kDialogs[] = {
     {"AboutBox", 100, kModal, 0, 217, 55, L"About Tessivane", 8, L"MS Sans Serif",
      aboutBoxControls},
-    {"Monitor", 102, kModal | WS_VISIBLE | WS_MINIMIZEBOX, WS_EX_APPWINDOW, 214, 197,
-     L"Tessivane", 10, L"Fixedsys", monitorControls},
+    {"Monitor", 102, kModal | WS_VISIBLE | WS_MINIMIZEBOX, WS_EX_APPWINDOW, 214, 197, L"Tessivane",
+     10, L"Fixedsys", monitorControls},
     {"Port", 129, kModal, 0, 238, 126, L"Select Port", 8, L"MS Sans Serif", portControls},
 };
 
-std::string hex(DWORD value)
-{
+std::string hex(DWORD value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(value));
     return text;
 }
 
-std::string describe(const DialogRect& r)
-{
-    return std::to_string(r.x) + ", " + std::to_string(r.y) + " (" + std::to_string(r.cx) +
-           " x " + std::to_string(r.cy) + ")";
+std::string describe(const DialogRect& r) {
+    return std::to_string(r.x) + ", " + std::to_string(r.y) + " (" + std::to_string(r.cx) + " x " +
+           std::to_string(r.cy) + ")";
 }
 
 class DialogTemplateTest : public ::testing::TestWithParam<DialogCase> {};
 
-TEST_P(DialogTemplateTest, FrameCaptionAndFont)
-{
+TEST_P(DialogTemplateTest, FrameCaptionAndFont) {
     const DialogCase& expected = GetParam();
     DialogTemplate dialog = loadDialogTemplate(expected.id);
     EXPECT_EQ(hex(expected.style), hex(dialog.style));
@@ -146,8 +136,7 @@ TEST_P(DialogTemplateTest, FrameCaptionAndFont)
     EXPECT_EQ(expected.typeface, dialog.typeface);
 }
 
-TEST_P(DialogTemplateTest, ControlsInTemplateOrder)
-{
+TEST_P(DialogTemplateTest, ControlsInTemplateOrder) {
     std::vector<ExpectedControl> expected = GetParam().controls();
     DialogTemplate dialog = loadDialogTemplate(GetParam().id);
     ASSERT_EQ(expected.size(), dialog.controls.size());

@@ -16,8 +16,7 @@ namespace {
 static_assert((IDM_ABOUTBOX & 0x000F) == 0 && IDM_ABOUTBOX < 0xF000,
               "the About command cannot be told apart in WM_SYSCOMMAND");
 
-TEST(StringTable, AboutMenuText)
-{
+TEST(StringTable, AboutMenuText) {
     wchar_t text[64] = {};
     ASSERT_GT(LoadStringW(GetModuleHandleW(nullptr), 101, text, 64), 0);
     EXPECT_EQ(std::wstring(L"&About Tessivane..."), text);
@@ -31,8 +30,7 @@ struct IconEntry {
     WORD id;
 };
 
-std::vector<IconEntry> readIconGroup(int id)
-{
+std::vector<IconEntry> readIconGroup(int id) {
     ResourceBytes group = resourceBytes(RT_GROUP_ICON, id);
     ByteReader in(group.data, group.size);
     EXPECT_EQ(0, in.read<WORD>());  // reserved
@@ -51,15 +49,11 @@ std::vector<IconEntry> readIconGroup(int id)
     return entries;
 }
 
-size_t rowBytes(int width, int bitsPerPixel)
-{
-    return (width * bitsPerPixel + 31) / 32 * 4;
-}
+size_t rowBytes(int width, int bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
 
 // Each image must be a 16-colour bitmap of its size with its AND mask, and
 // the system must pick it when asked for that size.
-TEST(Icon, MainFrameHas32And16Pixel16ColourImages)
-{
+TEST(Icon, MainFrameHas32And16Pixel16ColourImages) {
     std::vector<IconEntry> entries = readIconGroup(128);
     ASSERT_EQ(2u, entries.size());
     const int sizes[] = {32, 16};
@@ -86,8 +80,8 @@ TEST(Icon, MainFrameHas32And16Pixel16ColourImages)
                   image.size);
 
         ResourceBytes group = resourceBytes(RT_GROUP_ICON, 128);
-        EXPECT_EQ(entry.id, LookupIconIdFromDirectoryEx(const_cast<BYTE*>(group.data), TRUE,
-                                                        size, size, LR_DEFAULTCOLOR));
+        EXPECT_EQ(entry.id, LookupIconIdFromDirectoryEx(const_cast<BYTE*>(group.data), TRUE, size,
+                                                        size, LR_DEFAULTCOLOR));
     }
 }
 

@@ -13,11 +13,9 @@ namespace {
 
 using Strings = std::vector<std::pair<std::wstring, std::wstring>>;
 
-std::vector<std::wstring> keys(const VersionNode& node)
-{
+std::vector<std::wstring> keys(const VersionNode& node) {
     std::vector<std::wstring> result;
-    for (const VersionNode& child : node.children)
-        result.push_back(child.key);
+    for (const VersionNode& child : node.children) result.push_back(child.key);
     return result;
 }
 
@@ -26,8 +24,7 @@ protected:
     VersionNode root = loadVersionTree();
 };
 
-TEST_F(VersionRecord, FixedInformation)
-{
+TEST_F(VersionRecord, FixedInformation) {
     EXPECT_EQ(L"VS_VERSION_INFO", root.key);
     VS_FIXEDFILEINFO fixed;
     ASSERT_EQ(sizeof fixed, root.value.size());
@@ -44,8 +41,7 @@ TEST_F(VersionRecord, FixedInformation)
     EXPECT_EQ(0u, fixed.dwFileSubtype);
 }
 
-TEST_F(VersionRecord, OneUsEnglishUnicodeStringTableWithExactlyTheseStrings)
-{
+TEST_F(VersionRecord, OneUsEnglishUnicodeStringTableWithExactlyTheseStrings) {
     ASSERT_EQ((std::vector<std::wstring>{L"StringFileInfo", L"VarFileInfo"}), keys(root));
     const VersionNode& stringFileInfo = root.children[0];
     ASSERT_EQ(std::vector<std::wstring>{L"040904B0"}, keys(stringFileInfo));
@@ -65,8 +61,7 @@ TEST_F(VersionRecord, OneUsEnglishUnicodeStringTableWithExactlyTheseStrings)
               strings);
 }
 
-TEST_F(VersionRecord, TranslationIsUsEnglishUnicode)
-{
+TEST_F(VersionRecord, TranslationIsUsEnglishUnicode) {
     const VersionNode& varFileInfo = root.children.at(1);
     ASSERT_EQ(std::vector<std::wstring>{L"Translation"}, keys(varFileInfo));
     // Language 0x0409, code page 1200 (0x04B0), both little-endian words.

@@ -9,20 +9,17 @@ namespace {
 
 const WORD kTextValue = 1;
 
-std::wstring textUpToNul(const std::vector<BYTE>& value)
-{
+std::wstring textUpToNul(const std::vector<BYTE>& value) {
     std::wstring text;
     for (size_t i = 0; i + 1 < value.size(); i += 2) {
         wchar_t c = static_cast<wchar_t>(value[i] | value[i + 1] << 8);
-        if (c == 0)
-            break;
+        if (c == 0) break;
         text += c;
     }
     return text;
 }
 
-VersionNode readNode(ByteReader& in)
-{
+VersionNode readNode(ByteReader& in) {
     in.alignToDword();
     size_t start = in.position();
     WORD length = in.read<WORD>();
@@ -39,21 +36,17 @@ VersionNode readNode(ByteReader& in)
     size_t valueBytes = type == kTextValue ? 2u * valueLength : valueLength;
     if (in.position() + valueBytes > end)
         throw std::runtime_error("version value runs past its node");
-    for (size_t i = 0; i < valueBytes; ++i)
-        node.value.push_back(in.read<BYTE>());
-    if (type == kTextValue)
-        node.text = textUpToNul(node.value);
+    for (size_t i = 0; i < valueBytes; ++i) node.value.push_back(in.read<BYTE>());
+    if (type == kTextValue) node.text = textUpToNul(node.value);
     in.alignToDword();
-    while (in.position() < end)
-        node.children.push_back(readNode(in));
+    while (in.position() < end) node.children.push_back(readNode(in));
     in.seek(end);
     return node;
 }
 
 }  // namespace
 
-VersionNode loadVersionTree()
-{
+VersionNode loadVersionTree() {
     ResourceBytes bytes = resourceBytes(RT_VERSION, VS_VERSION_INFO);
     ByteReader in(bytes.data, bytes.size);
     return readNode(in);

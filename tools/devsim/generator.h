@@ -7,10 +7,10 @@
 namespace devsim {
 
 struct GeneratorSettings {
-  std::uint64_t records = 0;  // 0: until stopped
-  std::uint64_t seed = 1;
-  int channels = 30;          // channels 1..channels, in turn
-  std::uint32_t strayMax = 0; // 0..strayMax stray bytes before each record
+    std::uint64_t records = 0;  // 0: until stopped
+    std::uint64_t seed = 1;
+    int channels = 30;           // channels 1..channels, in turn
+    std::uint32_t strayMax = 0;  // 0..strayMax stray bytes before each record
 };
 
 // Records of per-channel random walks between 0.00 and 100.00; the same

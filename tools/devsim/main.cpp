@@ -17,47 +17,47 @@ namespace devsim {
 namespace {
 
 int run(int argc, const char* const argv[]) {
-  installStopHandlers();
-  const Options options = parseOptions(argc, argv);
-  if (options.help) {
-    std::cout << usageText();
+    installStopHandlers();
+    const Options options = parseOptions(argc, argv);
+    if (options.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    const Source source(options);
+    std::ofstream sentLog;
+    if (!options.sentPath.empty()) {
+        sentLog.open(options.sentPath, std::ios::trunc);
+        if (!sentLog) throw UsageError("--sent: cannot write " + options.sentPath);
+    }
+
+    Port port = options.ttyPath.empty() ? Port::openPty() : Port::openTty(options.ttyPath);
+    std::optional<PortLink> link;
+    if (!options.linkPath.empty()) link.emplace(port.path(), options.linkPath);
+    std::cout << port.path() << std::endl;
+    if (options.waitOpen) port.waitForPeer(options.waitOpenTimeoutSeconds);
+
+    PacedWriter writer(port.fd(), options.pace);
+    Player player(writer, sentLog.is_open() ? &sentLog : nullptr);
+    source.play(player);
+    sentLog.flush();
+    if (!options.closeAtEnd) waitForStop();  // the cable stays plugged in
+    port.drainAndClose();
     return 0;
-  }
-  const Source source(options);
-  std::ofstream sentLog;
-  if (!options.sentPath.empty()) {
-    sentLog.open(options.sentPath, std::ios::trunc);
-    if (!sentLog) throw UsageError("--sent: cannot write " + options.sentPath);
-  }
-
-  Port port = options.ttyPath.empty() ? Port::openPty() : Port::openTty(options.ttyPath);
-  std::optional<PortLink> link;
-  if (!options.linkPath.empty()) link.emplace(port.path(), options.linkPath);
-  std::cout << port.path() << std::endl;
-  if (options.waitOpen) port.waitForPeer(options.waitOpenTimeoutSeconds);
-
-  PacedWriter writer(port.fd(), options.pace);
-  Player player(writer, sentLog.is_open() ? &sentLog : nullptr);
-  source.play(player);
-  sentLog.flush();
-  if (!options.closeAtEnd) waitForStop();  // the cable stays plugged in
-  port.drainAndClose();
-  return 0;
 }
 
 }  // namespace
 }  // namespace devsim
 
 int main(int argc, char* argv[]) {
-  try {
-    return devsim::run(argc, argv);
-  } catch (const devsim::StopRequested&) {
-    return 0;  // unwinding has flushed the --sent log and removed the link
-  } catch (const devsim::UsageError& error) {
-    std::cerr << "tessivane-devsim: " << error.what() << " (see --help)\n";
-    return 2;
-  } catch (const std::exception& error) {
-    std::cerr << "tessivane-devsim: " << error.what() << '\n';
-    return 1;
-  }
+    try {
+        return devsim::run(argc, argv);
+    } catch (const devsim::StopRequested&) {
+        return 0;  // unwinding has flushed the --sent log and removed the link
+    } catch (const devsim::UsageError& error) {
+        std::cerr << "tessivane-devsim: " << error.what() << " (see --help)\n";
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "tessivane-devsim: " << error.what() << '\n';
+        return 1;
+    }
 }

@@ -18,115 +18,128 @@ constexpr std::uint32_t kMaxStray = 65535;
 
 std::uint64_t number(const std::string& option, const std::string& text, std::uint64_t min,
                      std::uint64_t max) {
-  const auto value = parseDecimal(text);
-  if (!value || *value < min || *value > max) {
-    throw UsageError(option + ": expected a whole number from " + std::to_string(min) + " to " +
-                     std::to_string(max) + ", got '" + text + "'");
-  }
-  return *value;
+    const auto value = parseDecimal(text);
+    if (!value || *value < min || *value > max) {
+        throw UsageError(option + ": expected a whole number from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", got '" + text + "'");
+    }
+    return *value;
 }
 
 double seconds(const std::string& option, const std::string& text) {
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(value) || value <= 0) {
-    throw UsageError(option + ": expected a number of seconds above 0, got '" + text + "'");
-  }
-  return value;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value) || value <= 0) {
+        throw UsageError(option + ": expected a number of seconds above 0, got '" + text + "'");
+    }
+    return value;
 }
 
 Pace pace(const std::string& text) {
-  if (text == "line") return Pace::Line;
-  if (text == "fast") return Pace::Fast;
-  throw UsageError("--pace: expected 'line' or 'fast', got '" + text + "'");
+    if (text == "line") return Pace::Line;
+    if (text == "fast") return Pace::Fast;
+    throw UsageError("--pace: expected 'line' or 'fast', got '" + text + "'");
 }
 
 std::string record(const std::string& text) {
-  try {
-    return decodeRecordText(text);
-  } catch (const std::invalid_argument& error) {
-    throw UsageError(std::string("--record: ") + error.what());
-  }
+    try {
+        return decodeRecordText(text);
+    } catch (const std::invalid_argument& error) {
+        throw UsageError(std::string("--record: ") + error.what());
+    }
 }
 
 void checkCombination(const Options& options, const std::set<std::string>& given) {
-  const int sources = static_cast<int>(given.count("--record") + given.count("--script") +
-                                       given.count("--generate") + given.count("--random-bytes"));
-  if (sources != 1) {
-    throw UsageError("give exactly one of --record, --script, --generate, --random-bytes");
-  }
-  const bool generates = options.source == SourceKind::Generate;
-  if (given.count("--seed") && !generates && options.source != SourceKind::RandomBytes) {
-    throw UsageError("--seed applies only to --generate and --random-bytes");
-  }
-  if ((given.count("--channels") || given.count("--stray")) && !generates) {
-    throw UsageError("--channels and --stray apply only to --generate");
-  }
-  if (options.waitOpenTimeoutSeconds && !options.waitOpen) {
-    throw UsageError("--wait-open-timeout needs --wait-open");
-  }
-  if (options.waitOpen && !options.ttyPath.empty()) {
-    throw UsageError("--wait-open works only on the simulator's own pty, not with --tty");
-  }
+    const int sources = static_cast<int>(given.count("--record") + given.count("--script") +
+                                         given.count("--generate") + given.count("--random-bytes"));
+    if (sources != 1) {
+        throw UsageError("give exactly one of --record, --script, --generate, --random-bytes");
+    }
+    const bool generates = options.source == SourceKind::Generate;
+    if (given.count("--seed") && !generates && options.source != SourceKind::RandomBytes) {
+        throw UsageError("--seed applies only to --generate and --random-bytes");
+    }
+    if ((given.count("--channels") || given.count("--stray")) && !generates) {
+        throw UsageError("--channels and --stray apply only to --generate");
+    }
+    if (options.waitOpenTimeoutSeconds && !options.waitOpen) {
+        throw UsageError("--wait-open-timeout needs --wait-open");
+    }
+    if (options.waitOpen && !options.ttyPath.empty()) {
+        throw UsageError("--wait-open works only on the simulator's own pty, not with --tty");
+    }
 }
 
 }  // namespace
 
 Options parseOptions(int argc, const char* const argv[]) {
-  Options options;
-  std::set<std::string> given;
-  for (int i = 1; i < argc; ++i) {
-    std::string name = argv[i];
-    if (name.rfind("--", 0) != 0) throw UsageError("unexpected argument '" + name + "'");
-    std::optional<std::string> inlineValue;
-    if (const auto equals = name.find('='); equals != std::string::npos) {
-      inlineValue = name.substr(equals + 1);
-      name.erase(equals);
+    Options options;
+    std::set<std::string> given;
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        if (name.rfind("--", 0) != 0) throw UsageError("unexpected argument '" + name + "'");
+        std::optional<std::string> inlineValue;
+        if (const auto equals = name.find('='); equals != std::string::npos) {
+            inlineValue = name.substr(equals + 1);
+            name.erase(equals);
+        }
+        auto value = [&]() -> std::string {
+            if (inlineValue) return *inlineValue;
+            if (i + 1 >= argc) throw UsageError(name + " needs a value");
+            return argv[++i];
+        };
+        auto flag = [&] {
+            if (inlineValue) throw UsageError(name + " takes no value");
+            return true;
+        };
+        given.insert(name);
+        if (name == "--help")
+            options.help = flag();
+        else if (name == "--tty")
+            options.ttyPath = value();
+        else if (name == "--link")
+            options.linkPath = value();
+        else if (name == "--wait-open")
+            options.waitOpen = flag();
+        else if (name == "--wait-open-timeout")
+            options.waitOpenTimeoutSeconds = seconds(name, value());
+        else if (name == "--record") {
+            options.source = SourceKind::Records;
+            options.records.push_back(record(value()));
+        } else if (name == "--script") {
+            options.source = SourceKind::Script;
+            options.scriptPath = value();
+        } else if (name == "--generate") {
+            options.source = SourceKind::Generate;
+            options.generator.records =
+                number(name, value(), 0, std::numeric_limits<std::uint64_t>::max());
+        } else if (name == "--random-bytes") {
+            options.source = SourceKind::RandomBytes;
+            options.randomBytes =
+                number(name, value(), 0, std::numeric_limits<std::uint64_t>::max());
+        } else if (name == "--seed") {
+            options.generator.seed =
+                number(name, value(), 0, std::numeric_limits<std::uint64_t>::max());
+        } else if (name == "--channels") {
+            options.generator.channels = static_cast<int>(number(name, value(), 1, kMaxChannels));
+        } else if (name == "--stray") {
+            options.generator.strayMax =
+                static_cast<std::uint32_t>(number(name, value(), 0, kMaxStray));
+        } else if (name == "--pace")
+            options.pace = pace(value());
+        else if (name == "--sent")
+            options.sentPath = value();
+        else if (name == "--close")
+            options.closeAtEnd = flag();
+        else
+            throw UsageError("unknown option " + name);
     }
-    auto value = [&]() -> std::string {
-      if (inlineValue) return *inlineValue;
-      if (i + 1 >= argc) throw UsageError(name + " needs a value");
-      return argv[++i];
-    };
-    auto flag = [&] {
-      if (inlineValue) throw UsageError(name + " takes no value");
-      return true;
-    };
-    given.insert(name);
-    if (name == "--help") options.help = flag();
-    else if (name == "--tty") options.ttyPath = value();
-    else if (name == "--link") options.linkPath = value();
-    else if (name == "--wait-open") options.waitOpen = flag();
-    else if (name == "--wait-open-timeout") options.waitOpenTimeoutSeconds = seconds(name, value());
-    else if (name == "--record") {
-      options.source = SourceKind::Records;
-      options.records.push_back(record(value()));
-    } else if (name == "--script") {
-      options.source = SourceKind::Script;
-      options.scriptPath = value();
-    } else if (name == "--generate") {
-      options.source = SourceKind::Generate;
-      options.generator.records = number(name, value(), 0, std::numeric_limits<std::uint64_t>::max());
-    } else if (name == "--random-bytes") {
-      options.source = SourceKind::RandomBytes;
-      options.randomBytes = number(name, value(), 0, std::numeric_limits<std::uint64_t>::max());
-    } else if (name == "--seed") {
-      options.generator.seed = number(name, value(), 0, std::numeric_limits<std::uint64_t>::max());
-    } else if (name == "--channels") {
-      options.generator.channels = static_cast<int>(number(name, value(), 1, kMaxChannels));
-    } else if (name == "--stray") {
-      options.generator.strayMax = static_cast<std::uint32_t>(number(name, value(), 0, kMaxStray));
-    } else if (name == "--pace") options.pace = pace(value());
-    else if (name == "--sent") options.sentPath = value();
-    else if (name == "--close") options.closeAtEnd = flag();
-    else throw UsageError("unknown option " + name);
-  }
-  if (!options.help) checkCombination(options, given);
-  return options;
+    if (!options.help) checkCombination(options, given);
+    return options;
 }
 
 const char* usageText() {
-  return R"(usage: tessivane-devsim [port options] SOURCE [source options] [--pace line|fast]
+    return R"(usage: tessivane-devsim [port options] SOURCE [source options] [--pace line|fast]
                         [--sent FILE] [--close]
 
 Plays the utilization device on a serial line: every reading is the byte 0x0c

@@ -26,55 +26,55 @@ constexpr std::int64_t kNsPerMs = 1'000'000;
 }  // namespace
 
 std::int64_t PacedWriter::send(std::string_view bytes) {
-  if (pace_ == Pace::Fast) {
-    writeAll(bytes.data(), bytes.size());
+    if (pace_ == Pace::Fast) {
+        writeAll(bytes.data(), bytes.size());
+        return monotonicNowNs();
+    }
+    for (const char& byte : bytes) {
+        const std::int64_t now = monotonicNowNs();
+        if (now - lineDeadline() > kMaxLagNs) restartLine(now);
+        if (lineDeadline() > now) sleepUntil(lineDeadline());
+        writeAll(&byte, 1);
+        ++bytesSinceAnchor_;
+    }
     return monotonicNowNs();
-  }
-  for (const char& byte : bytes) {
-    const std::int64_t now = monotonicNowNs();
-    if (now - lineDeadline() > kMaxLagNs) restartLine(now);
-    if (lineDeadline() > now) sleepUntil(lineDeadline());
-    writeAll(&byte, 1);
-    ++bytesSinceAnchor_;
-  }
-  return monotonicNowNs();
 }
 
 void PacedWriter::pause(std::uint32_t milliseconds) {
-  const std::int64_t now = monotonicNowNs();
-  const std::int64_t lineIdleFrom = pace_ == Pace::Line ? std::max(now, lineDeadline()) : now;
-  const std::int64_t end = lineIdleFrom + std::int64_t{milliseconds} * kNsPerMs;
-  sleepUntil(end);
-  restartLine(end);
+    const std::int64_t now = monotonicNowNs();
+    const std::int64_t lineIdleFrom = pace_ == Pace::Line ? std::max(now, lineDeadline()) : now;
+    const std::int64_t end = lineIdleFrom + std::int64_t{milliseconds} * kNsPerMs;
+    sleepUntil(end);
+    restartLine(end);
 }
 
 std::int64_t PacedWriter::lineDeadline() const {
-  return anchorNs_ + static_cast<std::int64_t>(bytesSinceAnchor_) * kByteTimeNumerator /
-                         kByteTimeDenominator;
+    return anchorNs_ +
+           static_cast<std::int64_t>(bytesSinceAnchor_) * kByteTimeNumerator / kByteTimeDenominator;
 }
 
 void PacedWriter::restartLine(std::int64_t atNs) {
-  anchorNs_ = atNs;
-  bytesSinceAnchor_ = 0;
+    anchorNs_ = atNs;
+    bytesSinceAnchor_ = 0;
 }
 
 void PacedWriter::writeAll(const char* data, std::size_t size) {
-  while (size > 0) {
-    throwIfStopRequested();
-    const ssize_t written = write(fd_, data, size);
-    if (written > 0) {
-      data += written;
-      size -= static_cast<std::size_t>(written);
-      continue;
+    while (size > 0) {
+        throwIfStopRequested();
+        const ssize_t written = write(fd_, data, size);
+        if (written > 0) {
+            data += written;
+            size -= static_cast<std::size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            throw std::system_error(errno, std::generic_category(), "write to the port");
+        }
+        if (!(waitReady(fd_, POLLOUT, std::nullopt) & POLLOUT)) {
+            sleepUntil(monotonicNowNs() + kRetryFullNs);
+        }
     }
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-      throw std::system_error(errno, std::generic_category(), "write to the port");
-    }
-    if (!(waitReady(fd_, POLLOUT, std::nullopt) & POLLOUT)) {
-      sleepUntil(monotonicNowNs() + kRetryFullNs);
-    }
-  }
 }
 
 }  // namespace devsim

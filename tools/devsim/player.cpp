@@ -6,16 +6,12 @@
 namespace devsim {
 
 void Player::record(const std::string& recordBytes) {
-  const std::int64_t lastByteNs = writer_.send(kFrameByte + recordBytes);
-  if (sentLog_) *sentLog_ << lastByteNs << ' ' << toHex(recordBytes) << '\n';
+    const std::int64_t lastByteNs = writer_.send(kFrameByte + recordBytes);
+    if (sentLog_) *sentLog_ << lastByteNs << ' ' << toHex(recordBytes) << '\n';
 }
 
-void Player::raw(const std::string& bytes) {
-  writer_.send(bytes);
-}
+void Player::raw(const std::string& bytes) { writer_.send(bytes); }
 
-void Player::pause(std::uint32_t milliseconds) {
-  writer_.pause(milliseconds);
-}
+void Player::pause(std::uint32_t milliseconds) { writer_.pause(milliseconds); }
 
 }  // namespace devsim

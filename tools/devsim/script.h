@@ -17,14 +17,14 @@ namespace devsim {
 //   bytes <hex> <hex> ...
 //   sleep <milliseconds>
 struct Step {
-  enum class Kind { Record, Bytes, Sleep };
-  Kind kind;
-  std::string bytes;  // the record's 16 bytes, or the raw bytes
-  std::uint32_t milliseconds = 0;
+    enum class Kind { Record, Bytes, Sleep };
+    Kind kind;
+    std::string bytes;  // the record's 16 bytes, or the raw bytes
+    std::uint32_t milliseconds = 0;
 
-  bool operator==(const Step& other) const {
-    return kind == other.kind && bytes == other.bytes && milliseconds == other.milliseconds;
-  }
+    bool operator==(const Step& other) const {
+        return kind == other.kind && bytes == other.bytes && milliseconds == other.milliseconds;
+    }
 };
 
 // Nothing for blank lines and '#' comments. Throws UsageError naming lineNumber.

@@ -12,16 +12,16 @@ namespace devsim {
 // here, before the port is opened; a script on stdin is checked line by line as
 // it arrives.
 class Source {
- public:
-  explicit Source(const Options& options);  // throws UsageError
+public:
+    explicit Source(const Options& options);  // throws UsageError
 
-  void play(StreamSink& sink) const;
+    void play(StreamSink& sink) const;
 
- private:
-  void playStdinScript(StreamSink& sink) const;
+private:
+    void playStdinScript(StreamSink& sink) const;
 
-  const Options& options_;
-  std::vector<Step> steps_;
+    const Options& options_;
+    std::vector<Step> steps_;
 };
 
 }  // namespace devsim

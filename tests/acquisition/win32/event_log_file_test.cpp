@@ -36,7 +36,9 @@ protected:
         return all.str();
     }
 
-    static LogLine lineFor(int channel) { return composeLogLine(channel, {"14:03:09", "11/05/04"}); }
+    static LogLine lineFor(int channel) {
+        return composeLogLine(channel, {"14:03:09", "11/05/04"});
+    }
 
 private:
     std::string folder_;

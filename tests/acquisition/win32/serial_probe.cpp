@@ -101,7 +101,8 @@ int closeWhileReading(SerialPort& port) {
         return 1;
     }
     char byte;
-    std::printf("read after close %s\n", port.read(&byte, 1) == LineSource::kFailed ? "failed" : "ran");
+    std::printf("read after close %s\n",
+                port.read(&byte, 1) == LineSource::kFailed ? "failed" : "ran");
     return 0;
 }
 
