@@ -30,14 +30,18 @@ static HKEY OpenSectionKey(LPCSTR registryKey, LPCSTR profileName, LPCSTR sectio
 UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) {
     HKEY key = OpenSectionKey(m_pszRegistryKey, m_pszProfileName, lpszSection);
     if (key == NULL) return static_cast<UINT>(nDefault);
-    // The first four bytes of the value, whatever its type; a longer value
-    // does not fit (ERROR_MORE_DATA) and gives the default.
+    DWORD type = REG_NONE;
     DWORD value = 0;
     DWORD size = sizeof value;
-    LONG status =
-        ::RegQueryValueExA(key, lpszEntry, NULL, NULL, reinterpret_cast<BYTE*>(&value), &size);
+    const LONG status =
+        ::RegQueryValueExA(key, lpszEntry, NULL, &type, reinterpret_cast<BYTE*>(&value), &size);
     ::RegCloseKey(key);
-    return status == ERROR_SUCCESS ? value : static_cast<UINT>(nDefault);
+    if (status == ERROR_FILE_NOT_FOUND) return static_cast<UINT>(nDefault);
+    // A value that is there but holds no 32-bit number was not written by
+    // WriteProfileInt: it is neither missing nor any number, and reads as -1.
+    if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value)
+        return static_cast<UINT>(-1);
+    return value;
 }
 
 BOOL CWinApp::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue) {

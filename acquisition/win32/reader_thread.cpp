@@ -8,8 +8,10 @@ UINT ReaderThreadProc(LPVOID parameter) {
     const std::unique_ptr<std::shared_ptr<ReaderSession>> handed(
         static_cast<std::shared_ptr<ReaderSession>*>(parameter));
     ReaderSession& session = **handed;
-    session.port.open(session.portIndex);
+    // The log first: opening a port can take a while, and Start Logging
+    // must find out at once whether the log is usable.
     session.log.open();
+    session.port.open(session.portIndex);
     const ReaderPorts ports{session.port,  *session.display, session.log,
                             session.clock, session.logging,  session.stop};
     return static_cast<UINT>(runReader(ports));

@@ -727,3 +727,8 @@ class UiDriver:
         message = self.message_text(box)
         self.click(box, button)
         return message
+
+    def hold(self, path):
+        """Opens the file (a Windows path; created when missing) for writing,
+        shared with nobody, until the driver ends."""
+        self.call(f"hold {quote(path)}")

@@ -84,9 +84,9 @@ struct StoredValueCase {
 
 class StoredValue : public Profile, public ::testing::WithParamInterface<StoredValueCase> {};
 
-// Whatever its type, a value is read as its first four bytes; one that is
-// longer gives the default.
-TEST_P(StoredValue, IsReadAsItsFirstFourBytes) {
+// A value that exists but is no 32-bit DWORD reads as -1, not as the
+// default (which stands for "never stored") nor as some of its bytes.
+TEST_P(StoredValue, OfAnotherTypeReadsAsMinusOne) {
     const StoredValueCase& c = GetParam();
     StoreValue("Stored", "Entry", c.type, c.data, c.size);
     EXPECT_EQ(AfxGetApp()->GetProfileInt("Stored", "Entry", 99), c.expected);
@@ -94,11 +94,12 @@ TEST_P(StoredValue, IsReadAsItsFirstFourBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Profile, StoredValue,
-    ::testing::Values(StoredValueCase{"DigitString", REG_SZ, "3", 2, 0x33},
-                      StoredValueCase{"TwoBytes", REG_BINARY, "\x01\x02", 2, 0x0201},
-                      StoredValueCase{"FourBytes", REG_BINARY, "\x01\x02\x03\x04", 4, 0x04030201},
-                      StoredValueCase{"FiveBytes", REG_BINARY, "\x01\x02\x03\x04\x05", 5, 99},
-                      StoredValueCase{"LongString", REG_SZ, "12345", 6, 99}),
+    ::testing::Values(StoredValueCase{"DigitString", REG_SZ, "3", 2, 0xFFFFFFFF},
+                      StoredValueCase{"EmptyString", REG_SZ, "", 1, 0xFFFFFFFF},
+                      StoredValueCase{"FourBytes", REG_BINARY, "\x01\x02\x03\x04", 4, 0xFFFFFFFF},
+                      StoredValueCase{"FiveBytes", REG_BINARY, "\x01\x02\x03\x04\x05", 5,
+                                      0xFFFFFFFF},
+                      StoredValueCase{"LongString", REG_SZ, "12345", 6, 0xFFFFFFFF}),
     [](const ::testing::TestParamInfo<StoredValueCase>& info) { return info.param.name; });
 
 }  // namespace

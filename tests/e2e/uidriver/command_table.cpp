@@ -1,6 +1,7 @@
 #include "command_table.h"
 
 #include "command_error.h"
+#include "held_files.h"
 #include "system_menu.h"
 #include "window_actions.h"
 #include "window_queries.h"
@@ -23,7 +24,7 @@ const Command kCommands[] = {
     {"click", clickButton},        {"check", checkButton},
     {"key", pressKey},             {"close", closeWindow},
     {"syscommand", postSysCommand}, {"minimize", minimizeWindow},
-    {"restore", restoreWindow},
+    {"restore", restoreWindow},    {"hold", holdFile},
 };
 
 } // namespace
