@@ -6,9 +6,12 @@ StopEvent::StopEvent() : event_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
 
 StopEvent::~StopEvent() { CloseHandle(event_); }
 
-void StopEvent::request() { SetEvent(event_); }
+void StopEvent::request() {
+    requested_ = true;
+    SetEvent(event_);
+}
 
-bool StopEvent::requested() const { return WaitForSingleObject(event_, 0) == WAIT_OBJECT_0; }
+bool StopEvent::requested() const { return requested_; }
 
 void StopEvent::waitUntilRequested() { WaitForSingleObject(event_, INFINITE); }
 

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 #include "acquisition/reader_ports.h"
 
 namespace tessivane {
@@ -19,6 +21,9 @@ public:
     void waitUntilRequested() override;
 
 private:
+    // Tested before every read: a flag costs nothing, where asking the
+    // system about the event costs a call each time.
+    std::atomic<bool> requested_{false};
     HANDLE event_;
 };
 

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <string>
 
 namespace {
 
@@ -36,9 +35,4 @@ int answerClockReadings() {
         std::fflush(stdout);
     }
     return 0;
-}
-
-void printStamped(std::int64_t ns, const char* text) {
-    std::printf("%lld %s\n", static_cast<long long>(ns), text);
-    std::fflush(stdout);
 }

@@ -10,6 +10,3 @@ std::int64_t monotonicNs();
 // Answers every line on stdin with "<ns>" until stdin ends, so a host
 // program can bracket one reading between two of its own.
 int answerClockReadings();
-
-// One line "<ns> <text>" on stdout, flushed; text as the given word.
-void printStamped(std::int64_t ns, const char* text);

@@ -18,9 +18,9 @@ int showPlainWindow(const char* caption, int controlId) {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = "PerfProbePlainWindow";
     if (!RegisterClassA(&windowClass)) return 1;
-    const HWND window = CreateWindowExA(0, windowClass.lpszClassName, caption, WS_OVERLAPPEDWINDOW,
-                                        CW_USEDEFAULT, CW_USEDEFAULT, 400, 200, nullptr, nullptr,
-                                        windowClass.hInstance, nullptr);
+    const HWND window =
+        CreateWindowExA(0, windowClass.lpszClassName, caption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 400, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
     if (!window) return 1;
     CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, window,
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(controlId)),

@@ -1,0 +1,23 @@
+"""A shorter soak than scripts/soak.py's million records, with the same
+checks: the log holds, line for line, the channels the rise model predicts
+from the stream, and the memory stays flat after warm-up."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import soak  # noqa: E402
+
+RECORDS = 50_000
+
+
+class SoakTest(unittest.TestCase):
+    def test_log_follows_the_rise_rules_and_memory_stays_flat(self):
+        result = soak.run(os.environ["TESSIVANE_EXE"], os.environ["TESSIVANE_UIDRIVER"], RECORDS)
+        print("\n" + soak.report(result))
+        self.assertEqual(soak.problems(result), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
