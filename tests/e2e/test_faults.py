@@ -3,6 +3,7 @@ pulled mid-stream, a stored port that is not there or not to be trusted, a
 log it cannot open, a second instance beside it, and a line full of noise.
 Afterwards it must still run, sit idle, answer and switch logging."""
 
+import contextlib
 import os
 import random
 import subprocess
@@ -33,6 +34,18 @@ NOISE_END = b" " * 20
 
 
 class FaultTestCase(MonitorTestCase):
+    @contextlib.contextmanager
+    def logging_on_a_line_of_our_own(self):
+        """The monitor reading a pty the test writes to, logging on."""
+        with harness.RawLine() as line:
+            self.prefix.map_com(1, line.tty)
+            self.store_port(0)
+            with self.running() as (monitor, ui):
+                window = self.main_window(ui)
+                line.wait_open()
+                ui.click(window, IDC_START)
+                yield line, monitor, ui, window
+
     def log_path(self):
         return os.path.join(self.workdir, "Tessivane.log")
 
@@ -94,25 +107,19 @@ class PulledCableTest(FaultTestCase):
 
     def test_cable_pulled_inside_a_record_while_logging(self):
         rising = [record("05", f"{value:.1f}") for value in range(1, 11)]
-        with harness.RawLine() as line:
-            self.prefix.map_com(1, line.tty)
-            self.store_port(0)
-            with self.running() as (monitor, ui):
-                window = self.main_window(ui)
-                line.wait_open()
-                ui.click(window, IDC_START)
-                line.write(b"".join(b"\x0c" + text.encode() for text in rising))
-                self.wait_text(ui, window, IDC_INCOMING, rising[-1])
-                # The reader waits for the rest of this record when the line goes.
-                line.write(b"\x0cUTIL 0")
-                time.sleep(0.05)
-                line.close()
-                time.sleep(SETTLE_SECONDS)
-                self.assertTrue(monitor.is_running())
-                self.assertEqual(self.button_states(ui, window), LOGGING)
-                ui.click(window, IDC_STOP)
-                self.assert_idle(monitor, "after the cable was pulled")
-                self.assert_switches_logging_and_quits(monitor, ui, window)
+        with self.logging_on_a_line_of_our_own() as (line, monitor, ui, window):
+            line.write(b"".join(b"\x0c" + text.encode() for text in rising))
+            self.wait_text(ui, window, IDC_INCOMING, rising[-1])
+            # The reader waits for the rest of this record when the line goes.
+            line.write(b"\x0cUTIL 0")
+            time.sleep(0.05)
+            line.close()
+            time.sleep(SETTLE_SECONDS)
+            self.assertTrue(monitor.is_running())
+            self.assertEqual(self.button_states(ui, window), LOGGING)
+            ui.click(window, IDC_STOP)
+            self.assert_idle(monitor, "after the cable was pulled")
+            self.assert_switches_logging_and_quits(monitor, ui, window)
         # The first two readings of a channel are never rises.
         self.assert_whole_lines([b"05"] * (len(rising) - 2))
 
@@ -269,21 +276,15 @@ class SecondInstanceTest(FaultTestCase):
 class RandomStreamTest(FaultTestCase):
     def test_a_minute_of_noise_while_logging(self):
         last = record("17", "END9042")
-        with harness.RawLine() as line:
-            self.prefix.map_com(1, line.tty)
-            self.store_port(0)
-            with self.running() as (monitor, ui):
-                window = self.main_window(ui)
-                line.wait_open()
-                ui.click(window, IDC_START)
-                sent = self.send_noise(line)
-                line.write(NOISE_END + b"\x0c" + last.encode())
-                self.wait_text(ui, window, IDC_INCOMING, last, timeout=30)
-                self.assertEqual(ui.text(window, channel_box(17)), "END9042")
-                self.assertEqual(self.button_states(ui, window), LOGGING)
-                ui.click(window, IDC_STOP)
-                self.assert_idle(monitor, f"after {sent} bytes of noise")
-                self.assert_switches_logging_and_quits(monitor, ui, window)
+        with self.logging_on_a_line_of_our_own() as (line, monitor, ui, window):
+            sent = self.send_noise(line)
+            line.write(NOISE_END + b"\x0c" + last.encode())
+            self.wait_text(ui, window, IDC_INCOMING, last, timeout=30)
+            self.assertEqual(ui.text(window, channel_box(17)), "END9042")
+            self.assertEqual(self.button_states(ui, window), LOGGING)
+            ui.click(window, IDC_STOP)
+            self.assert_idle(monitor, f"after {sent} bytes of noise")
+            self.assert_switches_logging_and_quits(monitor, ui, window)
         lines = self.assert_whole_lines()
         self.assertTrue(all(0 <= int(channel) <= 30 for channel, *_ in lines))
         print(f"{len(lines)} rises logged")
