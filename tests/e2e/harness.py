@@ -312,6 +312,9 @@ class Simulator:
     def __exit__(self, *exc):
         if self._process is not None:
             stop_process(self._process)
+            for pipe in (self._process.stdin, self._process.stdout):
+                if pipe is not None:
+                    pipe.close()
 
 
 class RawLine:
