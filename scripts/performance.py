@@ -436,6 +436,33 @@ frames records by the same rule, prints each one).
 
 {table}
 
+## Where the goals are missed, and why
+
+The core alone is more than fast enough; the misses are what Wine charges for the
+program's window and serial paths, as the program is built.
+
+- **Throughput.** Every record sets two boxes (Incoming Data and the channel's box)
+  with `SetWindowText` from the reader thread, and each call waits until the UI thread
+  has applied the text, so the program runs at the speed of the UI thread's work per
+  record. Under Wine that is about 0.9 ms: a Wine edit control takes about 350 µs to
+  take a new text even from its own thread (about 2,900 a second; a STATIC control
+  about four times less), and an empty cross-thread `SendMessage` about 140 µs (about
+  7,000 a second), through Wine's server (some 47 server requests a record, traced
+  with `wineserver -d2`). A bare Win32 program under Wine that sets two edit boxes a
+  record is capped at about 900 records a second in the same way. What stands in the
+  way of 5,650 is the design itself: every text is handed over and waited for. A
+  prototype in which the reader leaves the latest texts for the UI thread and posts
+  one message while none is pending (so that the boxes show the latest record, not
+  every one, under load) sustained about 120,000 records a second; it would drop
+  "every record is handed to its box and waited for", so it is not built.
+- **Processor use at the line's rate.** The same per-record cost, about 113 box
+  updates a second, is most of it (the UI thread about 7 %); the reader's share (about
+  3 %) is Wine's serial read, which wakes for every byte as bytes trickle in at one a
+  millisecond (the Python baseline pays the same wakeups: about 3 %). On Windows the
+  serial driver completes a read without such wakeups and an edit control takes a
+  text in microseconds, so the goal is expected to hold there; it was not measured.
+- **Latency** is met (p99 about 3 ms), but with little margin on a busy machine.
+
 ## How it was measured
 
 - Machine: {cpu}; Linux {kernel}; {wine}; Python {python}; commit {commit}.
