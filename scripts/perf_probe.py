@@ -3,7 +3,6 @@ perfprobe.exe (tests/e2e/perf) under Wine, its clock mapped onto the host's
 CLOCK_MONOTONIC, the baseline reader, processor time of any process, and
 the device streams the runs play."""
 
-import contextlib
 import os
 import random
 import re
@@ -59,12 +58,7 @@ def hex_of(text):
 
 # Processor time.
 
-def process_cpu_seconds(pid):
-    """User plus system time of a process, all its threads, from /proc."""
-    with open(f"/proc/{pid}/stat", "rb") as file:
-        stat = file.read()
-    fields = stat[stat.rindex(b")") + 2:].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+process_cpu_seconds = harness.cpu_seconds
 
 
 def thread_cpu_seconds(tid):
@@ -325,14 +319,7 @@ class BaselineReader:
 
     def wait_port_open(self, timeout=10.0):
         """Until the reader holds the tty open (and the simulator starts its script)."""
-        tty = os.path.realpath(self.tty)
-
-        def holds_tty():
-            fds = f"/proc/{self._process.pid}/fd"
-            with contextlib.suppress(OSError):
-                return any(os.readlink(os.path.join(fds, fd)) == tty for fd in os.listdir(fds))
-            return False
-        harness.wait_until(holds_tty, timeout, f"the baseline to open {tty}")
+        harness.wait_holds_tty(self._process.pid, self.tty, timeout, "the baseline")
 
     def wait_last(self, hex_text, timeout):
         """Until the output ends with this record."""

@@ -382,6 +382,37 @@ def _is_running(pid):
     return _process_state(pid) not in (None, "Z", "X")
 
 
+def cpu_seconds(pid):
+    """User plus system time of a process, all its threads included (or of
+    one thread, given as "pid/task/tid")."""
+    stat = _read_proc(pid, "stat")
+    if stat is None:
+        raise HarnessError(f"process {pid} is gone")
+    fields = stat[stat.rindex(b")") + 2:].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def open_files(pid):
+    """The targets of a process's open file descriptors."""
+    targets = []
+    try:
+        entries = os.listdir(f"/proc/{pid}/fd")
+    except OSError:
+        return targets
+    for entry in entries:
+        try:
+            targets.append(os.readlink(f"/proc/{pid}/fd/{entry}"))
+        except OSError:
+            pass
+    return targets
+
+
+def wait_holds_tty(pid, tty_path, timeout, who):
+    """Waits until the process holds the tty open."""
+    tty = os.path.realpath(tty_path)
+    wait_until(lambda: tty in open_files(pid), timeout, f"{who} to open {tty}")
+
+
 class Monitor:
     """A Windows program started with `wine <exe>` in a working directory.
 
@@ -440,23 +471,11 @@ class Monitor:
         return _is_running(self.pid)
 
     def open_files(self):
-        """The targets of the process's open file descriptors."""
-        targets = []
-        try:
-            entries = os.listdir(f"/proc/{self.pid}/fd")
-        except OSError:
-            return targets
-        for entry in entries:
-            try:
-                targets.append(os.readlink(f"/proc/{self.pid}/fd/{entry}"))
-            except OSError:
-                pass
-        return targets
+        return open_files(self.pid)
 
     def wait_port_open(self, tty_path, timeout=20.0):
         """Waits until the process holds the tty open (the monitor opened its port)."""
-        tty = os.path.realpath(tty_path)
-        wait_until(lambda: tty in self.open_files(), timeout, f"the monitor to open {tty}")
+        wait_holds_tty(self.pid, tty_path, timeout, "the monitor")
 
     def wait_exit(self, timeout=20.0):
         """Seconds from this call until the Windows process was gone from
@@ -476,11 +495,7 @@ class Monitor:
 
     def cpu_seconds(self):
         """User plus system time of the process, all its threads included."""
-        stat = _read_proc(self.pid, "stat")
-        if stat is None:
-            raise HarnessError("the monitor process is gone")
-        fields = stat[stat.rindex(b")") + 2:].split()
-        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        return cpu_seconds(self.pid)
 
     def rss_kib(self):
         status = _read_proc(self.pid, "status")
