@@ -5,12 +5,10 @@ namespace tessivane {
 
 class ChannelTable {
 public:
-    static constexpr int kFirstChannel = 0;
-    static constexpr int kLastChannel = 30;
+    static constexpr int kFirstEntry = 0;
+    static constexpr int kLastEntry = 30;
 
-    static bool hasEntry(int channel) {
-        return channel >= kFirstChannel && channel <= kLastChannel;
-    }
+    static bool hasEntry(int channel) { return channel >= kFirstEntry && channel <= kLastEntry; }
 
     // Takes one reading of a channel that has an entry and returns whether it
     // is a rise to log: strictly above the previous reading, and the channel
@@ -24,7 +22,7 @@ private:
         bool awaitingFirst = true;
     };
 
-    Entry entries_[kLastChannel + 1];
+    Entry entries_[kLastEntry + 1];
 };
 
 }  // namespace tessivane

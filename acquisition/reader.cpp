@@ -7,53 +7,77 @@ namespace tessivane {
 
 namespace {
 
-// Once a stop is requested the line is left alone.
-int readLine(const ReaderPorts& ports, char* buffer, int count) {
-    if (ports.stop.requested()) return LineSource::kFailed;
-    return ports.line.read(buffer, count);
+// Opens the line, trying again every kReopenIntervalMilliseconds while the
+// device is away. Returns false once a stop was requested or the line can
+// never open.
+bool connect(const ReaderEnvironment& env) {
+    for (;;) {
+        if (env.stop.requested()) return false;
+        switch (env.line.open()) {
+            case LineSource::Opened::Yes:
+                return true;
+            case LineSource::Opened::Never:
+                return false;
+            case LineSource::Opened::NotNow:
+                if (env.stop.waitFor(kReopenIntervalMilliseconds)) return false;
+        }
+    }
+}
+
+// Reads exactly count bytes, reading on after each time-out, so that a pause
+// on the line never cuts a record. Returns false when the line is gone or a
+// stop was requested; once stopped the line is left alone.
+bool readFully(const ReaderEnvironment& env, char* buffer, int count) {
+    for (int received = 0; received < count;) {
+        if (env.stop.requested()) return false;
+        const int n = env.line.read(buffer + received, count - received);
+        if (n == LineSource::kGone) return false;
+        received += n;
+    }
+    return true;
 }
 
 // Skips bytes one at a time up to a form feed, then reads the record behind
-// it. Returns false when the line failed or a stop was requested.
-bool awaitRecord(const ReaderPorts& ports, Record& record) {
-    for (;;) {
-        char byte;
-        const int received = readLine(ports, &byte, 1);
-        if (received == LineSource::kFailed) return false;
-        if (received == 1 && byte == kRecordStart) break;
+// it. Returns false when the line is gone or a stop was requested.
+bool awaitRecord(const ReaderEnvironment& env, Record& record) {
+    for (char byte = 0; byte != kRecordStart;) {
+        if (!readFully(env, &byte, 1)) return false;
     }
     record.clear();
-    return readLine(ports, record.text, kRecordLength) != LineSource::kFailed;
+    return readFully(env, record.text, kRecordLength);
 }
 
-void logRise(const ReaderPorts& ports, int channel) {
-    if (ports.log.append(composeLogLine(channel, ports.clock.now()))) return;
-    ports.logging = 0;
-    ports.display.reportLogFailure();
+void logRise(const ReaderEnvironment& env, int channel) {
+    if (env.log.append(composeLogLine(channel, env.clock.now()))) return;
+    env.logging = 0;
+    env.display.reportLogFailure();
 }
 
-void handleRecord(const ReaderPorts& ports, ChannelTable& table, const Record& record) {
+void handleRecord(const ReaderEnvironment& env, ChannelTable& table, const Record& record) {
     const int channel = parseChannel(record);
     const Value value = parseValue(record);
-    ports.display.showIncoming(record.text);
-    if (channel >= Display::kFirstChannel && channel <= Display::kLastChannel)
-        ports.display.showChannel(channel, value.text);
+    env.display.showIncoming(record.text);
+    if (channel >= Display::kFirstChannelWithBox && channel <= Display::kLastChannelWithBox)
+        env.display.showChannel(channel, value.text);
     // Numbers outside the table are shown but never tracked or logged.
     if (!ChannelTable::hasEntry(channel)) return;
-    if (table.takeReading(channel, value.number) && ports.logging == 1) logRise(ports, channel);
+    if (table.takeReading(channel, value.number) && env.logging == 1) logRise(env, channel);
 }
 
 }  // namespace
 
-int runReader(const ReaderPorts& ports) {
-    ports.logging = 0;
+int runReader(const ReaderEnvironment& env) {
+    // One table for the whole run: readings before and after the device was
+    // away are one series per channel.
     ChannelTable table;
     Record record;
-    while (awaitRecord(ports, record)) {
-        if (ports.stop.requested()) return kReaderStopped;
-        handleRecord(ports, table, record);
+    while (connect(env)) {
+        while (awaitRecord(env, record)) {
+            if (env.stop.requested()) return kReaderStopped;
+            handleRecord(env, table, record);
+        }
     }
-    ports.stop.waitUntilRequested();
+    env.stop.waitUntilRequested();
     return kReaderStopped;
 }
 

@@ -2,15 +2,20 @@
 // rises while logging is on, until a stop is requested.
 #pragma once
 
-#include "acquisition/reader_ports.h"
+#include "acquisition/reader_environment.h"
 
 namespace tessivane {
 
 constexpr int kReaderStopped = 1;
 
-// Returns kReaderStopped once a stop was requested; from then on it touches
-// neither the line nor the display. A failed line makes it wait for that
-// request instead of retrying.
-int runReader(const ReaderPorts& ports);
+// While the device is away the line is opened again this often.
+constexpr int kReopenIntervalMilliseconds = 1000;
+
+// Opens the line and reads it; when the device goes away it opens the line
+// again until it is back. Returns kReaderStopped once a stop was requested;
+// from then on it touches neither the line nor the display. A line that
+// can never open makes it wait for that request. The logging switch is the
+// caller's to set before the reader starts.
+int runReader(const ReaderEnvironment& env);
 
 }  // namespace tessivane

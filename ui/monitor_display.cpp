@@ -21,7 +21,7 @@ void MonitorDisplay::showIncoming(const char* recordText) {
 
 void MonitorDisplay::showChannel(int channel, const char* valueText) {
     if (CMonitorDlg* dialog = enter()) {
-        dialog->m_editChannel[channel - kFirstChannel].SetWindowText(valueText);
+        dialog->m_editChannel[channel - kFirstChannelWithBox].SetWindowText(valueText);
         leave();
     }
 }

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "acquisition/reader_ports.h"
+#include "acquisition/reader_environment.h"
 
 class CMonitorDlg;
 

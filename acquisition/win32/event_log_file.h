@@ -7,7 +7,7 @@
 #include <atomic>
 #include <string>
 
-#include "acquisition/reader_ports.h"
+#include "acquisition/reader_environment.h"
 
 namespace tessivane {
 

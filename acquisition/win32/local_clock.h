@@ -1,7 +1,7 @@
 // The local wall-clock time and date as the event log writes them.
 #pragma once
 
-#include "acquisition/reader_ports.h"
+#include "acquisition/reader_environment.h"
 
 namespace tessivane {
 

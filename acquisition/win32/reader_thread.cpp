@@ -10,11 +10,10 @@ UINT ReaderThreadProc(LPVOID parameter) {
     ReaderSession& session = **handed;
     // The log first: opening a port can take a while, and Start Logging
     // must find out at once whether the log is usable.
+    session.logging = 0;
     session.log.open();
-    session.port.open(session.portIndex);
-    const ReaderPorts ports{session.port,  *session.display, session.log,
-                            session.clock, session.logging,  session.stop};
-    return static_cast<UINT>(runReader(ports));
+    return static_cast<UINT>(runReader({session.port, *session.display, session.log, session.clock,
+                                        session.logging, session.stop}));
 }
 
 }  // namespace tessivane

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <memory>
 
-#include "acquisition/reader_ports.h"
+#include "acquisition/reader_environment.h"
 #include "acquisition/win32/event_log_file.h"
 #include "acquisition/win32/local_clock.h"
 #include "acquisition/win32/serial_port.h"
@@ -19,9 +19,8 @@ namespace tessivane {
 // last of the two to let go frees it.
 struct ReaderSession {
     ReaderSession(int portIndex, std::atomic<int>& logging, std::unique_ptr<Display> display)
-        : portIndex(portIndex), logging(logging), display(std::move(display)) {}
+        : logging(logging), display(std::move(display)), port(portIndex) {}
 
-    const int portIndex;
     std::atomic<int>& logging;
     const std::unique_ptr<Display> display;
     SerialPort port;

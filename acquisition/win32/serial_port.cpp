@@ -37,19 +37,24 @@ bool lineIsGone(HANDLE port) {
 
 }  // namespace
 
-SerialPort::SerialPort() { InitializeCriticalSection(&lock_); }
+SerialPort::SerialPort(int portIndex) : portIndex_(portIndex) { InitializeCriticalSection(&lock_); }
 
 SerialPort::~SerialPort() {
     close();
     DeleteCriticalSection(&lock_);
 }
 
-bool SerialPort::open(int portIndex) {
-    if (portIndex < 0 || portIndex >= kPortCount) return false;
-    const char name[] = {'C', 'O', 'M', static_cast<char>('1' + portIndex), '\0'};
+LineSource::Opened SerialPort::open() {
+    if (portIndex_ < 0 || portIndex_ >= kPortCount) return Opened::Never;
+    EnterCriticalSection(&lock_);
+    closeHandleLocked();  // only the reader opens, so no read is pending on it
+    const bool closed = closeRequested_;
+    LeaveCriticalSection(&lock_);
+    if (closed) return Opened::Never;
+    const char name[] = {'C', 'O', 'M', static_cast<char>('1' + portIndex_), '\0'};
     const HANDLE port =
         CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (port == INVALID_HANDLE_VALUE) return false;
+    if (port == INVALID_HANDLE_VALUE) return Opened::NotNow;
     applyLineSettings(port);
     applyReadTimeout(port);
     EnterCriticalSection(&lock_);
@@ -57,17 +62,17 @@ bool SerialPort::open(int portIndex) {
     if (closeRequested_) closeHandleLocked();
     const bool opened = handle_ != INVALID_HANDLE_VALUE;
     LeaveCriticalSection(&lock_);
-    return opened;
+    return opened ? Opened::Yes : Opened::Never;
 }
 
 int SerialPort::read(char* buffer, int count) {
     const HANDLE port = beginRead();
-    if (port == INVALID_HANDLE_VALUE) return kFailed;
+    if (port == INVALID_HANDLE_VALUE) return kGone;
     DWORD received = 0;
     bool ok = ReadFile(port, buffer, static_cast<DWORD>(count), &received, nullptr);
     if (ok && received < static_cast<DWORD>(count)) ok = !lineIsGone(port);
     endRead();
-    return ok ? static_cast<int>(received) : kFailed;
+    return ok ? static_cast<int>(received) : kGone;
 }
 
 void SerialPort::close() {

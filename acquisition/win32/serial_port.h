@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "acquisition/reader_ports.h"
+#include "acquisition/reader_environment.h"
 
 namespace tessivane {
 
@@ -16,17 +16,18 @@ public:
     // blocking in the system for good.
     static constexpr DWORD kReadTimeoutMilliseconds = 250;
 
-    SerialPort();
+    // Index 0 to 7 names COM1 to COM8; any other index names no port.
+    explicit SerialPort(int portIndex);
     ~SerialPort() override;
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
 
-    // Index 0 to 7 opens COM1 to COM8, sets 9600 baud 8N1 (leaving every
-    // other line setting as the driver has it) and the read time-out.
-    // Any other index opens nothing. Returns whether a port is open.
-    bool open(int portIndex);
+    // Opens the port, closing a handle whose device is gone first, and sets
+    // 9600 baud 8N1 (leaving every other line setting as the driver has it)
+    // and the read time-out. Never once closed, or for no port.
+    Opened open() override;
 
-    // Fewer bytes than asked means the time-out passed; kFailed means the
+    // Fewer bytes than asked means the time-out passed; kGone means the
     // read failed, the port reports itself unusable, or it was closed.
     int read(char* buffer, int count) override;
 
@@ -41,6 +42,7 @@ private:
     void endRead();
     void closeHandleLocked();
 
+    const int portIndex_;
     CRITICAL_SECTION lock_;
     HANDLE handle_ = INVALID_HANDLE_VALUE;
     bool reading_ = false;

@@ -13,6 +13,10 @@ void StopEvent::request() {
 
 bool StopEvent::requested() const { return requested_; }
 
+bool StopEvent::waitFor(int milliseconds) {
+    return WaitForSingleObject(event_, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
+}
+
 void StopEvent::waitUntilRequested() { WaitForSingleObject(event_, INFINITE); }
 
 }  // namespace tessivane

@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "acquisition/reader_ports.h"
+#include "acquisition/reader_environment.h"
 
 namespace tessivane {
 
@@ -18,6 +18,7 @@ public:
 
     void request();
     bool requested() const override;
+    bool waitFor(int milliseconds) override;
     void waitUntilRequested() override;
 
 private:

@@ -1,41 +1,102 @@
-// In-memory stand-ins for the reader's ports, shared by the tests, the
-// benchmark and the fuzz target.
+// In-memory stand-ins for the reader's surroundings, shared by the tests,
+// the benchmark and the fuzz target.
 #pragma once
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "acquisition/reader_ports.h"
+#include "acquisition/reader_environment.h"
 
 namespace tessivane {
 
-// Plays a byte stream, then fails as a pulled cable does. A read delivers at
-// most maxChunk bytes, as a line with read time-outs would.
+// Plays what a serial line does, step by step: bytes (at most maxChunk a
+// read, as a line with read time-outs delivers them), quiet reads that
+// time out, the device going away and coming back, an action at a given
+// point. After the last step the device is gone for good.
 class MemoryLine : public LineSource {
 public:
-    explicit MemoryLine(std::string bytes, int maxChunk = 1 << 30)
-        : bytes_(std::move(bytes)), maxChunk_(maxChunk) {}
+    explicit MemoryLine(std::string bytes = "", int maxChunk = 1 << 30) : maxChunk_(maxChunk) {
+        then(std::move(bytes));
+    }
+
+    MemoryLine& then(std::string bytes) {
+        if (!bytes.empty()) steps_.push_back({Step::kBytes, std::move(bytes), 0, {}});
+        return *this;
+    }
+    MemoryLine& thenQuiet(int reads) {
+        steps_.push_back({Step::kQuiet, {}, reads, {}});
+        return *this;
+    }
+    // The device goes away; that many opens find it still away.
+    MemoryLine& thenGone(int refusedOpens) {
+        steps_.push_back({Step::kGone, {}, refusedOpens, {}});
+        return *this;
+    }
+    MemoryLine& thenCall(std::function<void()> action) {
+        steps_.push_back({Step::kCall, {}, 0, std::move(action)});
+        return *this;
+    }
+
+    Opened open() override {
+        ++opens;
+        if (steps_.empty()) return Opened::Never;
+        Step& step = steps_.front();
+        if (step.kind != Step::kGone) return Opened::Yes;
+        if (step.count > 0) {
+            --step.count;
+            return Opened::NotNow;
+        }
+        steps_.pop_front();
+        return Opened::Yes;
+    }
 
     int read(char* buffer, int count) override {
         ++reads;
-        if (position_ >= bytes_.size()) return kFailed;
-        const size_t n = std::min({static_cast<size_t>(count), static_cast<size_t>(maxChunk_),
-                                   bytes_.size() - position_});
-        std::memcpy(buffer, bytes_.data() + position_, n);
-        position_ += n;
-        return static_cast<int>(n);
+        while (!steps_.empty() && steps_.front().kind == Step::kCall) {
+            const std::function<void()> action = std::move(steps_.front().action);
+            steps_.pop_front();
+            action();
+        }
+        if (steps_.empty()) return kGone;
+        Step& step = steps_.front();
+        switch (step.kind) {
+            case Step::kGone:
+                return kGone;
+            case Step::kQuiet:
+                if (--step.count <= 0) steps_.pop_front();
+                return 0;
+            default:
+                return deliver(step, buffer, count);
+        }
     }
 
     int reads = 0;
+    int opens = 0;
 
 private:
-    std::string bytes_;
+    struct Step {
+        enum Kind { kBytes, kQuiet, kGone, kCall } kind;
+        std::string bytes;
+        int count;
+        std::function<void()> action;
+    };
+
+    int deliver(Step& step, char* buffer, int count) {
+        const size_t n = std::min(
+            {static_cast<size_t>(count), static_cast<size_t>(maxChunk_), step.bytes.size()});
+        std::memcpy(buffer, step.bytes.data(), n);
+        step.bytes.erase(0, n);
+        if (step.bytes.empty()) steps_.pop_front();
+        return static_cast<int>(n);
+    }
+
     int maxChunk_;
-    size_t position_ = 0;
+    std::deque<Step> steps_;
 };
 
 class RecordingDisplay : public Display {
@@ -73,10 +134,17 @@ public:
 class FlagStop : public StopSignal {
 public:
     bool requested() const override { return stop; }
+    bool waitFor(int milliseconds) override {
+        waitedMilliseconds += milliseconds;
+        if (waitedMilliseconds >= stopAfterMilliseconds) stop = true;
+        return stop;
+    }
     void waitUntilRequested() override { ++waits; }
 
     bool stop = false;
     int waits = 0;
+    int waitedMilliseconds = 0;
+    int stopAfterMilliseconds = 1 << 30;
 };
 
 // A record as the device frames it: form feed, then 16 characters.

@@ -10,12 +10,12 @@ namespace {
 class ReaderTest : public ::testing::Test {
 protected:
     int run(const std::string& stream, int maxChunk = 1 << 30) {
-        line = std::make_unique<MemoryLine>(stream, maxChunk);
-        const ReaderPorts ports{*line, display, log, clock, logging, stop};
-        return runReader(ports);
+        line = MemoryLine(stream, maxChunk);
+        return run();
     }
+    int run() { return runReader({line, display, log, clock, logging, stop}); }
 
-    std::unique_ptr<MemoryLine> line;
+    MemoryLine line;
     RecordingDisplay display;
     MemoryLog log;
     FixedClock clock;
@@ -39,11 +39,29 @@ TEST_F(ReaderTest, FormFeedInsideARecordIsData) {
                                       shown(framed("09", "   2.00")), "9:   2.00"}));
 }
 
-TEST_F(ReaderTest, ShortReadsLeaveBlanks) {
-    // A line whose reads return after 10 bytes: the record keeps 6 blanks,
-    // and the 6 bytes left over are skipped while looking for a form feed.
-    run(framed("05", "  42.00") + framed("06", "   1.00"), 10);
-    EXPECT_EQ(display.events.front(), "in:UTIL 05         ");
+TEST_F(ReaderTest, ShortReadsAndPausesInsideARecordAreReadOn) {
+    const std::string first = framed("05", "  42.00");
+    const std::string second = framed("06", "   1.00");
+    const Events whole{shown(first), "5:  42.00", shown(second), "6:   1.00"};
+    struct Case {
+        const char* what;
+        MemoryLine line;
+    } cases[] = {
+        {"reads that return after 10 bytes", MemoryLine(first + second, 10)},
+        {"reads of one byte", MemoryLine(first + second, 1)},
+        {"time-outs inside the record",
+         std::move(MemoryLine(first.substr(0, 11)).thenQuiet(3).then(first.substr(11) + second))},
+        {"time-outs before the form feed and after it",
+         std::move(
+             MemoryLine("x").thenQuiet(2).then("").thenQuiet(2).then(first.substr(1) + second))},
+    };
+    for (Case& c : cases) {
+        display.events.clear();
+        line = std::move(c.line);
+        run();
+        EXPECT_EQ(display.events, whole) << c.what;
+        EXPECT_EQ(line.opens, 2) << c.what << ": a time-out is no failure";
+    }
 }
 
 TEST_F(ReaderTest, ChannelsWithoutABoxShowOnlyTheRecord) {
@@ -65,10 +83,10 @@ TEST_F(ReaderTest, LogsRisesFromTheThirdReadingWhileLogging) {
     EXPECT_EQ(log.lines, (Events{"03 14:03:09 11/05/04\r\n", "03 14:03:09 11/05/04\r\n"}));
 }
 
-TEST_F(ReaderTest, ClearsLoggingAtStart) {
+TEST_F(ReaderTest, LeavesTheLoggingSwitchAsTheCallerSetIt) {
     logging = 1;
     run(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0"));
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST_F(ReaderTest, RiseAfterLoggingIsSwitchedOnIsLoggedAtOnce) {
@@ -107,13 +125,49 @@ TEST_F(ReaderTest, LeavesLineAndDisplayAloneOnceStopped) {
     display.onIncoming = [this] { stop.stop = true; };
     EXPECT_EQ(run(framed("01", "    1.0") + framed("02", "    2.0")), kReaderStopped);
     EXPECT_EQ(display.events, (Events{shown(framed("01", "    1.0")), "1:    1.0"}));
-    EXPECT_EQ(line->reads, 2);
+    EXPECT_EQ(line.reads, 2);
 }
 
-TEST_F(ReaderTest, FailedLineWaitsForTheStopInsteadOfRetrying) {
+TEST_F(ReaderTest, StopDuringARecordReadLeavesTheRecordUnshown) {
+    line.then(framed("01", "    1.0").substr(0, 8))
+        .thenCall([this] { stop.stop = true; })
+        .then(framed("01", "    1.0").substr(8));
+    EXPECT_EQ(run(), kReaderStopped);
+    EXPECT_TRUE(display.events.empty());
+    EXPECT_EQ(line.reads, 3);  // the form feed, the record's two parts
+}
+
+TEST_F(ReaderTest, LineThatCanNeverOpenWaitsForTheStop) {
     EXPECT_EQ(run(framed("01", "    1.0")), kReaderStopped);
     EXPECT_EQ(stop.waits, 1);
-    EXPECT_EQ(line->reads, 3);  // form feed, record, the failed read
+    EXPECT_EQ(line.reads, 3);  // form feed, record, the read that found the line gone
+    EXPECT_EQ(stop.waitedMilliseconds, 0);
+}
+
+TEST_F(ReaderTest, DeviceAwayIsOpenedAgainEverySecondWithTheSameTable) {
+    logging = 1;
+    const std::string cut = framed("03", "    9.0").substr(0, 10);
+    line.thenGone(2)  // not there at start
+        .then(framed("03", "    5.0") + framed("03", "    6.0") + cut)
+        .thenGone(3)
+        .then(framed("03", "    7.0"));
+    EXPECT_EQ(run(), kReaderStopped);
+    EXPECT_EQ(line.opens, 2 + 1 + 3 + 1 + 1);  // away, back, away, back, gone for good
+    EXPECT_EQ(stop.waitedMilliseconds, 5 * kReopenIntervalMilliseconds);
+    // The record cut by the unplugging is not taken; the third reading
+    // after the gap is a rise of the same series.
+    EXPECT_EQ(display.events,
+              (Events{shown(framed("03", "    5.0")), "3:    5.0", shown(framed("03", "    6.0")),
+                      "3:    6.0", shown(framed("03", "    7.0")), "3:    7.0"}));
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(ReaderTest, StopWhileTheDeviceIsAwayEndsTheWait) {
+    line.thenGone(1000);
+    stop.stopAfterMilliseconds = 3 * kReopenIntervalMilliseconds;
+    EXPECT_EQ(run(), kReaderStopped);
+    EXPECT_EQ(line.opens, 3);
+    EXPECT_EQ(line.reads, 0);
 }
 
 }  // namespace

@@ -61,6 +61,11 @@ class ReportingStop : public StopSignal {
 public:
     explicit ReportingStop(StopEvent& event) : event_(event) {}
     bool requested() const override { return event_.requested(); }
+    // Only a line that is gone is waited on: report it instead of reopening.
+    bool waitFor(int) override {
+        waitUntilRequested();
+        return true;
+    }
     void waitUntilRequested() override {
         if (!event_.requested()) std::printf("line failed\n");
     }
@@ -102,7 +107,7 @@ int closeWhileReading(SerialPort& port) {
     }
     char byte;
     std::printf("read after close %s\n",
-                port.read(&byte, 1) == LineSource::kFailed ? "failed" : "ran");
+                port.read(&byte, 1) == LineSource::kGone ? "failed" : "ran");
     return 0;
 }
 
@@ -113,8 +118,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: serial_probe <port index> <records>|close-pending\n");
         return 2;
     }
-    SerialPort port;
-    if (!port.open(std::atoi(argv[1]))) {
+    SerialPort port(std::atoi(argv[1]));
+    if (port.open() != LineSource::Opened::Yes) {
         std::printf("no port\n");
         return 0;
     }

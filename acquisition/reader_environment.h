@@ -10,18 +10,26 @@ namespace tessivane {
 
 class LineSource {
 public:
-    static constexpr int kFailed = -1;
+    static constexpr int kGone = -1;
+
+    enum class Opened { Yes, NotNow, Never };
 
     virtual ~LineSource() = default;
+    // Opens the line, closing what is left of it if it was gone. NotNow
+    // means it may open on a later try (the device is unplugged); Never
+    // means no line was chosen or it was closed for good.
+    virtual Opened open() = 0;
     // Blocks until count bytes arrived or the line's time-out passed;
-    // returns how many arrived, or kFailed once the line is gone or closed.
+    // returns how many arrived (0 on a quiet line), or kGone once the
+    // device is gone or the line was closed.
     virtual int read(char* buffer, int count) = 0;
 };
 
 class Display {
 public:
-    static constexpr int kFirstChannel = 1;
-    static constexpr int kLastChannel = 30;
+    // Channels 1 to 30 have a box of their own.
+    static constexpr int kFirstChannelWithBox = 1;
+    static constexpr int kLastChannelWithBox = 30;
 
     virtual ~Display() = default;
     virtual void showIncoming(const char* recordText) = 0;
@@ -47,11 +55,13 @@ class StopSignal {
 public:
     virtual ~StopSignal() = default;
     virtual bool requested() const = 0;
-    // Blocks, without using the processor, until a stop is requested.
+    // Both block without using the processor; waitFor gives up after the
+    // time and returns whether a stop was requested.
+    virtual bool waitFor(int milliseconds) = 0;
     virtual void waitUntilRequested() = 0;
 };
 
-struct ReaderPorts {
+struct ReaderEnvironment {
     LineSource& line;
     Display& display;
     EventLog& log;
