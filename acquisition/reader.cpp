@@ -8,18 +8,20 @@ namespace tessivane {
 namespace {
 
 // Opens the line, trying again every kReopenIntervalMilliseconds while the
-// device is away. Returns false once a stop was requested or the line can
-// never open.
-bool connect(const ReaderEnvironment& env) {
-    for (;;) {
-        if (env.stop.requested()) return false;
+// device is away. After the line was gone it waits before the first try
+// too, so that a port that opens but fails at once is not spun on. Returns
+// false once a stop was requested or the line can never open.
+bool connect(const ReaderEnvironment& env, bool wasGone) {
+    for (bool wait = wasGone;; wait = true) {
+        if (env.stop.requested() || (wait && env.stop.waitFor(kReopenIntervalMilliseconds)))
+            return false;
         switch (env.line.open()) {
             case LineSource::Opened::Yes:
                 return true;
             case LineSource::Opened::Never:
                 return false;
             case LineSource::Opened::NotNow:
-                if (env.stop.waitFor(kReopenIntervalMilliseconds)) return false;
+                break;
         }
     }
 }
@@ -71,7 +73,7 @@ int runReader(const ReaderEnvironment& env) {
     // away are one series per channel.
     ChannelTable table;
     Record record;
-    while (connect(env)) {
+    for (bool wasGone = false; connect(env, wasGone); wasGone = true) {
         while (awaitRecord(env, record)) {
             if (env.stop.requested()) return kReaderStopped;
             handleRecord(env, table, record);

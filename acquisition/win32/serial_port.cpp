@@ -46,11 +46,14 @@ SerialPort::~SerialPort() {
 
 LineSource::Opened SerialPort::open() {
     if (portIndex_ < 0 || portIndex_ >= kPortCount) return Opened::Never;
+    // Only the reader opens and reads, so no read is pending here.
     EnterCriticalSection(&lock_);
-    closeHandleLocked();  // only the reader opens, so no read is pending on it
     const bool closed = closeRequested_;
+    const bool stillOpen = handle_ != INVALID_HANDLE_VALUE && !lineIsGone(handle_);
+    if (!stillOpen) closeHandleLocked();
     LeaveCriticalSection(&lock_);
     if (closed) return Opened::Never;
+    if (stillOpen) return Opened::Yes;
     const char name[] = {'C', 'O', 'M', static_cast<char>('1' + portIndex_), '\0'};
     const HANDLE port =
         CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);

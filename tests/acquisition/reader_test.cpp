@@ -137,11 +137,26 @@ TEST_F(ReaderTest, StopDuringARecordReadLeavesTheRecordUnshown) {
     EXPECT_EQ(line.reads, 3);  // the form feed, the record's two parts
 }
 
-TEST_F(ReaderTest, LineThatCanNeverOpenWaitsForTheStop) {
+TEST_F(ReaderTest, LineGoneForGoodWaitsForTheStop) {
     EXPECT_EQ(run(framed("01", "    1.0")), kReaderStopped);
     EXPECT_EQ(stop.waits, 1);
     EXPECT_EQ(line.reads, 3);  // form feed, record, the read that found the line gone
+    EXPECT_EQ(line.opens, 2);
+    EXPECT_EQ(stop.waitedMilliseconds, kReopenIntervalMilliseconds);
+}
+
+TEST_F(ReaderTest, LineThatNeverOpensIsNotRead) {
+    EXPECT_EQ(run(), kReaderStopped);
+    EXPECT_EQ(line.opens, 1);
+    EXPECT_EQ(line.reads, 0);
     EXPECT_EQ(stop.waitedMilliseconds, 0);
+}
+
+TEST_F(ReaderTest, PortThatOpensButFailsAtOnceIsTriedOnlyEverySecond) {
+    for (int i = 0; i < 5; ++i) line.thenGone(0);
+    EXPECT_EQ(run(), kReaderStopped);
+    EXPECT_EQ(line.opens, 6);
+    EXPECT_EQ(stop.waitedMilliseconds, 5 * kReopenIntervalMilliseconds);
 }
 
 TEST_F(ReaderTest, DeviceAwayIsOpenedAgainEverySecondWithTheSameTable) {
@@ -153,7 +168,8 @@ TEST_F(ReaderTest, DeviceAwayIsOpenedAgainEverySecondWithTheSameTable) {
         .then(framed("03", "    7.0"));
     EXPECT_EQ(run(), kReaderStopped);
     EXPECT_EQ(line.opens, 2 + 1 + 3 + 1 + 1);  // away, back, away, back, gone for good
-    EXPECT_EQ(stop.waitedMilliseconds, 5 * kReopenIntervalMilliseconds);
+    // Each try after the line was gone comes a second after the one before.
+    EXPECT_EQ(stop.waitedMilliseconds, (2 + 4 + 1) * kReopenIntervalMilliseconds);
     // The record cut by the unplugging is not taken; the third reading
     // after the gap is a rise of the same series.
     EXPECT_EQ(display.events,

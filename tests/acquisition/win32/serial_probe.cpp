@@ -61,9 +61,11 @@ class ReportingStop : public StopSignal {
 public:
     explicit ReportingStop(StopEvent& event) : event_(event) {}
     bool requested() const override { return event_.requested(); }
-    // Only a line that is gone is waited on: report it instead of reopening.
+    // Only a line that is gone is waited on: report it and end instead of
+    // opening it again.
     bool waitFor(int) override {
-        waitUntilRequested();
+        std::printf("line failed\n");
+        event_.request();
         return true;
     }
     void waitUntilRequested() override {
