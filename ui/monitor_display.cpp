@@ -12,16 +12,10 @@ MonitorDisplay::~MonitorDisplay() {
     DeleteCriticalSection(&lock_);
 }
 
-void MonitorDisplay::showIncoming(const char* recordText) {
+void MonitorDisplay::showRecord(const char* recordText, int channel, const char* valueText) {
     if (CMonitorDlg* dialog = enter()) {
-        dialog->m_editIncoming.SetWindowText(recordText);
-        leave();
-    }
-}
-
-void MonitorDisplay::showChannel(int channel, const char* valueText) {
-    if (CMonitorDlg* dialog = enter()) {
-        dialog->m_editChannel[channel - kFirstChannelWithBox].SetWindowText(valueText);
+        ShownRecord shown = {recordText, channel, valueText};
+        dialog->SendMessage(kShowRecordMessage, 0, reinterpret_cast<LPARAM>(&shown));
         leave();
     }
 }

@@ -12,14 +12,20 @@ class MonitorDisplay : public tessivane::Display {
 public:
     // Posted to the window when the log refused a line.
     static constexpr UINT kLogFailedMessage = WM_APP + 1;
+    // Sent to the window with a ShownRecord: one wait hands over both texts.
+    static constexpr UINT kShowRecordMessage = WM_APP + 2;
+    struct ShownRecord {
+        const char* recordText;
+        int channel;
+        const char* valueText;  // null: the channel has no box
+    };
 
     explicit MonitorDisplay(CMonitorDlg& dialog);
     ~MonitorDisplay() override;
     MonitorDisplay(const MonitorDisplay&) = delete;
     MonitorDisplay& operator=(const MonitorDisplay&) = delete;
 
-    void showIncoming(const char* recordText) override;
-    void showChannel(int channel, const char* valueText) override;
+    void showRecord(const char* recordText, int channel, const char* valueText) override;
     void reportLogFailure() override;
 
     // UI thread, while the window's controls still exist. Returns once the

@@ -28,6 +28,7 @@ ON_BN_CLICKED(IDC_START_LOGGING, OnStartLogging)
 ON_BN_CLICKED(IDC_STOP_LOGGING, OnStopLogging)
 ON_WM_DESTROY()
 ON_MESSAGE(MonitorDisplay::kLogFailedMessage, OnLogFailed)
+ON_MESSAGE(MonitorDisplay::kShowRecordMessage, OnShowRecord)
 END_MESSAGE_MAP()
 
 CMonitorDlg::CMonitorDlg(CWnd* pParent) : CDialog(IDD_MONITOR_DIALOG, pParent) {
@@ -141,6 +142,15 @@ void CMonitorDlg::moveFocusOffDisabledButton(CButton& newFocus) {
     if (focus == m_btnStartLogging.m_hWnd || focus == m_btnStopLogging.m_hWnd ||
         focus == m_btnQuit.m_hWnd)
         SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(newFocus.m_hWnd), TRUE);
+}
+
+// The reader's texts, in this thread: setting them here costs the window
+// server nothing, and the reader waits once for both.
+LRESULT CMonitorDlg::OnShowRecord(WPARAM, LPARAM lParam) {
+    const auto& shown = *reinterpret_cast<const MonitorDisplay::ShownRecord*>(lParam);
+    m_editIncoming.SetWindowText(shown.recordText);
+    if (shown.valueText != nullptr) m_editChannel[shown.channel - 1].SetWindowText(shown.valueText);
+    return 0;
 }
 
 LRESULT CMonitorDlg::OnLogFailed(WPARAM, LPARAM) {
