@@ -119,11 +119,11 @@ def gains_table(monitors):
     """Each build against the first: the share of processor time at the
     line's rate it saves, and its records/s."""
     first = monitors[0]
-    lines = [f"| against {first['name']} | processor use at the line's rate | records/s |",
+    lines = [f"| against {first['name']} | processor use at the line's rate saved | records/s |",
              "|---|---|---|"]
     for x in monitors[1:]:
         saved = 1 - x["line_cpu"]["program"] / first["line_cpu"]["program"]
-        lines.append(f"| {x['name']} | {saved * 100:+.0f} % saved | "
+        lines.append(f"| {x['name']} | {saved * 100:.0f} % | "
                      f"{x['fast']['rate'] / first['fast']['rate']:.2f} × |")
     return lines
 
