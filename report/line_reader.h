@@ -1,0 +1,55 @@
+// A text file line by line through one fixed buffer, so that memory does not
+// depend on the file's size, not even for a file without a line break.
+#pragma once
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace report {
+
+class LineReader {
+public:
+    // Throws FileError if the file cannot be opened.
+    explicit LineReader(const std::string& path);
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+    ~LineReader();
+
+    // The next line without its LF and a CR before it (or at the end of the
+    // file); false after the last. A line longer than the buffer comes as its
+    // first part, the rest is skipped. Inline: it runs once per log line.
+    bool next(std::string_view& line) {
+        const char* end = static_cast<const char*>(std::memchr(next_, '\n', end_ - next_));
+        if (!end) return nextAcrossRefill(line);
+        line = trimmed(next_, end);
+        next_ = end + 1;
+        ++lineNumber_;
+        return true;
+    }
+
+    // The number of the line next() gave last, from 1.
+    long long lineNumber() const { return lineNumber_; }
+
+private:
+    static std::string_view trimmed(const char* begin, const char* end) {
+        if (end > begin && end[-1] == '\r') --end;
+        return {begin, static_cast<std::size_t>(end - begin)};
+    }
+    bool nextAcrossRefill(std::string_view& line);
+    void refill();
+    bool skipToLineEnd();
+
+    std::string path_;
+    std::FILE* file_;
+    std::vector<char> buffer_;
+    const char* next_;
+    const char* end_;
+    bool atEnd_ = false;
+    bool skippingLongLine_ = false;
+    long long lineNumber_ = 0;
+};
+
+}  // namespace report
