@@ -30,6 +30,14 @@ public:
         return true;
     }
 
+    // The unread bytes already in the buffer; a caller that takes whole lines
+    // from there says so with skipLines, and reads on with next() otherwise.
+    std::string_view buffered() const { return {next_, static_cast<std::size_t>(end_ - next_)}; }
+    void skipLines(std::size_t bytes, long long lines) {
+        next_ += bytes;
+        lineNumber_ += lines;
+    }
+
     // The number of the line next() gave last, from 1.
     long long lineNumber() const { return lineNumber_; }
 
