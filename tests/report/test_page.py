@@ -2,7 +2,6 @@
 and hour with the generated log's counts, the charts are drawn, the lines that
 are no log lines are accounted for, and a screenshot can be taken."""
 import datetime
-import html.parser
 import os
 import struct
 import subprocess
@@ -11,56 +10,10 @@ import unittest
 
 import headless_chromium
 import make_log
+from page_dom import PageDom
 
 REPORT = os.environ.get("TESSIVANE_REPORT", "tessivane-report")
 DAYS = 3
-
-
-class _Dom(html.parser.HTMLParser):
-    """Collects the heat maps' counts, the charts and the files table's cells."""
-
-    def __init__(self):
-        super().__init__()
-        self.maps = {}  # svg id -> {channel: [counts]}
-        self.charts = {}  # chart id -> (drawn, canvases)
-        self.files_cells = []
-        self._map = self._channel = self._chart = None
-        self._in_files = False
-        self._cell = None
-
-    def handle_starttag(self, tag, attrs):
-        attrs = dict(attrs)
-        if tag == "svg" and "heat" in attrs.get("class", ""):
-            self._map = self.maps.setdefault(attrs["id"], {})
-        elif tag == "g" and self._map is not None and "data-channel" in attrs:
-            self._channel = self._map.setdefault(int(attrs["data-channel"]), [])
-        elif tag == "rect" and self._channel is not None:
-            self._channel.append(int(attrs["data-count"]))
-        elif tag == "div" and attrs.get("id", "").startswith("chart-"):
-            self._chart = attrs["id"]
-            self.charts[self._chart] = (attrs.get("data-drawn") == "true", 0)
-        elif tag == "canvas" and self._chart:
-            drawn, canvases = self.charts[self._chart]
-            self.charts[self._chart] = (drawn, canvases + 1)
-        elif tag == "table" and attrs.get("id") == "files":
-            self._in_files = True
-        elif tag == "td" and self._in_files:
-            self._cell = ""
-
-    def handle_endtag(self, tag):
-        if tag == "svg":
-            self._map = None
-        elif tag == "g":
-            self._channel = None
-        elif tag == "table":
-            self._in_files = False
-        elif tag == "td" and self._cell is not None:
-            self.files_cells.append(self._cell)
-            self._cell = None
-
-    def handle_data(self, data):
-        if self._cell is not None:
-            self._cell += data
 
 
 class PageTest(unittest.TestCase):
@@ -76,7 +29,7 @@ class PageTest(unittest.TestCase):
         make_log.generate_readings(cls.readings, datetime.datetime(2026, 3, 1, 10), 1800, (600, 900))
         subprocess.run([REPORT, cls.log, "--readings", cls.readings, "-o", cls.page],
                        check=True, timeout=60, stdout=subprocess.DEVNULL)
-        parser = _Dom()
+        parser = PageDom()
         parser.feed(headless_chromium.dump_dom(cls.page))
         cls.dom = parser
 
