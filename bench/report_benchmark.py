@@ -1,7 +1,7 @@
 """Figures for tessivane-report on a generated year of logging (no pass/fail):
-lines a second and peak memory beside `wc -l` on the same file, memory on a
-year with a tenth of the lines (it should not grow with the lines; it grows
-a little with the days the log spans), and the page's size."""
+lines a second and peak memory beside `wc -l` on the same file, memory on the
+same year logged twice over (twice the lines over the same days: memory
+should not grow with the lines), and the page's size."""
 import os
 import subprocess
 import sys
@@ -34,23 +34,26 @@ def main():
     report = os.path.join(build, "native", "report", "tessivane-report")
     work = os.path.join(build, "report-bench")
     os.makedirs(work, exist_ok=True)
-    year, tenth = os.path.join(work, "year.log"), os.path.join(work, "sparse-year.log")
-    for path, lines_per_day in ((year, 27400), (tenth, 2740)):
-        if not os.path.exists(path):
-            make_log.generate_log(path, 365, lines_per_day)
+    year, twice = os.path.join(work, "year.log"), os.path.join(work, "year-twice.log")
+    if not os.path.exists(year):
+        make_log.generate_log(year, 365, 27400)
+    if not os.path.exists(twice):
+        with open(year, "rb") as once, open(twice, "wb") as out:
+            data = once.read()
+            out.write(data + data)
     lines = sum(1 for _ in open(year, "rb"))
     page = os.path.join(work, "year.html")
     wc_time, wc_memory = measure(["wc", "-l", year])
     report_time, report_memory = measure([report, year, "-o", page])
-    _, tenth_memory = measure([report, tenth, "-o", os.path.join(work, "sparse-year.html")])
+    twice_time, twice_memory = measure([report, twice, "-o", os.path.join(work, "year-twice.html")])
     print("tessivane-report on a generated year: %d lines, %.0f MB (best of %d runs)"
           % (lines, os.path.getsize(year) / 1e6, RUNS))
     print("  wc -l             %7.3f s  %6.1f M lines/s  peak %6d KiB" % (wc_time, lines / wc_time / 1e6, wc_memory))
     print("  tessivane-report  %7.3f s  %6.1f M lines/s  peak %6d KiB" % (report_time, lines / report_time / 1e6,
                                                                            report_memory))
     print("  speed against wc -l: %.2f (goal at least 0.33)" % (wc_time / report_time))
-    print("  peak memory on a year with a tenth of the lines: %d KiB (%.2f of the full year's)"
-          % (tenth_memory, tenth_memory / report_memory))
+    print("  the year logged twice over: %7.3f s, peak %d KiB (%.2f of the year's)"
+          % (twice_time, twice_memory, twice_memory / report_memory))
     print("  page: %d bytes" % os.path.getsize(page))
 
 

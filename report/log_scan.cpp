@@ -1,7 +1,12 @@
 #include "log_scan.h"
 
+#include <exception>
+#include <filesystem>
+#include <thread>
+
 #include "csv_export.h"
 #include "line_reader.h"
+#include "report_error.h"
 
 namespace report {
 namespace {
@@ -40,13 +45,11 @@ void takeWholeLines(LineReader& reader, LogLineParser& parser, const DayRange& d
     stats.outsideDates += outside;
 }
 
-}  // namespace
-
-FileStats scanLog(const std::string& path, int century, const DayRange& days, RiseTally& tally,
-                  CsvExport* csv) {
+FileStats scanPart(const std::string& path, long long begin, long long limit, int century,
+                   const DayRange& days, RiseTally& tally, CsvExport* csv) {
     FileStats stats;
     stats.path = path;
-    LineReader reader(path);
+    LineReader reader(path, begin, limit);
     LogLineParser parser(century);
     std::string_view line;
     for (;;) {
@@ -62,6 +65,63 @@ FileStats scanLog(const std::string& path, int century, const DayRange& days, Ri
     }
     stats.lines = reader.lineNumber();
     return stats;
+}
+
+// Adds a later part's figures, its line numbers counted on from the earlier's.
+void addPart(FileStats& total, const FileStats& part) {
+    for (long long line : part.firstRejected) {
+        if (total.firstRejected.size() < kRejectedLinesShown) total.firstRejected.push_back(total.lines + line);
+    }
+    total.lines += part.lines;
+    total.accepted += part.accepted;
+    total.outsideDates += part.outsideDates;
+    total.rejected += part.rejected;
+}
+
+long long fileSize(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) throw FileError("cannot read " + path + ": " + error.message());
+    return static_cast<long long>(size);
+}
+
+}  // namespace
+
+FileStats scanLog(const std::string& path, int century, const DayRange& days, RiseTally& tally,
+                  CsvExport* csv) {
+    return scanPart(path, 0, LLONG_MAX, century, days, tally, csv);
+}
+
+FileStats scanLogInParts(const std::string& path, int century, const DayRange& days, RiseTally& tally,
+                         int parts) {
+    const long long size = fileSize(path);
+    std::vector<FileStats> stats(parts);
+    std::vector<RiseTally> tallies(parts);
+    std::vector<std::exception_ptr> errors(parts);
+    std::vector<std::thread> threads;
+    for (int part = 0; part < parts; ++part) {
+        // The last part reads to the end, should the file have grown since.
+        const long long begin = size * part / parts;
+        const long long limit = part + 1 == parts ? LLONG_MAX : size * (part + 1) / parts;
+        threads.emplace_back([&, part, begin, limit] {
+            try {
+                stats[part] = scanPart(path, begin, limit, century, days, tallies[part], nullptr);
+            } catch (...) {
+                errors[part] = std::current_exception();
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const std::exception_ptr& error : errors) {
+        if (error) std::rethrow_exception(error);
+    }
+    FileStats total;
+    total.path = path;
+    for (int part = 0; part < parts; ++part) {
+        addPart(total, stats[part]);
+        tally.merge(tallies[part]);
+    }
+    return total;
 }
 
 }  // namespace report

@@ -1,5 +1,7 @@
 #include "rise_tally.h"
 
+#include <algorithm>
+
 #include "civil_date.h"
 
 namespace report {
@@ -17,6 +19,22 @@ long long secondsFrom1970(const Moment& moment) {
 void RiseTally::selectDay(int day) {
     current_ = &days_[day];
     currentDay_ = day;
+}
+
+void RiseTally::merge(const RiseTally& other) {
+    for (const auto& [day, otherCells] : other.days_) {
+        DayCells& cells = days_[day];
+        for (int hour = 0; hour < 24; ++hour) {
+            for (int channel = 0; channel < kLogChannels; ++channel) {
+                HourCell& cell = cells[hour][channel];
+                const HourCell& add = otherCells[hour][channel];
+                cell.rises += add.rises;
+                cell.first = std::min(cell.first, add.first);
+                cell.last = std::max(cell.last, add.last);
+            }
+        }
+    }
+    current_ = nullptr;
 }
 
 // Between rises in different hours the stretch is exact from the first and

@@ -54,6 +54,9 @@ public:
         if (secondOfHour > cell.last) cell.last = secondOfHour;
     }
 
+    // Adds the rises another tally counted.
+    void merge(const RiseTally& other);
+
     bool empty() const { return days_.empty(); }
     int firstDay() const { return days_.begin()->first; }
     int lastDay() const { return days_.rbegin()->first; }

@@ -68,6 +68,25 @@ TEST_P(LogScanTest, CountsLinesAndRises) {
     }
 }
 
+// Cut into parts read side by side, the same file gives the same figures,
+// wherever the cuts fall.
+TEST_P(LogScanTest, PartsAddUpToTheWhole) {
+    const LogCase& c = GetParam();
+    const TempFile file(std::string("log_parts_") + c.name + ".log", c.bytes);
+    for (int parts = 1; parts <= 7; ++parts) {
+        RiseTally tally;
+        const FileStats stats = scanLogInParts(file.path(), kDefaultCentury, DayRange{}, tally, parts);
+        EXPECT_EQ(stats.lines, c.lines) << parts;
+        EXPECT_EQ(stats.accepted, c.accepted) << parts;
+        EXPECT_EQ(stats.rejected, c.rejected) << parts;
+        EXPECT_EQ(stats.firstRejected, c.firstRejected) << parts;
+        for (int channel = 0; channel < kLogChannels; ++channel) {
+            const auto expected = c.risesPerChannel.count(channel) ? c.risesPerChannel.at(channel) : 0;
+            EXPECT_EQ(tally.summary(channel).rises, expected) << parts << " parts, channel " << channel;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Inputs, LogScanTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<LogCase>& info) { return info.param.name; });
 
@@ -94,6 +113,26 @@ TEST(LogScan, ReadsTwoDigitYearsInTheCenturyGiven) {
 TEST(LogScan, MissingFileIsAnError) {
     RiseTally tally;
     EXPECT_THROW(scanLog("/nonexistent/Tessivane.log", kDefaultCentury, DayRange{}, tally), FileError);
+    EXPECT_THROW(scanLogInParts("/nonexistent/Tessivane.log", kDefaultCentury, DayRange{}, tally, 3), FileError);
+}
+
+// A part's first and last rise in an hour are kept when the parts come together.
+TEST(LogScan, PartsKeepFirstAndLastRise) {
+    std::string bytes;
+    for (int minute = 0; minute < 60; ++minute) {
+        char line[32];
+        std::snprintf(line, sizeof line, "04 10:%02d:00 03/01/26\r\n", minute);
+        bytes += line;
+    }
+    bytes += "04 13:00:00 03/01/26\r\n";
+    const TempFile file("log_parts_moments.log", bytes);
+    RiseTally tally;
+    scanLogInParts(file.path(), kDefaultCentury, DayRange{}, tally, 5);
+    const ChannelSummary summary = tally.summary(4);
+    EXPECT_EQ(summary.rises, 61u);
+    EXPECT_EQ(summary.first->secondOfDay, 10 * 3600);
+    EXPECT_EQ(summary.longestQuiet->from.secondOfDay, 10 * 3600 + 59 * 60);
+    EXPECT_EQ(summary.longestQuiet->seconds, 2 * 3600 + 60);
 }
 
 }  // namespace
