@@ -15,6 +15,8 @@ int daysInMonth(int year, int month) {
 // Floor division, so that days before 1970 and years before 0 count right.
 int floorDiv(int a, int b) { return (a - (a % b + b) % b) / b; }
 
+}  // namespace
+
 int digitsValue(std::string_view text, std::size_t from, std::size_t count) {
     int value = 0;
     for (std::size_t i = from; i < from + count; ++i) {
@@ -23,8 +25,6 @@ int digitsValue(std::string_view text, std::size_t from, std::size_t count) {
     }
     return value;
 }
-
-}  // namespace
 
 bool isValidDate(const CivilDate& date) {
     return date.month >= 1 && date.month <= 12 && date.day >= 1 &&

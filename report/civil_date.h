@@ -22,6 +22,9 @@ CivilDate civilDate(int dayNumber);
 // "YYYY-MM-DD"; nothing when the text is not exactly that or not a real day.
 std::optional<int> parseIsoDay(std::string_view text);
 
+// The number that text[from, from + count) writes in plain digits, or -1.
+int digitsValue(std::string_view text, std::size_t from, std::size_t count);
+
 std::string isoDay(int dayNumber);
 // "YYYY-MM-DD hh:mm:ss" for a day and a second of that day.
 std::string isoDayTime(int dayNumber, int secondOfDay);

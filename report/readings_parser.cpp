@@ -11,16 +11,6 @@ namespace {
 constexpr std::string_view kHeader = "time,channel,value_text,value";
 constexpr std::size_t kTimeLength = 29;  // 2026-12-22T06:07:38.123+01:00
 
-// The number in text[from, from + count) of plain digits, or -1.
-int digits(std::string_view text, std::size_t from, std::size_t count) {
-    int value = 0;
-    for (std::size_t i = from; i < from + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return -1;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
 bool hasTimeSeparators(std::string_view text) {
     return text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':' &&
            text[16] == ':' && text[19] == '.' && (text[23] == '+' || text[23] == '-') &&
@@ -30,10 +20,10 @@ bool hasTimeSeparators(std::string_view text) {
 // Sets the time fields of reading from the text; false if it is no such time.
 bool parseTime(std::string_view text, Reading& reading) {
     if (text.size() != kTimeLength || !hasTimeSeparators(text)) return false;
-    const CivilDate date{digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2)};
-    const int hour = digits(text, 11, 2), minute = digits(text, 14, 2);
-    const int second = digits(text, 17, 2), millisecond = digits(text, 20, 3);
-    const int offsetHours = digits(text, 24, 2), offsetMinutes = digits(text, 27, 2);
+    const CivilDate date{digitsValue(text, 0, 4), digitsValue(text, 5, 2), digitsValue(text, 8, 2)};
+    const int hour = digitsValue(text, 11, 2), minute = digitsValue(text, 14, 2);
+    const int second = digitsValue(text, 17, 2), millisecond = digitsValue(text, 20, 3);
+    const int offsetHours = digitsValue(text, 24, 2), offsetMinutes = digitsValue(text, 27, 2);
     if (date.year < 0 || !isValidDate(date) || hour < 0 || hour > 23 || minute < 0 ||
         minute > 59 || second < 0 || second > 59 || millisecond < 0 || offsetHours < 0 ||
         offsetHours > 23 || offsetMinutes < 0 || offsetMinutes > 59) {

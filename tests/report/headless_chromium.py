@@ -1,30 +1,19 @@
-"""Runs Debian's chromium headless on a page: its DOM after the page's scripts
-ran, or a screenshot. Bounded in time; the browser's whole process group is
-ended afterwards, also on a time-out."""
+"""Runs Debian's chromium headless on a page, bounded in time: its DOM after
+the page's scripts ran, or a screenshot."""
 import os
-import signal
-import subprocess
 import tempfile
+
+from bounded_run import run_bounded
 
 
 def _run(url, options, timeout):
     with tempfile.TemporaryDirectory(prefix="report-chromium-") as home:
         command = ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
                    "--no-first-run", "--user-data-dir=" + os.path.join(home, "profile")] + options + [url]
-        env = dict(os.environ, HOME=home)
-        browser = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                   stdin=subprocess.DEVNULL, env=env, start_new_session=True)
-        try:
-            out, _ = browser.communicate(timeout=timeout)
-        finally:
-            try:
-                os.killpg(browser.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            browser.wait()
-        if browser.returncode != 0:
-            raise RuntimeError("chromium exited with %d" % browser.returncode)
-        return out.decode("utf-8", "replace")
+        code, out, _ = run_bounded(command, timeout, env=dict(os.environ, HOME=home))
+        if code != 0:
+            raise RuntimeError("chromium exited with %d" % code)
+        return out
 
 
 def dump_dom(path, timeout=90):

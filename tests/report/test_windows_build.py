@@ -1,29 +1,18 @@
 """The Windows console build of the report under Wine: it reads a log with
 CR LF lines and a line of junk, writes the page and the CSV, and says so."""
 import os
-import signal
-import subprocess
 import tempfile
 import unittest
 
 import make_log
+from bounded_run import run_bounded
 from page_dom import PageDom
 
 REPORT_EXE = os.environ.get("TESSIVANE_REPORT_EXE", "tessivane-report.exe")
 
 
 def run_wine(args, cwd, timeout=120):
-    wine = subprocess.Popen(["wine", REPORT_EXE] + args, cwd=cwd, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, start_new_session=True)
-    try:
-        out, err = wine.communicate(timeout=timeout)
-    finally:
-        try:
-            os.killpg(wine.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        wine.wait()
-    return wine.returncode, out.decode("utf-8", "replace"), err.decode("utf-8", "replace")
+    return run_bounded(["wine", REPORT_EXE] + args, timeout, cwd=cwd)
 
 
 class WindowsBuildTest(unittest.TestCase):
