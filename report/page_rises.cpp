@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "civil_date.h"
 #include "heat_map_svg.h"
 #include "page_sections.h"
@@ -16,9 +18,12 @@ std::string columnName(const Timeline& timeline, int column) {
     return isoDay(day) + " to " + isoDay(day + timeline.hoursPerColumn / 24 - 1);
 }
 
+// About kLabelsAcross labels, on whole days.
 HeatMap timelineMap(const Timeline& timeline) {
     HeatMap map{"timeline", {}, {}, timeline.rises};
-    const int step = std::max(1, (timeline.columns + kLabelsAcross - 1) / kLabelsAcross);
+    const int columnsPerDay = timeline.hoursPerColumn == 1 ? 24 : 1;
+    const int days = (timeline.columns + columnsPerDay - 1) / columnsPerDay;
+    const int step = columnsPerDay * std::max(1, (days + kLabelsAcross - 1) / kLabelsAcross);
     for (int column = 0; column < timeline.columns; ++column) {
         map.columnNames.push_back(columnName(timeline, column));
         if (column % step == 0) {

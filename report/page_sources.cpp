@@ -26,10 +26,29 @@ std::string filesTable(const char* kind, const char* accepted, const std::vector
     return html;
 }
 
+std::string risesSpan(const RiseTally& tally) {
+    std::optional<Moment> first, last;
+    for (int channel = 0; channel < kLogChannels; ++channel) {
+        const ChannelSummary summary = tally.summary(channel);
+        if (!summary.first) continue;
+        if (!first || secondsFrom1970(*summary.first) < secondsFrom1970(*first)) first = summary.first;
+        if (!last || secondsFrom1970(*summary.last) > secondsFrom1970(*last)) last = summary.last;
+    }
+    return "Rises from " + momentText(*first) + " to " + momentText(*last) + ". ";
+}
+
+std::string utcText(long long milliseconds) {
+    const long long seconds = milliseconds / 1000 - (milliseconds % 1000 < 0 ? 1 : 0);
+    const long long day = seconds / kSecondsPerDay - (seconds % kSecondsPerDay < 0 ? 1 : 0);
+    return isoDayTime(static_cast<int>(day), static_cast<int>(seconds - day * kSecondsPerDay)) + " UTC";
+}
+
 std::string spanText(const ReportInput& input) {
     std::string text;
-    if (!input.tally.empty()) {
-        text += "Rises from " + isoDay(input.tally.firstDay()) + " to " + isoDay(input.tally.lastDay()) + ". ";
+    if (!input.tally.empty()) text += risesSpan(input.tally);
+    if (const auto& series = input.readings.series) {
+        text += "Readings from " + utcText(series->firstUtcMilliseconds()) + " to " +
+                utcText(series->lastUtcMilliseconds()) + ". ";
     }
     if (input.days.from != DayRange{}.from) text += "Only from " + isoDay(input.days.from) + ". ";
     if (input.days.to != DayRange{}.to) text += "Only up to " + isoDay(input.days.to) + ". ";

@@ -5,6 +5,7 @@ namespace report {
 ReadingsSeries::ReadingsSeries(long long firstUtcMilliseconds, long long lastUtcMilliseconds,
                                int slices)
     : first_(firstUtcMilliseconds),
+      last_(lastUtcMilliseconds),
       sliceLength_((lastUtcMilliseconds - firstUtcMilliseconds) / slices + 1),
       slices_(slices) {}
 

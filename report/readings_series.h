@@ -38,12 +38,15 @@ public:
 
     void add(const Reading& reading);
 
+    long long firstUtcMilliseconds() const { return first_; }
+    long long lastUtcMilliseconds() const { return last_; }
     int slices() const { return slices_; }
     long long sliceStartUtcMilliseconds(int slice) const { return first_ + slice * sliceLength_; }
     const std::map<int, ChannelSeries>& channels() const { return channels_; }
 
 private:
     long long first_;
+    long long last_;
     long long sliceLength_;
     int slices_;
     std::map<int, ChannelSeries> channels_;

@@ -10,10 +10,6 @@ namespace {
 constexpr int kMaxHourColumnDays = 14;
 constexpr int kMaxDayColumns = 400;
 
-long long secondsFrom1970(const Moment& moment) {
-    return static_cast<long long>(moment.day) * kSecondsPerDay + moment.secondOfDay;
-}
-
 }  // namespace
 
 void RiseTally::selectDay(int day) {

@@ -18,6 +18,10 @@ struct Moment {
     int secondOfDay;
 };
 
+inline long long secondsFrom1970(const Moment& moment) {
+    return static_cast<long long>(moment.day) * 86400 + moment.secondOfDay;
+}
+
 struct QuietStretch {
     Moment from;
     Moment to;
