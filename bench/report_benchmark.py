@@ -46,8 +46,8 @@ def main():
     wc_time, wc_memory = measure(["wc", "-l", year])
     report_time, report_memory = measure([report, year, "-o", page])
     twice_time, twice_memory = measure([report, twice, "-o", os.path.join(work, "year-twice.html")])
-    print("tessivane-report on a generated year: %d lines, %.0f MB (best of %d runs)"
-          % (lines, os.path.getsize(year) / 1e6, RUNS))
+    print("tessivane-report on a generated year: %d lines, %.0f MB (best of %d runs; %d cores, load %.1f)"
+          % (lines, os.path.getsize(year) / 1e6, RUNS, os.cpu_count(), os.getloadavg()[0]))
     print("  wc -l             %7.3f s  %6.1f M lines/s  peak %6d KiB" % (wc_time, lines / wc_time / 1e6, wc_memory))
     print("  tessivane-report  %7.3f s  %6.1f M lines/s  peak %6d KiB" % (report_time, lines / report_time / 1e6,
                                                                            report_memory))
