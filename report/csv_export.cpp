@@ -14,10 +14,18 @@ CsvExport::~CsvExport() {
     if (file_) std::fclose(file_);
 }
 
+// The day's text is kept: a log holds thousands of lines a day.
 void CsvExport::add(const LogEntry& entry) {
-    std::string time = isoDayTime(entry.day, entry.secondOfDay);
-    time[10] = 'T';
-    std::fprintf(file_, "%d,%s\r\n", entry.channel, time.c_str());
+    if (!hasDay_ || entry.day != day_) {
+        day_ = entry.day;
+        dayText_ = isoDay(entry.day);
+        hasDay_ = true;
+    }
+    const int second = entry.secondOfDay;
+    char row[64];
+    const int length = std::snprintf(row, sizeof row, "%d,%sT%02d:%02d:%02d\r\n", entry.channel, dayText_.c_str(),
+                                     second / 3600, second / 60 % 60, second % 60);
+    std::fwrite(row, 1, static_cast<std::size_t>(length), file_);
 }
 
 void CsvExport::close() {

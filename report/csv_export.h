@@ -24,6 +24,9 @@ public:
 private:
     std::string path_;
     std::FILE* file_;
+    bool hasDay_ = false;
+    int day_ = 0;
+    std::string dayText_;
 };
 
 }  // namespace report

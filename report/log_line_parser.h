@@ -53,9 +53,11 @@ private:
     static constexpr std::uint64_t kMiddleSeparators = 0x002F00002000003Aull;  // ':' ' ' '/'
     static constexpr std::uint64_t kNotDigits = ~0ull;
 
+    // Both builds run on little-endian x86, where one load gives this order.
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte i of a word is character i");
     static std::uint64_t wordAt(const char* text) {
-        std::uint64_t word = 0;
-        for (int i = 7; i >= 0; --i) word = word << 8 | static_cast<unsigned char>(text[i]);
+        std::uint64_t word;
+        std::memcpy(&word, text, sizeof word);
         return word;
     }
 
