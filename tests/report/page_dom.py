@@ -10,12 +10,14 @@ class PageDom(html.parser.HTMLParser):
         self.maps = {}  # svg id -> {channel: [counts]}
         self.charts = {}  # chart id -> (drawn, canvases)
         self.files_cells = []
+        self.references = []  # src and href attributes: what the page would load
         self._map = self._channel = self._chart = None
         self._in_files = False
         self._cell = None
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
+        self.references += [attrs[name] for name in ("src", "href") if name in attrs]
         if tag == "svg" and "heat" in attrs.get("class", ""):
             self._map = self.maps.setdefault(attrs["id"], {})
         elif tag == "g" and self._map is not None and "data-channel" in attrs:

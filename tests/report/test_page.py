@@ -58,6 +58,9 @@ class PageTest(unittest.TestCase):
         self.assertIn(self.log + ":4323", rejected)
         self.assertEqual(self.dom.files_cells[2].replace("\u202f", ""), str(DAYS * 2000 + 2))
 
+    def test_page_loads_nothing(self):
+        self.assertEqual(self.dom.references, [])
+
     def test_screenshot_is_a_png_of_the_page(self):
         png = os.path.join(self.dir.name, "report.png")
         headless_chromium.screenshot(self.page, png, width=800, height=600)
