@@ -8,7 +8,7 @@ from bounded_run import run_bounded
 
 def _run(url, options, timeout):
     with tempfile.TemporaryDirectory(prefix="report-chromium-") as home:
-        command = ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+        command = ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--hide-scrollbars",
                    "--no-first-run", "--user-data-dir=" + os.path.join(home, "profile")] + options + [url]
         code, out, _ = run_bounded(command, timeout, env=dict(os.environ, HOME=home))
         if code != 0:
