@@ -76,6 +76,14 @@ class SerialPortTest(unittest.TestCase):
         self.assertEqual(output, ["opened", "close returned", "pending read returned 0",
                                   "read after close failed"])
 
+    def test_a_failed_read_on_a_well_line_reads_on(self):
+        script = self.script([f"record {RECORDS[0]}", "sleep 1500", f"record {RECORDS[1]}"])
+        with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
+                                           "--script", script]) as device:
+            output = self.probe(device, "0", "failed-read")
+        self.assertEqual(output, ["opened", "failed read returned 0",
+                                  f"then read \\x0C{RECORDS[1]}"])
+
 
 if __name__ == "__main__":
     unittest.main()
