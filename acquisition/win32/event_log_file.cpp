@@ -2,33 +2,63 @@
 
 namespace tessivane {
 
+namespace {
+
+// Holds the lock for the scope: the reader appends while the window
+// retries and asks for the state.
+class Locked {
+public:
+    explicit Locked(CRITICAL_SECTION& lock) : lock_(lock) { EnterCriticalSection(&lock_); }
+    ~Locked() { LeaveCriticalSection(&lock_); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    CRITICAL_SECTION& lock_;
+};
+
+}  // namespace
+
+EventLogFile::EventLogFile() { InitializeCriticalSection(&lock_); }
+
 EventLogFile::~EventLogFile() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    closeLocked();
+    DeleteCriticalSection(&lock_);
 }
 
 void EventLogFile::open() {
-    handle_ = CreateFileA(kFileName, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE) {
-        failure_ = GetLastError();
-        return;
+    Locked locked(lock_);
+    openLocked();
+}
+
+DWORD EventLogFile::retry() {
+    Locked locked(lock_);
+    if (failure_ != 0) {
+        closeLocked();
+        openLocked();
     }
-    if (SetFilePointer(handle_, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
-        GetLastError() != NO_ERROR)
-        failure_ = GetLastError();
+    return failure_;
 }
 
 bool EventLogFile::append(const LogLine& line) {
+    Locked locked(lock_);
     if (handle_ == INVALID_HANDLE_VALUE || failure_ != 0) return false;
     DWORD written = 0;
     if (!WriteFile(handle_, line.bytes, kLogLineLength, &written, nullptr)) {
         failure_ = GetLastError();
-        return false;
-    }
-    if (written != kLogLineLength) {
+    } else if (written != kLogLineLength) {
         failure_ = ERROR_DISK_FULL;
-        return false;
+    } else {
+        end_ += kLogLineLength;
+        return true;
     }
-    return true;
+    cutBackLocked();
+    return false;
+}
+
+DWORD EventLogFile::failure() const {
+    Locked locked(lock_);
+    return failure_;
 }
 
 std::string EventLogFile::path() const {
@@ -36,6 +66,31 @@ std::string EventLogFile::path() const {
     const DWORD length = GetFullPathNameA(kFileName, MAX_PATH, full, nullptr);
     if (length == 0 || length >= MAX_PATH) return kFileName;
     return std::string(full, length);
+}
+
+void EventLogFile::openLocked() {
+    failure_ = 0;
+    handle_ = CreateFileA(kFileName, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) {
+        failure_ = GetLastError();
+        return;
+    }
+    LARGE_INTEGER end = {};
+    if (!SetFilePointerEx(handle_, LARGE_INTEGER{}, &end, FILE_END)) failure_ = GetLastError();
+    end_ = end.QuadPart;
+}
+
+void EventLogFile::closeLocked() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+}
+
+// The part of a line that did fit would glue onto the next line written,
+// by this run or the next: the file keeps whole lines only.
+void EventLogFile::cutBackLocked() {
+    LARGE_INTEGER lineStart;
+    lineStart.QuadPart = end_;
+    if (SetFilePointerEx(handle_, lineStart, nullptr, FILE_BEGIN)) SetEndOfFile(handle_);
 }
 
 }  // namespace tessivane

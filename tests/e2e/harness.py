@@ -750,3 +750,8 @@ class UiDriver:
         """Opens the file (a Windows path; created when missing) for writing,
         shared with nobody, until the driver ends."""
         self.call(f"hold {quote(path)}")
+
+    def make_key_read_only(self, path):
+        """HKEY_CURRENT_USER\\path, created when missing, may be read by
+        everyone and changed by nobody until the prefix's server ends."""
+        self.call(f"readonlykey {quote(path)}")

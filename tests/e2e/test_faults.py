@@ -11,8 +11,9 @@ import time
 import unittest
 
 import harness
-from test_monitor import (IDC_INCOMING, IDC_START, IDC_STOP, IDOK, LOG_LINE, LOGGING, MONITOR,
-                          NOT_LOGGING, PORT_KEY, UIDRIVER, MonitorTestCase, channel_box, record)
+from test_monitor import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START, IDC_STOP, IDOK, LOG_LINE,
+                          LOGGING, MONITOR, NOT_LOGGING, PORT_KEY, UIDRIVER, MonitorTestCase,
+                          channel_box, record)
 
 # A reader that waits uses next to nothing; one that spins uses a whole core.
 IDLE_CPU_LIMIT = 0.05
@@ -188,6 +189,63 @@ class StoredPortTest(FaultTestCase):
                              "the monitor opened COM1")
             self.assert_idle(monitor, f"with port {what}")
             self.assert_switches_logging_and_quits(monitor, ui, window)
+
+
+class ReadOnlyProfileTest(FaultTestCase):
+    """The port's key may be read but not changed, as under a locked-down
+    account. Wine keeps key permissions only while its server runs, so the
+    key is locked after the prefix's last restart, in the monitor's session.
+    COM1 leads to a line of ours, to see which port the monitor opened."""
+
+    NOT_SAVED = "The port choice could not be saved.\n\nReason: "
+
+    @contextlib.contextmanager
+    def running_with_locked_key(self, stored):
+        with harness.RawLine() as line:
+            self.prefix.map_com(1, line.tty)
+            if stored is None:
+                self.prefix.run(["reg", "add", rf"HKCU\{PORT_KEY}", "/f"])
+            else:
+                self.store_port(stored)
+            with harness.UiDriver(self.prefix, UIDRIVER) as locker:
+                locker.make_key_read_only(PORT_KEY)
+                with self.running() as (monitor, ui):
+                    yield line, monitor, ui
+
+    def assert_not_saved(self, ui):
+        message = ui.answer_box("Tessivane", "OK")
+        self.assertTrue(message.startswith(self.NOT_SAVED), message)
+        reason = message[len(self.NOT_SAVED):]
+        self.assertTrue(reason and not reason.startswith("system error"), message)
+        print(f"\n{self.id()}: {reason!r}")
+
+    def test_stored_port_reads_and_opens(self):
+        with self.running_with_locked_key(0) as (line, monitor, ui):
+            self.main_window(ui)
+            self.assertNotIn("Select Port", [w.caption for w in ui.windows()])
+            line.wait_open()
+
+    def test_port_button_tells_that_the_choice_was_not_saved_in_place_of_the_notice(self):
+        with self.running_with_locked_key(0) as (line, monitor, ui):
+            window = self.main_window(ui)
+            ui.click(window, IDC_PORT)
+            prompt = ui.find("Select Port", IDC_COM1)
+            ui.check(prompt, IDC_COM1 + 1)  # Com2
+            ui.click(prompt, IDOK)
+            self.assert_not_saved(ui)
+            self.assert_no_box(ui, window)
+        self.assertEqual(self.stored_port(), 0)
+
+    def test_first_run_choice_not_saved_is_told_and_used(self):
+        with self.running_with_locked_key(None) as (line, monitor, ui):
+            prompt = ui.find("Select Port", IDC_COM1, timeout=20)
+            ui.check(prompt, IDC_COM1)  # Com1
+            ui.click(prompt, IDOK)
+            self.assert_not_saved(ui)
+            window = self.main_window(ui)
+            line.wait_open()
+            self.assert_no_box(ui, window)
+        self.assertIsNone(self.stored_port())
 
 
 class UnopenableLogTest(FaultTestCase):
