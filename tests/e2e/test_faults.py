@@ -6,6 +6,8 @@ Afterwards it must still run, sit idle, answer and switch logging."""
 import contextlib
 import os
 import random
+import re
+import shutil
 import subprocess
 import time
 import unittest
@@ -246,6 +248,33 @@ class ReadOnlyProfileTest(FaultTestCase):
             line.wait_open()
             self.assert_no_box(ui, window)
         self.assertIsNone(self.stored_port())
+
+
+class LongPathTest(FaultTestCase):
+    """The program run from a path longer than the classic 260 characters
+    takes its names from the whole path: the profile's key and the help
+    file it asks for."""
+
+    def test_profile_and_help_names_come_from_the_whole_path(self):
+        folder = self.workdir
+        for part in ("a" * 100, "b" * 100, "c" * 100):
+            folder = os.path.join(folder, part)
+        os.makedirs(folder)
+        exe = shutil.copy(MONITOR, os.path.join(folder, "Tessivane.exe"))
+        self.assertGreater(len("Z:" + exe), 300)  # its path under Wine
+        with harness.Monitor(self.prefix, exe, self.workdir) as monitor, \
+                harness.UiDriver(self.prefix, UIDRIVER) as ui:
+            prompt = ui.find("Select Port", IDC_COM1, timeout=20)
+            ui.key(prompt, harness.VK_ESCAPE)
+            window = self.main_window(ui)
+            ui.key(window, harness.VK_F1)
+            message = ui.answer_box("ERROR", "No", timeout=20)
+            ui.close(window)
+            monitor.wait_exit(10)
+        self.assertIn("C" * 100 + "\\TESSIVANE.HLP", message.upper())
+        keys = self.prefix.run(["reg", "query", r"HKCU\Software\Tessivane"]).stdout
+        self.assertEqual(re.findall(r"(?im)^HKEY_CURRENT_USER\\Software\\Tessivane\\(.*?)\s*$",
+                                    keys), ["Tessivane"])
 
 
 class UnopenableLogTest(FaultTestCase):
