@@ -43,7 +43,22 @@ void CDialog::EndDialog(int nResult) {
     m_bEndRequested = true;
     // Wakes the modal loop when this runs in a sent message, which GetMessage
     // handles without returning.
-    if (m_hWnd != NULL) ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
+    WakeIfEnded();
+}
+
+// The modal dialog whose loop runs innermost on this thread.
+static thread_local CDialog* t_innermostModal = nullptr;
+
+void AfxWakeEndedModalLoop() {
+    if (t_innermostModal != nullptr) t_innermostModal->WakeIfEnded();
+}
+
+// EndDialog's wake-up is lost when it comes while an inner modal loop runs
+// (a dialog or message box opened from a sent message, which this loop's
+// GetMessage runs without returning): the inner loop takes it. So the wake
+// is posted again once each inner loop is over.
+void CDialog::WakeIfEnded() {
+    if (m_bEndRequested && m_hWnd != NULL) ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
 }
 
 INT_PTR CDialog::DoModal() {
@@ -60,7 +75,10 @@ INT_PTR CDialog::DoModal() {
             AfxCentreWindow(hDlg, owner);
             ::ShowWindow(hDlg, SW_SHOW);
         }
+        CDialog* enclosing = t_innermostModal;
+        t_innermostModal = this;
         RunModalLoop();
+        t_innermostModal = enclosing;
     }
 
     // The owner is enabled while the dialog still exists, so that activation
@@ -69,6 +87,7 @@ INT_PTR CDialog::DoModal() {
     if (hDlg == NULL) return -1;
     ::DestroyWindow(hDlg);
     m_hWnd = NULL;
+    AfxWakeEndedModalLoop();
     return m_nModalResult;
 }
 

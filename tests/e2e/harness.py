@@ -708,6 +708,11 @@ class UiDriver:
     def close(self, hwnd):
         self.call(f"close {hwnd}")
 
+    def post_close(self, hwnd):
+        """WM_CLOSE from another program: also to a window a modal box has
+        disabled."""
+        self.call(f"postclose {hwnd}")
+
     def syscommand(self, hwnd, command):
         self.call(f"syscommand {hwnd} {command}")
 

@@ -277,6 +277,44 @@ class LongPathTest(FaultTestCase):
                                     keys), ["Tessivane"])
 
 
+# When an outside WM_CLOSE comes while the Port button's boxes are up, and
+# how the Port dialog is answered ("ok", "escape").
+OUTSIDE_CLOSES = [
+    ("the port dialog", "ok"),
+    ("the port dialog", "escape"),
+    ("the notice", "ok"),
+]
+# The program ends at once; Wine takes a moment to take the process away.
+OUTSIDE_CLOSE_EXIT_SECONDS = 3.0
+
+
+class OutsideCloseTest(FaultTestCase):
+    """The Port button clicked as automation tools do it (a sent BM_CLICK,
+    whose handler runs inside the main window's message wait), then a
+    WM_CLOSE from another program: the program ends once the boxes are
+    answered, with no later message to wake it."""
+
+    def test_program_ends_once_the_port_boxes_are_answered(self):
+        self.store_port(-1)
+        for moment, answer in OUTSIDE_CLOSES:
+            with self.subTest(moment, answer=answer), self.running() as (monitor, ui):
+                window = self.main_window(ui)
+                self.assertEqual(ui.click(window, IDC_PORT), "modal")
+                prompt = ui.find("Select Port", IDC_COM1)
+                if moment == "the port dialog":
+                    ui.post_close(window)
+                ui.key(prompt, harness.VK_RETURN if answer == "ok" else harness.VK_ESCAPE)
+                box = ui.find("Tessivane", without=IDC_INCOMING)
+                if moment == "the notice":
+                    ui.post_close(window)
+                self.assertTrue(monitor.is_running(), "ended before the notice was answered")
+                ui.click(box, IDOK)
+                seconds = monitor.wait_exit(10)
+                print(f"\n{self.id()}, close during {moment}: gone {seconds:.2f} s after the "
+                      f"last answer")
+                self.assertLess(seconds, OUTSIDE_CLOSE_EXIT_SECONDS)
+
+
 class UnopenableLogTest(FaultTestCase):
     """Each press of Start Logging brings one box that names the log and
     the reason, and logging stays off."""

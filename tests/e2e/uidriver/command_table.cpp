@@ -26,7 +26,7 @@ const Command kCommands[] = {
     {"key", pressKey},             {"close", closeWindow},
     {"syscommand", postSysCommand}, {"minimize", minimizeWindow},
     {"restore", restoreWindow},    {"hold", holdFile},
-    {"readonlykey", makeKeyReadOnly},
+    {"readonlykey", makeKeyReadOnly}, {"postclose", postClose},
 };
 
 } // namespace
