@@ -35,6 +35,8 @@ protected:
 
     LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    LRESULT OnHelpMessage(WPARAM, LPARAM);
+
     DECLARE_MESSAGE_MAP()
 
 private:
