@@ -127,6 +127,64 @@ class PulledCableTest(FaultTestCase):
         self.assert_whole_lines([b"05"] * (len(rising) - 2))
 
 
+class ReconnectTest(FaultTestCase):
+    """The device unplugged inside a record while logging and plugged in
+    again as a new device node (a new simulator on the same link): the
+    monitor idles meanwhile, then reads on with the same channel table."""
+
+    UNPLUGGED_SECONDS = 3.0
+
+    def live_device(self, link):
+        return self.device("--link", link, "--script", "-", live=True)
+
+    def test_replugged_device_is_read_on_across_the_gap(self):
+        link = os.path.join(self.workdir, "device")
+        before = [record("05", f"{value:.1f}") for value in range(1, 6)]
+        after = [record("05", "6.0"), record("05", "5.5"), record("05", "7.0"),
+                 record("09", "3.0")]
+        with self.live_device(link) as device:
+            self.prefix.map_com(1, link, follow_link=False)
+            self.store_port(0)
+            with self.running() as (monitor, ui):
+                window = self.main_window(ui)
+                monitor.wait_port_open(device.tty)
+                ui.click(window, IDC_START)
+                for text in before:
+                    device.send(f"record {text}")
+                self.wait_text(ui, window, IDC_INCOMING, before[-1])
+                # Pulled inside a record: a form feed and a third of a record.
+                device.send("bytes 0c 55 54 49 4c 20 30")
+                time.sleep(0.3)
+                device.__exit__(None, None, None)
+                time.sleep(SETTLE_SECONDS)
+                start_cpu, start = monitor.cpu_seconds(), time.monotonic()
+                time.sleep(self.UNPLUGGED_SECONDS)
+                share = (monitor.cpu_seconds() - start_cpu) / (time.monotonic() - start)
+                with self.live_device(link) as replugged:
+                    plugged = time.monotonic()
+                    replugged.send(f"record {after[0]}")
+                    self.wait_text(ui, window, IDC_INCOMING, after[0], timeout=20)
+                    first_shown = time.monotonic() - plugged
+                    for text in after[1:]:
+                        replugged.send(f"record {text}")
+                    self.wait_text(ui, window, IDC_INCOMING, after[-1])
+                    self.assertEqual(ui.text(window, channel_box(5)), "    7.0")
+                    self.assertEqual(ui.text(window, channel_box(9)), "    3.0")
+                    self.assertEqual(self.button_states(ui, window), LOGGING)
+                    ui.click(window, IDC_STOP)
+                    ui.click(window, IDOK)
+                    monitor.wait_exit(10)
+        print(f"\n{self.id()}: {share:.1%} of a core while unplugged for "
+              f"{self.UNPLUGGED_SECONDS} s; first record shown {first_shown:.2f} s after the "
+              f"replug")
+        self.assertLess(share, IDLE_CPU_LIMIT, "processor use while unplugged")
+        # Rises 3.0, 4.0, 5.0 before the gap; 6.0 and 7.0 after it, with no
+        # new holdoff; channel 9's first reading is never a rise. A partial
+        # record taken as whole would have read as 0 and made 6.0 a rise
+        # from 0 in a series of its own.
+        self.assert_whole_lines([b"05"] * 5)
+
+
 # How "port" is stored, and whether the first-run prompt should show.
 STORED_PORTS = [
     ("REG_DWORD", 5, "COM6, whose device is not there", False),
