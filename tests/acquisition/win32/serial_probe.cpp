@@ -144,9 +144,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     SerialPort port(std::atoi(argv[1]));
-    if (port.open() != LineSource::Opened::Yes) {
-        std::printf("no port\n");
-        return 0;
+    switch (port.open()) {
+        case LineSource::Opened::Yes:
+            break;
+        case LineSource::Opened::NotNow:  // the reader would try again
+            std::printf("not there now\n");
+            return 0;
+        case LineSource::Opened::Never:  // the reader never tries again
+            std::printf("no port\n");
+            return 0;
     }
     std::printf("opened\n");
     std::fflush(stdout);

@@ -57,7 +57,7 @@ class SerialPortTest(unittest.TestCase):
         for setting in ("9600", "cs8", "-parenb", "-cstopb"):
             self.assertIn(setting, settings)
 
-    def test_indices_outside_0_to_7_open_nothing(self):
+    def test_indices_outside_0_to_7_open_nothing_and_are_never_tried_again(self):
         for index in ("8", "12", "-1"):
             with self.subTest(index=index):
                 self.assertEqual(self.prefix.run([PROBE, index, "1"]).stdout.splitlines(),
