@@ -394,6 +394,28 @@ class UnopenableLogTest(FaultTestCase):
         self.addCleanup(subprocess.run, ["chattr", "-i", self.workdir], check=True)
         self.assert_told_once_per_press()
 
+    def test_each_press_tries_the_log_again_and_tells_that_attempts_reason(self):
+        self.store_port(-1)
+        os.mkdir(self.log_path())
+        with self.running() as (monitor, ui):
+            window = self.main_window(ui)
+
+            def refused_press():
+                self.assertEqual(ui.click(window, IDC_START), "modal")
+                return ui.answer_box("Tessivane", "OK").split("Reason: ", 1)[-1]
+
+            taken_by_folder = refused_press()
+            os.rmdir(self.log_path())
+            with harness.UiDriver(self.prefix, UIDRIVER) as holder:
+                holder.hold(self.windows_path(self.log_path()))
+                held = refused_press()
+            self.assertNotEqual(held, taken_by_folder, "the reason of the press's own attempt")
+            self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
+            # The holder has ended: the log is free now.
+            self.assertEqual(ui.click(window, IDC_START), "done")
+            self.assert_no_box(ui, window)
+            self.assertEqual(self.button_states(ui, window), LOGGING)
+
     def assert_told_once_per_press(self):
         self.store_port(-1)
         path = self.windows_path(self.log_path())
