@@ -64,7 +64,7 @@ BOOL CMonitorDlg::OnInitDialog() {
 }
 
 void CMonitorDlg::startReader() {
-    auto display = std::make_unique<MonitorDisplay>(*this);
+    auto display = std::make_unique<MonitorDisplay>(*this, m_editIncoming, m_editChannel);
     display_ = display.get();
     session_ = std::make_shared<tessivane::ReaderSession>(g_nPort, g_bLogging, std::move(display));
     auto* handed = new std::shared_ptr<tessivane::ReaderSession>(session_);
