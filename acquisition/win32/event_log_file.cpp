@@ -27,16 +27,21 @@ EventLogFile::~EventLogFile() {
 }
 
 void EventLogFile::open() {
+    const Opened opened = openFile();
     Locked locked(lock_);
-    openLocked();
+    install(opened);
 }
 
 DWORD EventLogFile::retry() {
-    Locked locked(lock_);
-    if (failure_ != 0) {
+    {
+        Locked locked(lock_);
+        if (failure_ == 0) return 0;
         closeLocked();
-        openLocked();
     }
+    // Appends meanwhile find the log unusable and write nothing.
+    const Opened opened = openFile();
+    Locked locked(lock_);
+    install(opened);
     return failure_;
 }
 
@@ -68,16 +73,26 @@ std::string EventLogFile::path() const {
     return std::string(full, length);
 }
 
-void EventLogFile::openLocked() {
-    failure_ = 0;
-    handle_ = CreateFileA(kFileName, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE) {
-        failure_ = GetLastError();
-        return;
+// Opening may take long (a slow network share), so it runs unlocked: the
+// window must never wait for it.
+EventLogFile::Opened EventLogFile::openFile() {
+    Opened opened;
+    opened.handle = CreateFileA(kFileName, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+    if (opened.handle == INVALID_HANDLE_VALUE) {
+        opened.failure = GetLastError();
+        return opened;
     }
     LARGE_INTEGER end = {};
-    if (!SetFilePointerEx(handle_, LARGE_INTEGER{}, &end, FILE_END)) failure_ = GetLastError();
-    end_ = end.QuadPart;
+    if (!SetFilePointerEx(opened.handle, LARGE_INTEGER{}, &end, FILE_END))
+        opened.failure = GetLastError();
+    opened.end = end.QuadPart;
+    return opened;
+}
+
+void EventLogFile::install(const Opened& opened) {
+    handle_ = opened.handle;
+    failure_ = opened.failure;
+    end_ = opened.end;
 }
 
 void EventLogFile::closeLocked() {

@@ -40,7 +40,13 @@ public:
     std::string path() const;
 
 private:
-    void openLocked();
+    struct Opened {
+        HANDLE handle = INVALID_HANDLE_VALUE;
+        DWORD failure = 0;
+        std::int64_t end = 0;
+    };
+    static Opened openFile();
+    void install(const Opened& opened);
     void closeLocked();
     void cutBackLocked();
 
