@@ -28,6 +28,7 @@ import tempfile
 import threading
 import time
 import tty
+import unittest
 
 POLL_SECONDS = 0.02
 
@@ -266,6 +267,18 @@ class WinePrefix:
             raise HarnessError(f"{key}\\{name} is a {match.group(1)}, not a REG_DWORD")
         value = int(match.group(2), 0)
         return value - (1 << 32) if value >= 1 << 31 else value
+
+
+class PrefixTestCase(unittest.TestCase):
+    """The tests of a class share one Wine prefix, made for the class."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = WinePrefix().__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.prefix.__exit__(None, None, None)
 
 
 class Simulator:

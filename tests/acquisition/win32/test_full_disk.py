@@ -22,15 +22,7 @@ ERROR_DISK_FULL = 112
 WHOLE_LINES = PAGE // len(LINE)
 
 
-class FullDiskTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.prefix = harness.WinePrefix().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.prefix.__exit__(None, None, None)
-
+class FullDiskTest(harness.PrefixTestCase):
     def mount_small_disk(self):
         folder = tempfile.mkdtemp(prefix="tessivane-full-disk-")
         self.addCleanup(shutil.rmtree, folder, True)

@@ -17,15 +17,7 @@ PROBE = os.environ["SERIAL_PROBE"]
 RECORDS = ["UTIL 07    12.50", "UTIL 30  \\x0C  1.00", "UTIL 00      -.5"]
 
 
-class SerialPortTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.prefix = harness.WinePrefix().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.prefix.__exit__(None, None, None)
-
+class SerialPortTest(harness.PrefixTestCase):
     def probe(self, device, *args, timeout=30):
         self.prefix.map_com(1, device.tty)
         return self.prefix.run([PROBE, *args], timeout=timeout).stdout.splitlines()
