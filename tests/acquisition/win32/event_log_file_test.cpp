@@ -79,6 +79,39 @@ TEST_F(EventLogFileTest, SecondOpenWhileHeldIsUnusableAndSaysWhy) {
     EXPECT_EQ(contents(), "02 14:03:09 11/05/04\r\n");
 }
 
+TEST_F(EventLogFileTest, RetryTriesAgainAndAppendsAtTheEndOnceTheHolderLetsGo) {
+    EventLogFile second;
+    {
+        EventLogFile first;
+        first.open();
+        ASSERT_TRUE(first.append(lineFor(1)));
+        second.open();
+        EXPECT_EQ(second.retry(), static_cast<DWORD>(ERROR_SHARING_VIOLATION)) << "still held";
+        EXPECT_FALSE(second.append(lineFor(2)));
+    }
+    EXPECT_EQ(second.retry(), 0u);
+    EXPECT_TRUE(second.append(lineFor(3)));
+    EXPECT_EQ(second.retry(), 0u) << "a usable log is kept as it is";
+    EXPECT_TRUE(second.append(lineFor(4)));
+    EXPECT_EQ(contents(), "") << "held by the second now";
+    EXPECT_EQ(second.failure(), 0u);
+}
+
+TEST_F(EventLogFileTest, RetryReportsTheReasonOfThatAttempt) {
+    ASSERT_TRUE(CreateDirectoryA(EventLogFile::kFileName, nullptr));
+    EventLogFile log;
+    log.open();
+    const DWORD taken = log.failure();
+    EXPECT_NE(taken, 0u);
+    ASSERT_TRUE(RemoveDirectoryA(EventLogFile::kFileName));
+    {
+        EventLogFile holder;
+        holder.open();
+        EXPECT_EQ(log.retry(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    }
+    EXPECT_EQ(log.retry(), 0u);
+}
+
 TEST_F(EventLogFileTest, PathNamesTheFileInTheCurrentFolder) {
     EventLogFile log;
     const std::string path = log.path();
