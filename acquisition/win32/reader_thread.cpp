@@ -6,12 +6,16 @@ namespace tessivane {
 
 ReaderSession::ReaderSession(int portIndex, std::atomic<int>& logging,
                              std::unique_ptr<Display> display)
-    : logging_(logging), display_(std::move(display)), port_(portIndex) {}
+    : logging_(logging), display_(std::move(display)), port_(portIndex) {
+    // Here, on the window's thread before the reader starts, so that a
+    // Start Logging pressed while the reader opens the log or the port
+    // stands.
+    logging_ = 0;
+}
 
 int ReaderSession::run() {
     // The log first: opening a port can take a while, and Start Logging
     // must find out at once whether the log is usable.
-    logging_ = 0;
     log_.open();
     return runReader({port_, *display_, log_, clock_, logging_, stop_});
 }

@@ -2,8 +2,9 @@
 //
 // Threads. The UI thread runs the window; the reader thread runs the reader
 // loop. The UI thread writes the logging switch (Start and Stop Logging)
-// and requests the stop; the reader thread writes the logging switch too
-// (0 before anything else it does, and 0 when the log refuses a line), the
+// and requests the stop, and sets the switch to 0 when it makes the session,
+// before the reader starts; the reader thread writes the switch only to set
+// it to 0 when the log refuses a line. The reader thread writes the
 // boxes' texts (through the Display, which hands each text to the UI thread
 // and waits until it is shown) and the log. The port and the log lock what
 // both threads touch; the channel table and the buffers are the reader's.
@@ -41,6 +42,8 @@ namespace tessivane {
 
 class ReaderSession {
 public:
+    // Switches logging off; made on the window's thread before the reader
+    // thread starts.
     ReaderSession(int portIndex, std::atomic<int>& logging, std::unique_ptr<Display> display);
     ReaderSession(const ReaderSession&) = delete;
     ReaderSession& operator=(const ReaderSession&) = delete;
@@ -53,8 +56,8 @@ public:
     DWORD logFailure() const { return log_.failure(); }
     std::string logPath() const { return log_.path(); }
 
-    // The reader thread's side: switches logging off, opens the log, then
-    // runs the reader until a stop is requested.
+    // The reader thread's side: opens the log, then runs the reader until a
+    // stop is requested.
     int run();
 
 private:

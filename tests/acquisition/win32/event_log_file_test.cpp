@@ -8,27 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_folder.h"
+
 namespace tessivane {
 namespace {
 
-// Each test runs in a fresh folder, as the program runs in its own.
-class EventLogFileTest : public ::testing::Test {
+class EventLogFileTest : public InFreshFolder {
 protected:
-    void SetUp() override {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        folder_ = std::string(temp) + "tessivane-log-test-" + std::to_string(GetTickCount()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr));
-        GetCurrentDirectoryA(MAX_PATH, previous_);
-        ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
-    }
-    void TearDown() override {
-        SetCurrentDirectoryA(previous_);
-        DeleteFileA((folder_ + "\\" + EventLogFile::kFileName).c_str());
-        RemoveDirectoryA(folder_.c_str());
-    }
-
     static std::string contents() {
         std::ifstream file(EventLogFile::kFileName, std::ios::binary);
         std::stringstream all;
@@ -39,10 +25,6 @@ protected:
     static LogLine lineFor(int channel) {
         return composeLogLine(channel, {"14:03:09", "11/05/04"});
     }
-
-private:
-    std::string folder_;
-    char previous_[MAX_PATH] = {};
 };
 
 TEST_F(EventLogFileTest, IsCreatedEmptyWhenMissing) {
