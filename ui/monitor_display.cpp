@@ -1,9 +1,11 @@
 #include "ui/monitor_display.h"
 
-#include "ui/monitor_dlg.h"
-
-MonitorDisplay::MonitorDisplay(CMonitorDlg& dialog)
-    : dialog_(&dialog), left_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+MonitorDisplay::MonitorDisplay(CWnd& window, CEdit& incoming,
+                               CEdit (&channels)[kLastChannelWithBox])
+    : window_(window),
+      incoming_(incoming),
+      channels_(channels),
+      left_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
     InitializeCriticalSection(&lock_);
 }
 
@@ -13,40 +15,47 @@ MonitorDisplay::~MonitorDisplay() {
 }
 
 void MonitorDisplay::showRecord(const char* recordText, int channel, const char* valueText) {
-    if (CMonitorDlg* dialog = enter()) {
-        ShownRecord shown = {recordText, channel, valueText};
-        dialog->SendMessage(kShowRecordMessage, 0, reinterpret_cast<LPARAM>(&shown));
+    if (enter()) {
+        CEdit* channelBox = valueText != nullptr ? &channels_[channel - kFirstChannelWithBox] : nullptr;
+        Shown shown = {&incoming_, recordText, channelBox, valueText};
+        window_.SendMessage(kShowRecordMessage, 0, reinterpret_cast<LPARAM>(&shown));
         leave();
     }
 }
 
+void MonitorDisplay::applyShown(LPARAM shown) {
+    const Shown& texts = *reinterpret_cast<const Shown*>(shown);
+    texts.incoming->SetWindowText(texts.recordText);
+    if (texts.channel != nullptr) texts.channel->SetWindowText(texts.valueText);
+}
+
 void MonitorDisplay::reportLogFailure() {
-    if (CMonitorDlg* dialog = enter()) {
-        dialog->PostMessage(kLogFailedMessage, 0, 0);
+    if (enter()) {
+        window_.PostMessage(kLogFailedMessage, 0, 0);
         leave();
     }
 }
 
 void MonitorDisplay::detach() {
     EnterCriticalSection(&lock_);
-    dialog_ = nullptr;
+    attached_ = false;
     const bool readerInside = inside_;
     LeaveCriticalSection(&lock_);
     if (readerInside) waitForReaderToLeave();
 }
 
-CMonitorDlg* MonitorDisplay::enter() {
+bool MonitorDisplay::enter() {
     EnterCriticalSection(&lock_);
-    CMonitorDlg* dialog = dialog_;
-    inside_ = dialog != nullptr;
+    const bool attached = attached_;
+    inside_ = attached;
     LeaveCriticalSection(&lock_);
-    return dialog;
+    return attached;
 }
 
 void MonitorDisplay::leave() {
     EnterCriticalSection(&lock_);
     inside_ = false;
-    if (dialog_ == nullptr) SetEvent(left_);
+    if (!attached_) SetEvent(left_);
     LeaveCriticalSection(&lock_);
 }
 

@@ -5,22 +5,21 @@
 #include <windows.h>
 
 #include "acquisition/reader_environment.h"
-
-class CMonitorDlg;
+#include "framework/framework.h"
 
 class MonitorDisplay : public tessivane::Display {
 public:
     // Posted to the window when the log refused a line.
     static constexpr UINT kLogFailedMessage = WM_APP + 1;
-    // Sent to the window with a ShownRecord: one wait hands over both texts.
+    // Sent to the window with a record's texts, which its own thread sets
+    // with applyShown(lParam): the reader waits once for both, and setting a
+    // text in the box's own thread costs the window server nothing.
     static constexpr UINT kShowRecordMessage = WM_APP + 2;
-    struct ShownRecord {
-        const char* recordText;
-        int channel;
-        const char* valueText;  // null: the channel has no box
-    };
+    static void applyShown(LPARAM shown);
 
-    explicit MonitorDisplay(CMonitorDlg& dialog);
+    // The window that hears of log failures, its Incoming Data box, and the
+    // boxes of channels 1 to 30 in order.
+    MonitorDisplay(CWnd& window, CEdit& incoming, CEdit (&channels)[kLastChannelWithBox]);
     ~MonitorDisplay() override;
     MonitorDisplay(const MonitorDisplay&) = delete;
     MonitorDisplay& operator=(const MonitorDisplay&) = delete;
@@ -35,12 +34,22 @@ public:
     void detach();
 
 private:
-    CMonitorDlg* enter();
+    struct Shown {
+        CEdit* incoming;
+        const char* recordText;
+        CEdit* channel;  // null: the record's channel has no box
+        const char* valueText;
+    };
+
+    bool enter();
     void leave();
     void waitForReaderToLeave();
 
+    CWnd& window_;
+    CEdit& incoming_;
+    CEdit (&channels_)[kLastChannelWithBox];
     CRITICAL_SECTION lock_;
-    CMonitorDlg* dialog_;
+    bool attached_ = true;
     bool inside_ = false;
     HANDLE left_;
 };

@@ -6,12 +6,9 @@
 #include "ui/about_dlg.h"
 #include "ui/log_problem.h"
 #include "ui/monitor_display.h"
-#include "ui/port_dlg.h"
+#include "ui/port_choice.h"
 
 namespace {
-
-const char kPortChangeNotice[] =
-    "Port Changes do Not Become Effective\nUntil the Next Time the Program is Run.";
 
 // Channel boxes in the order they are bound.
 const int kBindingOrder[] = {21, 30, 29, 28, 27, 26, 25, 24, 23, 22, 20, 19, 18, 17, 16,
@@ -33,10 +30,7 @@ END_MESSAGE_MAP()
 
 CMonitorDlg::CMonitorDlg(CWnd* pParent) : CDialog(IDD_MONITOR_DIALOG, pParent) {
     g_nPort = ReadStoredPort();
-    if (g_nPort == kNoPortStored) {
-        CPortDlg dlg;
-        dlg.DoModal();
-    }
+    if (g_nPort == kNoPortStored) AskForFirstPort();
     m_hIcon = LoadIconA(AfxGetApp()->m_hInstance, MAKEINTRESOURCEA(IDR_MAINFRAME));
 }
 
@@ -71,7 +65,7 @@ BOOL CMonitorDlg::OnInitDialog() {
 }
 
 void CMonitorDlg::startReader() {
-    auto display = std::make_unique<MonitorDisplay>(*this);
+    auto display = std::make_unique<MonitorDisplay>(*this, m_editIncoming, m_editChannel);
     display_ = display.get();
     session_ = std::make_shared<tessivane::ReaderSession>(g_nPort, g_bLogging, std::move(display));
     auto* handed = new std::shared_ptr<tessivane::ReaderSession>(session_);
@@ -110,13 +104,12 @@ void CMonitorDlg::OnPaint() {
 HCURSOR CMonitorDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
 void CMonitorDlg::OnPort() {
-    CPortDlg dlg;
-    dlg.DoModal();
-    AfxMessageBox(kPortChangeNotice, 0, 0);
+    AskForNextPort();
 }
 
 void CMonitorDlg::OnStartLogging() {
-    if (session_->log.failure() != 0) {
+    // The user may have freed space or ended the program holding the log.
+    if (session_->retryLog() != 0) {
         tellLogUnusable();
         return;
     }
@@ -144,12 +137,8 @@ void CMonitorDlg::moveFocusOffDisabledButton(CButton& newFocus) {
         SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(newFocus.m_hWnd), TRUE);
 }
 
-// The reader's texts, in this thread: setting them here costs the window
-// server nothing, and the reader waits once for both.
 LRESULT CMonitorDlg::OnShowRecord(WPARAM, LPARAM lParam) {
-    const auto& shown = *reinterpret_cast<const MonitorDisplay::ShownRecord*>(lParam);
-    m_editIncoming.SetWindowText(shown.recordText);
-    if (shown.valueText != nullptr) m_editChannel[shown.channel - 1].SetWindowText(shown.valueText);
+    MonitorDisplay::applyShown(lParam);
     return 0;
 }
 
@@ -160,17 +149,17 @@ LRESULT CMonitorDlg::OnLogFailed(WPARAM, LPARAM) {
 }
 
 void CMonitorDlg::tellLogUnusable() {
-    AfxMessageBox(DescribeLogProblem(session_->log.path(), session_->log.failure()).c_str());
+    AfxMessageBox(DescribeLogProblem(session_->logPath(), session_->logFailure()).c_str());
 }
 
 void CMonitorDlg::OnOK() {
-    session_->port.close();
+    session_->closePort();
     CDialog::OnOK();
 }
 
 // The reader must not touch the window once it is gone.
 void CMonitorDlg::OnDestroy() {
-    session_->stop.request();
+    session_->requestStop();
     display_->detach();
     CDialog::OnDestroy();
 }
