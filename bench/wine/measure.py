@@ -304,8 +304,9 @@ def windows_program(session, args, scripts, name, exe, caption):
     """The figures of one Windows program that reads the line; a monitor's
     also without a port and from its start."""
     say(f"{name}: line rate, processor use")
-    figures = {"name": name, "line_cpu": line_rate_cpu(session, exe, caption, scripts["line"],
-                                                       args.line_records)}
+    figures = {"name": name, "load": load_average(),
+               "line_cpu": line_rate_cpu(session, exe, caption, scripts["line"],
+                                         args.line_records)}
     say(f"{name}: line rate, latency")
     figures["latency"] = line_rate_latency(session, exe, caption, scripts["line"])
     say(f"{name}: full speed")
@@ -375,6 +376,12 @@ def baseline(session, args, scripts):
 
 # The run.
 
+def load_average():
+    """The machine's load averages over 1, 5 and 15 minutes, as text."""
+    with open("/proc/loadavg") as file:
+        return " ".join(file.read().split()[:3])
+
+
 def machine():
     with open("/proc/cpuinfo") as file:
         model = next((line.split(":", 1)[1].strip() for line in file
@@ -433,12 +440,12 @@ def main():
     programs = Programs(build)
     began = time.monotonic()
     meta = {"date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
-            "load_before": " ".join(open("/proc/loadavg").read().split()[:3]),
+            "load_before": load_average(),
             "command": " ".join(["python3 bench/wine/measure.py", *sys.argv[1:]]),
             **machine()}
     figures = run(args, programs)
     meta["minutes"] = (time.monotonic() - began) / 60
-    meta["load_after"] = " ".join(open("/proc/loadavg").read().split()[:3])
+    meta["load_after"] = load_average()
     figures["meta"] = meta
     os.makedirs(os.path.dirname(output), exist_ok=True)
     with open(output, "w") as file:

@@ -157,6 +157,9 @@ def reference_lines(f):
         f"{meta['python']}; commit {meta['commit']}; {meta['date']}; the run took "
         f"{meta['minutes']:.1f} minutes; load average before / after "
         f"{meta['load_before']} / {meta['load_after']}.",
+        "- Load average over the last minute as each program's measurement began: "
+        + "; ".join(f"{x['name']} {x['load'].split()[0]}" for x in f["monitors"] + [f["floor"]])
+        + ".",
         f"- Command: `{meta['command']}`, then `python3 bench/wine/report.py`.",
     ]
 
