@@ -20,8 +20,6 @@ public:
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     BOOL EnableWindow(BOOL bEnable = TRUE);
-    // Paints what is invalid of the window now, not once the queue is empty.
-    void UpdateWindow();
     BOOL IsIconic() const;
     void GetClientRect(LPRECT lpRect) const;
     // Returns the icon the window had before.

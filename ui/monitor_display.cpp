@@ -26,9 +26,6 @@ void MonitorDisplay::showRecord(const char* recordText, int channel, const char*
 void MonitorDisplay::applyShown(LPARAM shown) {
     const Shown& texts = *reinterpret_cast<const Shown*>(shown);
     texts.incoming->SetWindowText(texts.recordText);
-    // The record shows before the channel's box takes its text, not after:
-    // otherwise the box that shows every record paints a text later.
-    texts.incoming->UpdateWindow();
     if (texts.channel != nullptr) texts.channel->SetWindowText(texts.valueText);
 }
 

@@ -28,20 +28,16 @@ LRESULT CALLBACK boxesWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-constexpr int kBoxHeight = 10;
-
-// A plain window with the Incoming Data box and the thirty channel boxes
-// in a column; visible (shown = WS_VISIBLE) when a test needs them painted.
+// A plain window with the Incoming Data box and the thirty channel boxes.
 class Boxes {
 public:
-    explicit Boxes(DWORD shown = 0) : shown_(shown) {
-        window.m_hWnd = CreateWindowExA(0, "STATIC", "", WS_POPUP | shown, 0, 0, 100,
-                                        (1 + kChannels) * kBoxHeight, nullptr, nullptr, nullptr,
-                                        nullptr);
+    Boxes() {
+        window.m_hWnd = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr,
+                                        nullptr, nullptr, nullptr);
         SetWindowLongPtrA(window.m_hWnd, GWLP_WNDPROC,
                           reinterpret_cast<LONG_PTR>(boxesWindowProc));
-        incoming.m_hWnd = edit(0);
-        for (int i = 0; i < kChannels; ++i) channels[i].m_hWnd = edit(1 + i);
+        incoming.m_hWnd = edit();
+        for (CEdit& channel : channels) channel.m_hWnd = edit();
     }
     ~Boxes() { DestroyWindow(window.m_hWnd); }
     Boxes(const Boxes&) = delete;
@@ -64,17 +60,15 @@ public:
     CEdit channels[kChannels];
 
 private:
-    HWND edit(int row) {
-        return CreateWindowExA(0, "EDIT", "", WS_CHILD | shown_, 0, row * kBoxHeight, 50,
-                               kBoxHeight, window.m_hWnd, nullptr, nullptr, nullptr);
+    HWND edit() {
+        return CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 50, 10, window.m_hWnd, nullptr,
+                               nullptr, nullptr);
     }
     static std::string text(const CEdit& box) {
         char buffer[32] = "";
         GetWindowTextA(box.m_hWnd, buffer, sizeof buffer);
         return buffer;
     }
-
-    DWORD shown_;
 };
 
 struct Feeder {
@@ -150,31 +144,6 @@ TEST(MonitorDisplayHandOver, RecordReachesIncomingAndItsChannelsBox) {
         EXPECT_EQ(boxes.firstUnmarked(), c.firstUnmarked) << "channel " << c.channel;
         display.detach();
     }
-}
-
-// The Incoming Data box has painted its record by the time showRecord
-// returns, while this thread only took sent messages: a record does not
-// wait in the queue for the window to be idle before it shows.
-TEST(MonitorDisplayHandOver, IncomingBoxPaintsItsRecordWithinTheHandOver) {
-    Boxes boxes(WS_VISIBLE);
-    MonitorDisplay display(boxes.window, boxes.incoming, boxes.channels);
-    OneRecord record = {&display, 7, "  12.50"};
-    const HANDLE thread = CreateThread(nullptr, 0, showOne, &record, 0, nullptr);
-    ASSERT_NE(thread, nullptr);
-    DWORD ended = WAIT_TIMEOUT;
-    for (const DWORD start = GetTickCount();
-         ended == WAIT_TIMEOUT && GetTickCount() - start < kRoundLimitMilliseconds;) {
-        MSG msg;
-        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        ended = WaitForSingleObject(thread, 1);
-    }
-    CloseHandle(thread);
-    ASSERT_EQ(ended, WAIT_OBJECT_0) << "showRecord hangs";
-    EXPECT_FALSE(GetUpdateRect(boxes.incoming.m_hWnd, nullptr, FALSE));
-    // Nothing here painted the channel's box, so the test saw no paint but
-    // the hand-over's.
-    EXPECT_TRUE(GetUpdateRect(boxes.channels[6].m_hWnd, nullptr, FALSE));
-    display.detach();
 }
 
 TEST(MonitorDisplayHandOver, DetachReturnsAndNoTextArrivesAfterIt) {
