@@ -59,6 +59,7 @@ void handleRecord(const ReaderEnvironment& env, ChannelTable& table, const Recor
     const int channel = parseChannel(record);
     const Value value = parseValue(record);
     env.display.showIncoming(record.text);
+    env.display.takeReading(channel, value);
     if (channel >= Display::kFirstChannelWithBox && channel <= Display::kLastChannelWithBox)
         env.display.showChannel(channel, value.text);
     // Numbers outside the table are shown but never tracked or logged.

@@ -1,0 +1,48 @@
+// The device's serial line on a terminal path (/dev/ttyUSB0, a by-id name,
+// a pseudo-terminal), set to 9600 8N1 raw and read with a time-out.
+#pragma once
+
+#include <string>
+
+#include "acquisition/reader_environment.h"
+
+namespace tessivane {
+
+class SerialLine : public LineSource {
+public:
+    // A read gives up after this long without bytes, so that the reader can
+    // notice a stop request between reads.
+    static constexpr int kReadTimeoutMilliseconds = 250;
+
+    explicit SerialLine(std::string path) : path_(std::move(path)) {}
+    ~SerialLine() override;
+    SerialLine(const SerialLine&) = delete;
+    SerialLine& operator=(const SerialLine&) = delete;
+
+    // Yes while the line is open and well; otherwise opens the path again.
+    // Never fails for good: a missing path, a refused open or a file that
+    // is not a terminal may all be right on a later try.
+    Opened open() override;
+
+    // Hands out what arrived, buffered: one system read takes all that is
+    // waiting. 0 after a quiet time-out, kGone once the device hung up.
+    int read(char* buffer, int count) override;
+
+    // The errno of the last open that failed, 0 once one worked.
+    int openError() const { return openError_; }
+    const std::string& path() const { return path_; }
+
+private:
+    int configure(int fd);
+    int fill();
+    void closeLine();
+
+    const std::string path_;
+    int fd_ = -1;
+    int openError_ = 0;
+    char buffer_[4096];
+    int begin_ = 0;
+    int end_ = 0;
+};
+
+}  // namespace tessivane

@@ -1,0 +1,176 @@
+#include "logger/session.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "acquisition/posix/append_file.h"
+#include "acquisition/posix/local_clock.h"
+#include "acquisition/posix/log_file.h"
+#include "acquisition/posix/serial_line.h"
+#include "acquisition/posix/stop_event.h"
+#include "acquisition/reader.h"
+#include "logger/csv_row.h"
+#include "logger/recorder.h"
+#include "logger/screen.h"
+#include "logger/screen_model.h"
+#include "logger/signals.h"
+#include "logger/watched_line.h"
+
+namespace tessivane {
+
+namespace {
+
+// The screen is drawn at most this often.
+constexpr int kRedrawMilliseconds = 200;
+
+class Session {
+public:
+    Session(const Options& options, int signalFd, bool withScreen)
+        : options_(options),
+          signalFd_(signalFd),
+          withScreen_(withScreen),
+          stderrEvents_(options.quiet),
+          events_(withScreen ? static_cast<Events&>(model_) : stderrEvents_),
+          serial_(options.port),
+          line_(serial_, events_, clock_),
+          logFile_(options.logPath),
+          log_(logFile_),
+          readingsFile_(options.readingsPath),
+          recorder_(model_, events_, logFile_,
+                    options.readingsPath.empty() ? nullptr : &readingsFile_) {}
+
+    int run();
+
+private:
+    std::string openFiles();
+    void waitForTheEnd();
+    bool handleSignals();
+    void handleKeys(bool& quit);
+    void switchLogging();
+    void reopenFiles();
+
+    const Options& options_;
+    const int signalFd_;
+    const bool withScreen_;
+    std::unique_ptr<Screen> screen_;
+    ScreenModel model_;
+    StderrEvents stderrEvents_;
+    Events& events_;
+    LocalClock clock_;
+    StopEvent stop_;
+    SerialLine serial_;
+    WatchedLine line_;
+    AppendFile logFile_;
+    LogFile log_;
+    AppendFile readingsFile_;
+    Recorder recorder_;
+    std::atomic<int> logging_{0};
+    bool wantLogging_ = false;
+};
+
+// Said on standard error even with a screen: the program ends at once.
+int refuse(const std::string& text) {
+    const std::string line = "tessivane-log: " + text + "\n";
+    (void)!write(STDERR_FILENO, line.data(), line.size());
+    return 1;
+}
+
+// Returns what makes them unusable, or nothing.
+std::string Session::openFiles() {
+    wantLogging_ = options_.logging;
+    if (wantLogging_ && !logFile_.open()) return fileProblem("log", logFile_);
+    logging_ = wantLogging_ ? 1 : 0;
+    if (!options_.readingsPath.empty() && !readingsFile_.open(kReadingsHeader))
+        return fileProblem("readings", readingsFile_);
+    return "";
+}
+
+// Refusals come before the screen takes the terminal, which would hide them.
+int Session::run() {
+    const std::string problem = openFiles();
+    if (!problem.empty()) return refuse(problem);
+    // A path that is there but no terminal is a mistake, not a device that
+    // is away; anything else may come right, and the reader retries.
+    if (serial_.open() == LineSource::Opened::NotNow && serial_.openError() == ENOTTY)
+        return refuse(options_.port + ": not a terminal");
+    if (withScreen_ && !(screen_ = Screen::open(options_.logPath)))
+        return refuse("cannot use this terminal for the screen (try --quiet)");
+    std::thread reader(
+        [this] { runReader({line_, recorder_, log_, clock_, logging_, stop_}); });
+    waitForTheEnd();
+    stop_.request();
+    reader.join();
+    return 0;
+}
+
+void Session::waitForTheEnd() {
+    ScreenContents contents;
+    bool shownLogging = false;
+    for (bool quit = false; !quit;) {
+        pollfd inputs[] = {{signalFd_, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        poll(inputs, screen_ ? 2 : 1, screen_ ? kRedrawMilliseconds : -1);
+        quit = handleSignals();
+        if (!screen_) continue;
+        handleKeys(quit);
+        const bool logging = logging_ == 1;
+        if (model_.takeChanges(contents) || logging != shownLogging) screen_->draw(contents, logging);
+        shownLogging = logging;
+    }
+}
+
+// Returns whether a stop was asked for.
+bool Session::handleSignals() {
+    for (int signal = nextSignal(signalFd_); signal != 0; signal = nextSignal(signalFd_)) {
+        if (signal != SIGHUP) return true;
+        reopenFiles();
+    }
+    return false;
+}
+
+void Session::handleKeys(bool& quit) {
+    for (Screen::Key key = screen_->nextKey(); key != Screen::Key::None; key = screen_->nextKey()) {
+        if (key == Screen::Key::Quit) quit = true;
+        if (key == Screen::Key::ToggleLogging) switchLogging();
+    }
+}
+
+void Session::switchLogging() {
+    wantLogging_ = logging_ == 0;
+    if (wantLogging_ && !logFile_.usable() && !logFile_.open()) {
+        wantLogging_ = false;
+        events_.problem(fileProblem("log", logFile_));
+    }
+    logging_ = wantLogging_ ? 1 : 0;
+}
+
+// For log rotation: the files are opened again by name; logging that a
+// failure had switched off goes on again if the log is usable now.
+void Session::reopenFiles() {
+    if (wantLogging_ || logFile_.usable()) {
+        const bool usable = logFile_.open();
+        if (!usable) events_.problem(fileProblem("log", logFile_) + "; logging is off");
+        logging_ = wantLogging_ && usable ? 1 : 0;
+    }
+    if (!options_.readingsPath.empty() && !readingsFile_.open(kReadingsHeader))
+        events_.problem(fileProblem("readings", readingsFile_));
+}
+
+}  // namespace
+
+int runSession(const Options& options) {
+    const int signalFd = takeOverSignals();
+    const bool withScreen = !options.quiet && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) &&
+                            Screen::knowsTerminal();
+    const int status = Session(options, signalFd, withScreen).run();
+    close(signalFd);
+    return status;
+}
+
+}  // namespace tessivane
