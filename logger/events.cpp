@@ -13,8 +13,8 @@ void writeLine(const std::string& text) {
 
 }  // namespace
 
-void StderrEvents::portState(const std::string& text) {
-    if (!problemsOnly_) writeLine(text);
+void StderrEvents::portState(const std::string& port, const std::string& state) {
+    if (!problemsOnly_) writeLine(port + ": " + state);
 }
 
 void StderrEvents::problem(const std::string& text) { writeLine(text); }

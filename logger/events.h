@@ -10,7 +10,7 @@ class Events {
 public:
     virtual ~Events() = default;
     // The port's state changed ("open", "device gone", ...).
-    virtual void portState(const std::string& text) = 0;
+    virtual void portState(const std::string& port, const std::string& state) = 0;
     // Something went wrong that the user should know of.
     virtual void problem(const std::string& text) = 0;
 };
@@ -20,7 +20,7 @@ public:
 class StderrEvents : public Events {
 public:
     explicit StderrEvents(bool problemsOnly) : problemsOnly_(problemsOnly) {}
-    void portState(const std::string& text) override;
+    void portState(const std::string& port, const std::string& state) override;
     void problem(const std::string& text) override;
 
 private:

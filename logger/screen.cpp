@@ -22,6 +22,11 @@ std::string printable(const char* text) {
     return shown;
 }
 
+// One line of text, cut at the screen's right edge rather than wrapped.
+void drawLine(int row, const std::string& text) {
+    mvaddnstr(row, 1, text.c_str(), COLS > 2 ? COLS - 2 : 0);
+}
+
 void drawChannels(const ScreenContents& contents) {
     for (int channel = Display::kFirstChannelWithBox; channel <= Display::kLastChannelWithBox;
          ++channel) {
@@ -38,14 +43,14 @@ bool Screen::knowsTerminal() {
     return setupterm(nullptr, STDOUT_FILENO, &error) == OK;
 }
 
-std::unique_ptr<Screen> Screen::open(const std::string& logPath) {
+std::unique_ptr<Screen> Screen::open(const std::string& port, const std::string& logPath) {
     struct ::screen* terminal = newterm(nullptr, stdout, stdin);
     if (terminal == nullptr) return nullptr;
     cbreak();  // Ctrl-C still ends the program through SIGINT
     noecho();
     nodelay(stdscr, TRUE);
     curs_set(0);
-    return std::unique_ptr<Screen>(new Screen(terminal, logPath));
+    return std::unique_ptr<Screen>(new Screen(terminal, port, logPath));
 }
 
 Screen::~Screen() {
@@ -55,12 +60,14 @@ Screen::~Screen() {
 
 void Screen::draw(const ScreenContents& contents, bool logging) {
     erase();
-    mvprintw(0, 1, "Tessivane   port %s", contents.portState.c_str());
+    drawLine(0, "Tessivane   " + port_);
     drawChannels(contents);
-    mvprintw(kIncomingRow, 1, "Incoming Data: [%-16s]", printable(contents.incoming).c_str());
-    mvprintw(kIncomingRow + 1, 1, "Logging: %s (%s)", logging ? "on" : "off", logPath_.c_str());
-    mvprintw(kIncomingRow + 2, 1, "%s", contents.problem.c_str());
-    mvprintw(kIncomingRow + 4, 1, "l: logging on/off   q: quit");
+    drawLine(kIncomingRow, "Incoming Data: [" + printable(contents.incoming) + "]");
+    drawLine(kIncomingRow + 1, std::string("Logging: ") + (logging ? "on" : "off") + " (" +
+                                   logPath_ + ")");
+    drawLine(kIncomingRow + 2, "Port: " + contents.portState);
+    drawLine(kIncomingRow + 3, contents.problem);
+    drawLine(kIncomingRow + 5, "l: logging on/off   q: quit");
     refresh();
 }
 

@@ -18,7 +18,7 @@ public:
     // Whether TERM names a terminal type that the screen can be drawn on.
     static bool knowsTerminal();
     // Takes over the terminal; nullptr when it cannot.
-    static std::unique_ptr<Screen> open(const std::string& logPath);
+    static std::unique_ptr<Screen> open(const std::string& port, const std::string& logPath);
     ~Screen();
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
@@ -28,10 +28,11 @@ public:
     Key nextKey();
 
 private:
-    Screen(struct ::screen* terminal, std::string logPath)
-        : terminal_(terminal), logPath_(std::move(logPath)) {}
+    Screen(struct ::screen* terminal, std::string port, std::string logPath)
+        : terminal_(terminal), port_(std::move(port)), logPath_(std::move(logPath)) {}
 
     struct ::screen* const terminal_;
+    const std::string port_;
     const std::string logPath_;
 };
 

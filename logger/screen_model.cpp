@@ -26,9 +26,9 @@ void ScreenModel::showChannel(int channel, const char* valueText) {
     changed_ = true;
 }
 
-void ScreenModel::portState(const std::string& text) {
+void ScreenModel::portState(const std::string&, const std::string& state) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    contents_.portState = text;
+    contents_.portState = state;
     changed_ = true;
 }
 

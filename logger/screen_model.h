@@ -15,7 +15,7 @@ namespace tessivane {
 struct ScreenContents {
     char incoming[kRecordLength + 1] = "";
     char channels[Display::kLastChannelWithBox + 1][kValueLength + 1] = {};
-    std::string portState;
+    std::string portState;  // without the port's path, which the screen shows anyway
     std::string problem;
 };
 
@@ -24,7 +24,7 @@ public:
     void showIncoming(const char* recordText) override;
     void showChannel(int channel, const char* valueText) override;
     void reportLogFailure() override {}  // told as a problem
-    void portState(const std::string& text) override;
+    void portState(const std::string& port, const std::string& state) override;
     void problem(const std::string& text) override;
 
     // A copy of the contents if they changed since the last call.

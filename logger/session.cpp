@@ -100,7 +100,7 @@ int Session::run() {
     // is away; anything else may come right, and the reader retries.
     if (serial_.open() == LineSource::Opened::NotNow && serial_.openError() == ENOTTY)
         return refuse(options_.port + ": not a terminal");
-    if (withScreen_ && !(screen_ = Screen::open(options_.logPath)))
+    if (withScreen_ && !(screen_ = Screen::open(options_.port, options_.logPath)))
         return refuse("cannot use this terminal for the screen (try --quiet)");
     std::thread reader(
         [this] { runReader({line_, recorder_, log_, clock_, logging_, stop_}); });

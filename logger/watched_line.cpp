@@ -35,7 +35,7 @@ int WatchedLine::read(char* buffer, int count) {
 void WatchedLine::tell(const std::string& state) {
     if (state == told_) return;
     told_ = state;
-    events_.portState(line_.path() + ": " + state);
+    events_.portState(line_.path(), state);
 }
 
 }  // namespace tessivane

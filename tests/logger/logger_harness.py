@@ -85,7 +85,10 @@ class Logger:
         """The first standard error line that matches the regex pattern."""
         def found():
             return next((line for line in self.stderr_lines() if re.search(pattern, line)), None)
-        return harness.wait_until(found, timeout, f"a standard error line like {pattern!r}")
+        try:
+            return harness.wait_until(found, timeout, f"a standard error line like {pattern!r}")
+        except harness.HarnessError as error:
+            raise harness.HarnessError(f"{error}; there are {self.stderr_lines()}") from None
 
     def wait_holds(self, tty, timeout=10.0):
         harness.wait_holds_tty(self.pid, tty, timeout, "tessivane-log")

@@ -14,14 +14,14 @@ TEST(ScreenModelTest, ChangesAreHandedOutOnceAndKeepTheLatest) {
     model.showChannel(7, "   1.00");
     model.showIncoming("UTIL 30  1234567");
     model.showChannel(30, "1234567");
-    model.portState("/dev/ttyUSB0: open");
+    model.portState("/dev/ttyUSB0", "open");
     model.problem("log x unusable");
     ASSERT_TRUE(model.takeChanges(contents));
     EXPECT_STREQ(contents.incoming, "UTIL 30  1234567");
     EXPECT_STREQ(contents.channels[7], "   1.00");
     EXPECT_STREQ(contents.channels[30], "1234567");
     EXPECT_STREQ(contents.channels[1], "");
-    EXPECT_EQ(contents.portState, "/dev/ttyUSB0: open");
+    EXPECT_EQ(contents.portState, "open");
     EXPECT_EQ(contents.problem, "log x unusable");
     EXPECT_FALSE(model.takeChanges(contents));
 }

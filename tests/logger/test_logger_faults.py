@@ -36,15 +36,16 @@ class FullDiskTest(FaultTestCase):
             self.skipTest(f"cannot mount a small tmpfs here: {mounted.stderr.decode().strip()}")
         self.addCleanup(subprocess.run, ["umount", "-l", disk], check=False)
         log, readings = os.path.join(disk, "Tessivane.log"), os.path.join(disk, "r.csv")
+        link = os.path.join(self.folder, "tty")  # see test_same_log: never a reused pty
         with harness.Simulator(DEVSIM, ["--generate", "200000", "--seed", "5", "--pace", "fast",
-                                        "--wait-open", "--close"]) as device, \
-                Logger(["--port", device.tty, "--log", log, "--readings", readings],
+                                        "--link", link, "--wait-open", "--close"]) as device, \
+                Logger(["--port", link, "--log", log, "--readings", readings],
                        self.folder) as logger:
             logger.wait_stderr(f"readings {readings} unusable: No space left on device$", 30)
             logger.wait_stderr(
                 f"log {log} unusable: No space left on device; logging is off$", 30)
             device.wait_exit(60)
-            logger.wait_stderr("device gone$")
+            logger.wait_stderr(r"waiting for the device \(No such file or directory\)$")
             self.assert_idle(logger, "with both files full")
             self.assertEqual(logger.stop(), 0)
         self.assertGreater(len(log_channels(self, log)), 0)

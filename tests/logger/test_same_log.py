@@ -68,8 +68,9 @@ class SameLogTestCase(unittest.TestCase):
     def wait_rows(self, count, timeout=60.0):
         def rows():
             with open(self.readings, "rb") as file:
-                return file.read().count(b"\r\n") - 1 >= count
-        harness.wait_until(rows, timeout, f"{count} readings rows")
+                return file.read().count(b"\r\n") - 1
+        harness.wait_until(lambda: rows() >= count, timeout,
+                           f"{count} readings rows (there are {rows()})")
 
 
 class SoakStreamTest(SameLogTestCase):
@@ -99,9 +100,12 @@ class SimulatorStreamTest(SameLogTestCase):
     def play(self, source):
         """The same seeded stream twice: once captured here, once to tessivane-log."""
         stream = capture_simulator(source)
-        with harness.Simulator(DEVSIM, [*source, "--pace", "fast", "--wait-open",
+        # A link of the test's own: once the simulator has ended, its pty's
+        # name may be given to another test's pty, which we must not reopen.
+        link = os.path.join(self.folder, "tty")
+        with harness.Simulator(DEVSIM, [*source, "--link", link, "--pace", "fast", "--wait-open",
                                         "--close"]) as device:
-            logger = self.start(device.tty)
+            logger = self.start(link)
             device.wait_exit(60)
             logger.wait_stderr("device gone", timeout=10)
             self.assertEqual(logger.stop(signal.SIGINT), 0)

@@ -14,7 +14,9 @@ namespace {
 
 class RecordingEvents : public Events {
 public:
-    void portState(const std::string& text) override { lines.push_back(text); }
+    void portState(const std::string& port, const std::string& state) override {
+        lines.push_back(port + ": " + state);
+    }
     void problem(const std::string& text) override { lines.push_back("problem " + text); }
     std::vector<std::string> lines;
 };

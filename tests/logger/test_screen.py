@@ -1,0 +1,105 @@
+"""The live screen on a terminal (a tmux pane of 80 by 24, read back as
+text): the channels in three columns, the incoming record, logging, the
+port's state through a pulled cable, and the keys."""
+
+import os
+import shlex
+import subprocess
+import time
+import unittest
+
+from logger_harness import DEVSIM, LOGGER, TemporaryFolder, harness, read_file, record
+
+
+
+def records(*readings):
+    """Script lines for (channel field, value field) pairs."""
+    return [f"record UTIL {channel}  {value:>7}" for channel, value in readings]
+
+
+SCRIPT_BEFORE = records(("01", "1.5"), ("15", "12.50"), ("30", "1234567"), ("07", '"a"\\x01bcd')) + ["sleep 1500"]
+SCRIPT_AFTER = records(("07", "9.9")) + ["sleep 1500"]
+
+
+class Pane:
+    """tmux on a server of its own, running one command in an 80x24 pane."""
+
+    def __init__(self, command, cwd):
+        self.socket = f"tessivane-log-test-{os.getpid()}"
+        self.command = command
+        self.cwd = cwd
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+                              capture_output=True, timeout=10, check=True).stdout.decode()
+
+    def __enter__(self):
+        self.tmux("new-session", "-d", "-x", "80", "-y", "24", "-c", self.cwd, self.command)
+        return self
+
+    def __exit__(self, *exc):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True,
+                       timeout=10)
+
+    def text(self):
+        return self.tmux("capture-pane", "-p")
+
+    def wait_text(self, text, timeout=10.0):
+        return harness.wait_until(lambda: text in self.text() and self.text(), timeout,
+                                  f"{text!r} on the screen")
+
+    def keys(self, keys):
+        self.tmux("send-keys", keys)
+
+
+def script(path, lines):
+    with open(path, "w") as file:
+        file.write("\n".join(lines) + "\n")
+    return path
+
+
+class ScreenTest(unittest.TestCase):
+    def test_screen_follows_the_line_and_the_keys(self):
+        with TemporaryFolder() as folder:
+            link = os.path.join(folder, "ttyACM-stable")
+            status = os.path.join(folder, "status")
+            command = (f"{shlex.quote(LOGGER)} --port {shlex.quote(link)}; "
+                       f"echo $? > {shlex.quote(status)}")
+            with Pane(command, folder) as pane:
+                pane.wait_text("Port: waiting for the device (No such file or directory)")
+                with harness.Simulator(DEVSIM, ["--link", link, "--script",
+                                                script(os.path.join(folder, "a"), SCRIPT_BEFORE),
+                                                "--wait-open", "--close"]) as device:
+                    screen = pane.wait_text('Incoming Data: [UTIL 07  "a".bcd]')
+                    device.wait_exit(10)
+                print("\n" + screen)
+                for shown in ("Channel  1 [    1.5]", "Channel 15 [  12.50]",
+                              "Channel 30 [1234567]", 'Channel  7 ["a".bcd]',
+                              "Port: open", "Logging: on (Tessivane.log)"):
+                    self.assertIn(shown, screen)
+                self.assert_columns(screen)
+                pane.wait_text("Port: waiting for the device")
+                with harness.Simulator(DEVSIM, ["--link", link, "--script",
+                                                script(os.path.join(folder, "b"), SCRIPT_AFTER),
+                                                "--wait-open", "--close"]) as device:
+                    pane.wait_text("Channel  7 [    9.9]")
+                    self.assertIn("Port: reconnected at ", pane.text())
+                    device.wait_exit(10)
+                pane.keys("l")
+                pane.wait_text("Logging: off (Tessivane.log)")
+                pane.keys("q")
+                harness.wait_until(lambda: os.path.exists(status) and read_file(status), 5,
+                                   "the program to end")
+                self.assertEqual(read_file(status), b"0\n")
+
+    def assert_columns(self, screen):
+        """Channels 1-10, 11-20 and 21-30 side by side, a row each."""
+        rows = screen.splitlines()
+        for channel in range(1, 11):
+            row = next(r for r in rows if f"Channel {channel:2d} [" in r)
+            self.assertIn(f"Channel {channel + 10:2d} [", row)
+            self.assertIn(f"Channel {channel + 20:2d} [", row)
+
+
+if __name__ == "__main__":
+    unittest.main()
