@@ -1,0 +1,236 @@
+"""Figures for tessivane-log, each beside baselines measured in the same run
+on the same kind of stream: a plain C reader of the pty (bench/termios_reader:
+termios VMIN 17, whole records a read) and the Python reader
+(scripts/baseline_reader.py). Not a test: it prints figures and writes them
+into their own section of docs/performance.md; nothing fails on speed.
+
+    python3 scripts/logger_benchmark.py [--seconds S] [--records N] [--no-write]
+
+Needs the native build (./scripts/test.sh or cmake --build build/native) and tmux."""
+
+import argparse
+import contextlib
+import os
+import platform
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+import harness  # noqa: E402
+
+BUILD = os.path.join(ROOT, "build", "native")
+LOGGER = os.path.join(BUILD, "logger", "tessivane-log")
+DEVSIM = os.path.join(BUILD, "tools", "devsim", "tessivane-devsim")
+C_READER = os.path.join(BUILD, "bench", "termios_reader")
+PY_READER = os.path.join(ROOT, "scripts", "baseline_reader.py")
+REPORT = os.path.join(ROOT, "docs", "performance.md")
+HEADING = "## tessivane-log, the native Linux command"
+WARM_UP_SECONDS = 2.0
+
+
+def readers(tty):
+    """name -> (command, on a terminal)"""
+    return {
+        "tessivane-log, screen off": ([LOGGER, "--port", tty], False),
+        "tessivane-log, screen on": ([LOGGER, "--port", tty], True),
+        "tessivane-log, screen off, with --readings": ([LOGGER, "--port", tty, "--readings",
+                                                        "r.csv"], False),
+        "plain C reader (termios VMIN 17)": ([C_READER, tty], False),
+        "Python reader": ([sys.executable, PY_READER, tty], False),
+    }
+
+
+def process_figures(pid):
+    """(processor seconds, context switches) of a process, all its threads."""
+    seconds = 0.0
+    switches = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        seconds += harness.cpu_seconds(f"{pid}/task/{task}")
+        with open(f"/proc/{pid}/task/{task}/status") as status:
+            for line in status:
+                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    switches += int(line.split()[1])
+    return seconds, switches
+
+
+class Reader:
+    """A reader process in folder, plain or in a tmux pane of 80x24."""
+
+    def __init__(self, command, on_terminal, folder):
+        self.command, self.on_terminal, self.folder = command, on_terminal, folder
+        self.socket = f"tessivane-bench-{os.getpid()}"
+        self.process = None
+        self.pid = None
+        self.output = os.path.join(folder, "reader.out")
+
+    def __enter__(self):
+        if self.on_terminal:
+            self.tmux("new-session", "-d", "-x", "80", "-y", "24", "-c", self.folder,
+                      "exec " + shlex.join(self.command))
+            self.pid = int(self.tmux("display", "-p", "#{pane_pid}"))
+        else:
+            with open(self.output, "wb") as out:
+                self.process = subprocess.Popen(self.command, cwd=self.folder,
+                                                stdin=subprocess.DEVNULL, stdout=out,
+                                                stderr=subprocess.DEVNULL, start_new_session=True)
+            self.pid = self.process.pid
+        return self
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+                              capture_output=True, timeout=10, check=True).stdout.decode()
+
+    def stop(self):
+        """SIGTERM, then waits for the end (bounded)."""
+        if self.process is not None:
+            harness.stop_process(self.process)
+        elif self.pid is not None:
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(self.pid, 15)
+            harness.wait_until(lambda: not os.path.exists(f"/proc/{self.pid}/task"), 10,
+                               "the reader to end")
+
+    def __exit__(self, *exc):
+        self.stop()
+        if self.on_terminal:
+            subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True,
+                           timeout=10)
+
+
+def line_rate(name, seconds):
+    """Share of a core and wake-ups a second while the simulator sends at
+    9600 baud (about 56.5 records a second)."""
+    with tempfile.TemporaryDirectory(prefix="tessivane-bench-") as folder:
+        link = os.path.join(folder, "tty")
+        with harness.Simulator(DEVSIM, ["--generate", "0", "--pace", "line", "--link", link,
+                                        "--wait-open"]):
+            command, on_terminal = readers(link)[name]
+            with Reader(command, on_terminal, folder) as reader:
+                harness.wait_holds_tty(reader.pid, link, 10, name)
+                time.sleep(WARM_UP_SECONDS)
+                cpu0, switches0 = process_figures(reader.pid)
+                start = time.monotonic()
+                time.sleep(seconds)
+                cpu1, switches1 = process_figures(reader.pid)
+                elapsed = time.monotonic() - start
+    return (cpu1 - cpu0) / elapsed, (switches1 - switches0) / elapsed
+
+
+def full_speed(name, records):
+    """Records a second at full pty speed (the simulator writes as fast as
+    the reader takes the bytes), and how many the reader got."""
+    with tempfile.TemporaryDirectory(prefix="tessivane-bench-") as folder:
+        link, sent = os.path.join(folder, "tty"), os.path.join(folder, "sent")
+        command, _ = readers(link)[name]
+        with harness.Simulator(DEVSIM, ["--generate", str(records), "--seed", "1", "--pace",
+                                        "fast", "--link", link, "--wait-open", "--close",
+                                        "--sent", sent]) as device:
+            with Reader(command, False, folder) as reader:
+                device.wait_exit(600)
+                time.sleep(1.0)  # the last bytes read, the end of the line seen
+                reader.stop()
+                got = received(name, folder, reader)
+        with open(sent) as file:
+            times = [int(line.split()[0]) for line in file]
+    return (len(times) - 1) / ((times[-1] - times[0]) / 1e9), got
+
+
+def received(name, folder, reader):
+    """How many records the reader took."""
+    if name.startswith("tessivane-log"):
+        path = os.path.join(folder, "r.csv")
+        if os.path.exists(path):
+            with open(path, "rb") as file:
+                return file.read().count(b"\r\n") - 1
+        return None  # only the log: rises, not records
+    with open(reader.output, "rb") as file:
+        output = file.read()
+    return int(output) if name.startswith("plain C") else output.count(b"\n")
+
+
+def measure(seconds, records):
+    rows = []
+    for name in readers("tty"):
+        cpu, wakeups = line_rate(name, seconds)
+        print(f"{name}: {cpu:.2%} of a core, {wakeups:.0f} wake-ups/s at the line's rate",
+              flush=True)
+        rate, got = (None, None)
+        if not name.endswith("screen on"):
+            rate, got = full_speed(name, records)
+            print(f"{name}: {rate:,.0f} records/s at full speed, {got} of {records} taken",
+                  flush=True)
+        rows.append((name, cpu, wakeups, rate, got))
+    return rows
+
+
+def section(rows, seconds, records):
+    by_name = {row[0]: row for row in rows}
+    c_cpu = by_name["plain C reader (termios VMIN 17)"][1]
+    lines = [
+        HEADING, "",
+        "Measured by `scripts/logger_benchmark.py` (not a test). Processor use is the",
+        f"reader's share of one core over {seconds:.0f} s while the simulator sends at the line's",
+        "rate (`--pace line`, about 56.5 records a second; logging on), after a warm-up;",
+        "wake-ups are the reader's context switches a second, all threads. Full speed is",
+        f"{records:,} records at `--pace fast`: the simulator writes as fast as the reader takes",
+        "the bytes, so its own times of writing give the rate; \"taken\" counts the records",
+        "the reader framed (the readings file's rows for tessivane-log). The screen runs in",
+        "an 80x24 tmux pane. Baselines in the same run: `bench/termios_reader` (plain C,",
+        "termios VMIN 17 VTIME 0, one read a whole framed record) and `scripts/baseline_reader.py`.",
+        "",
+        "| reader | processor at the line's rate | ÷ C reader | wake-ups/s | records/s at full speed | taken |",
+        "|---|---|---|---|---|---|",
+    ]
+    for name, cpu, wakeups, rate, got in rows:
+        ratio = f"{cpu / c_cpu:.2f} ×" if c_cpu > 0 else "—"
+        speed = f"{rate:,.0f}" if rate else "—"
+        taken = "—" if got is None else f"{got:,} of {records:,}"
+        if rate and got is None:
+            taken = "(log only)"
+        lines.append(f"| {name} | {cpu:.3%} | {ratio} | {wakeups:.0f} | {speed} | {taken} |")
+    lines += [
+        "",
+        "Goals: screen off at most the C reader's processor use (one wake-up a record, never",
+        "one a byte), screen on at most twice it; at least 100,000 records a second at full",
+        "speed with nothing lost.",
+        "",
+        f"Machine: {platform.machine()}, {os.cpu_count()} cores; Linux {platform.release()};"
+        f" Python {platform.python_version()}; load average before the run "
+        f"{open('/proc/loadavg').read().split()[0]}.", "",
+    ]
+    return "\n".join(lines)
+
+
+def write_section(text):
+    """Replaces this section of docs/performance.md (or appends it), leaving the rest."""
+    with open(REPORT) as file:
+        report = file.read()
+    start = report.find(HEADING)
+    if start < 0:
+        report = report.rstrip("\n") + "\n\n" + text
+    else:
+        end = report.find("\n## ", start + len(HEADING))
+        report = report[:start] + text + (report[end + 1:] if end >= 0 else "")
+    with open(REPORT, "w") as file:
+        file.write(report)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--seconds", type=float, default=20.0)
+    parser.add_argument("--records", type=int, default=300_000)
+    parser.add_argument("--no-write", action="store_true", help="only print the figures")
+    args = parser.parse_args()
+    text = section(measure(args.seconds, args.records), args.seconds, args.records)
+    print("\n" + text)
+    if not args.no_write:
+        write_section(text)
+
+
+if __name__ == "__main__":
+    main()
