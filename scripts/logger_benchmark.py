@@ -45,16 +45,21 @@ def readers(tty):
 
 
 def process_figures(pid):
-    """(processor seconds, context switches) of a process, all its threads."""
+    """(processor seconds, context switches, read calls) of a process, all
+    its threads. The scheduler's own count of time run is exact to the
+    nanosecond, where the tick counts of /proc/PID/stat are 10 ms steps."""
     seconds = 0.0
     switches = 0
     for task in os.listdir(f"/proc/{pid}/task"):
-        seconds += harness.cpu_seconds(f"{pid}/task/{task}")
+        with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
+            seconds += int(schedstat.read().split()[0]) / 1e9
         with open(f"/proc/{pid}/task/{task}/status") as status:
             for line in status:
                 if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
                     switches += int(line.split()[1])
-    return seconds, switches
+    with open(f"/proc/{pid}/io") as io:
+        reads = next(int(line.split()[1]) for line in io if line.startswith("syscr:"))
+    return seconds, switches, reads
 
 
 class Reader:
@@ -102,8 +107,8 @@ class Reader:
 
 
 def line_rate(name, seconds):
-    """Share of a core and wake-ups a second while the simulator sends at
-    9600 baud (about 56.5 records a second)."""
+    """Share of a core, context switches and read calls a second while the
+    simulator sends at 9600 baud (about 56.5 records a second)."""
     with tempfile.TemporaryDirectory(prefix="tessivane-bench-") as folder:
         link = os.path.join(folder, "tty")
         with harness.Simulator(DEVSIM, ["--generate", "0", "--pace", "line", "--link", link,
@@ -112,12 +117,12 @@ def line_rate(name, seconds):
             with Reader(command, on_terminal, folder) as reader:
                 harness.wait_holds_tty(reader.pid, link, 10, name)
                 time.sleep(WARM_UP_SECONDS)
-                cpu0, switches0 = process_figures(reader.pid)
+                before = process_figures(reader.pid)
                 start = time.monotonic()
                 time.sleep(seconds)
-                cpu1, switches1 = process_figures(reader.pid)
+                after = process_figures(reader.pid)
                 elapsed = time.monotonic() - start
-    return (cpu1 - cpu0) / elapsed, (switches1 - switches0) / elapsed
+    return tuple((b - a) / elapsed for a, b in zip(before, after))
 
 
 def full_speed(name, records):
@@ -155,15 +160,15 @@ def received(name, folder, reader):
 def measure(seconds, records):
     rows = []
     for name in readers("tty"):
-        cpu, wakeups = line_rate(name, seconds)
-        print(f"{name}: {cpu:.2%} of a core, {wakeups:.0f} wake-ups/s at the line's rate",
-              flush=True)
+        cpu, wakeups, reads = line_rate(name, seconds)
+        print(f"{name}: {cpu:.2%} of a core, {wakeups:.0f} context switches/s, {reads:.0f} "
+              "reads/s at the line's rate", flush=True)
         rate, got = (None, None)
         if not name.endswith("screen on"):
             rate, got = full_speed(name, records)
             print(f"{name}: {rate:,.0f} records/s at full speed, {got} of {records} taken",
                   flush=True)
-        rows.append((name, cpu, wakeups, rate, got))
+        rows.append((name, cpu, wakeups, reads, rate, got))
     return rows
 
 
@@ -175,28 +180,34 @@ def section(rows, seconds, records):
         "Measured by `scripts/logger_benchmark.py` (not a test). Processor use is the",
         f"reader's share of one core over {seconds:.0f} s while the simulator sends at the line's",
         "rate (`--pace line`, about 56.5 records a second; logging on), after a warm-up;",
-        "wake-ups are the reader's context switches a second, all threads. Full speed is",
+        "context switches are the reader's, all threads, a second (the pty wakes a waiting",
+        "reader in the kernel for every byte, whatever it waits for); reads are its read",
+        "calls a second (`syscr` of /proc/PID/io): how often it comes back to work. Full speed is",
         f"{records:,} records at `--pace fast`: the simulator writes as fast as the reader takes",
         "the bytes, so its own times of writing give the rate; \"taken\" counts the records",
         "the reader framed (the readings file's rows for tessivane-log). The screen runs in",
         "an 80x24 tmux pane. Baselines in the same run: `bench/termios_reader` (plain C,",
         "termios VMIN 17 VTIME 0, one read a whole framed record) and `scripts/baseline_reader.py`.",
         "",
-        "| reader | processor at the line's rate | ÷ C reader | wake-ups/s | records/s at full speed | taken |",
-        "|---|---|---|---|---|---|",
+        "| reader | processor at the line's rate | ÷ C reader | context switches/s | reads/s | records/s at full speed | taken |",
+        "|---|---|---|---|---|---|---|",
     ]
-    for name, cpu, wakeups, rate, got in rows:
+    for name, cpu, wakeups, reads, rate, got in rows:
         ratio = f"{cpu / c_cpu:.2f} ×" if c_cpu > 0 else "—"
         speed = f"{rate:,.0f}" if rate else "—"
         taken = "—" if got is None else f"{got:,} of {records:,}"
         if rate and got is None:
             taken = "(log only)"
-        lines.append(f"| {name} | {cpu:.3%} | {ratio} | {wakeups:.0f} | {speed} | {taken} |")
+        lines.append(f"| {name} | {cpu:.3%} | {ratio} | {wakeups:.0f} | {reads:.0f} | {speed} "
+                     f"| {taken} |")
     lines += [
         "",
-        "Goals: screen off at most the C reader's processor use (one wake-up a record, never",
-        "one a byte), screen on at most twice it; at least 100,000 records a second at full",
-        "speed with nothing lost.",
+        "Goals: screen off at most the C reader's processor use (one wake-up a record, about",
+        "57 a second, never one a byte), screen on at most twice it; at least 100,000 records",
+        "a second at full speed with nothing lost. tessivane-log's reads include four",
+        "time-outs a second (a read gives up after 250 ms so that a stop is seen), and with the",
+        "screen on its main thread wakes five times a second to draw what changed; the tmux",
+        "server that shows the screen is not counted.",
         "",
         f"Machine: {platform.machine()}, {os.cpu_count()} cores; Linux {platform.release()};"
         f" Python {platform.python_version()}; load average before the run "
