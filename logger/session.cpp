@@ -118,6 +118,8 @@ void Session::waitForTheEnd() {
         poll(inputs, screen_ ? 2 : 1, screen_ ? kRedrawMilliseconds : -1);
         quit = handleSignals();
         if (!screen_) continue;
+        // A terminal that hung up reads as ready for ever: nobody is watching.
+        if (inputs[1].revents & (POLLHUP | POLLERR | POLLNVAL)) break;
         handleKeys(quit);
         const bool logging = logging_ == 1;
         if (model_.takeChanges(contents) || logging != shownLogging) screen_->draw(contents, logging);

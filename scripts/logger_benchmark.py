@@ -4,15 +4,17 @@ termios VMIN 17, whole records a read) and the Python reader
 (scripts/baseline_reader.py). Not a test: it prints figures and writes them
 into their own section of docs/performance.md; nothing fails on speed.
 
-    python3 scripts/logger_benchmark.py [--seconds S] [--records N] [--no-write]
+    python3 scripts/logger_benchmark.py [--seconds S] [--rounds R] [--records N] [--no-write]
 
-Needs the native build (./scripts/test.sh or cmake --build build/native) and tmux."""
+Needs the native build (./scripts/test.sh or cmake --build build/native) and tmux.
+About 5 minutes."""
 
 import argparse
 import contextlib
 import os
 import platform
 import shlex
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -157,12 +159,19 @@ def received(name, folder, reader):
     return int(output) if name.startswith("plain C") else output.count(b"\n")
 
 
-def measure(seconds, records):
+def measure(seconds, records, rounds):
+    """The line's rate in rounds, every reader once a round, so that a busy
+    spell of the machine falls on all of them; the median round counts."""
+    samples = {name: [] for name in readers("tty")}
+    for _ in range(rounds):
+        for name in samples:
+            samples[name].append(line_rate(name, seconds))
+            cpu, wakeups, reads = samples[name][-1]
+            print(f"{name}: {cpu:.2%} of a core, {wakeups:.0f} context switches/s, {reads:.0f} "
+                  "reads/s at the line's rate", flush=True)
     rows = []
-    for name in readers("tty"):
-        cpu, wakeups, reads = line_rate(name, seconds)
-        print(f"{name}: {cpu:.2%} of a core, {wakeups:.0f} context switches/s, {reads:.0f} "
-              "reads/s at the line's rate", flush=True)
+    for name in samples:
+        cpu, wakeups, reads = (statistics.median(figure) for figure in zip(*samples[name]))
         rate, got = (None, None)
         if not name.endswith("screen on"):
             rate, got = full_speed(name, records)
@@ -172,7 +181,7 @@ def measure(seconds, records):
     return rows
 
 
-def section(rows, seconds, records):
+def section(rows, seconds, records, rounds):
     by_name = {row[0]: row for row in rows}
     c_cpu = by_name["plain C reader (termios VMIN 17)"][1]
     lines = [
@@ -180,6 +189,7 @@ def section(rows, seconds, records):
         "Measured by `scripts/logger_benchmark.py` (not a test). Processor use is the",
         f"reader's share of one core over {seconds:.0f} s while the simulator sends at the line's",
         "rate (`--pace line`, about 56.5 records a second; logging on), after a warm-up;",
+        f"the median of {rounds} rounds, each round measuring every reader once;",
         "context switches are the reader's, all threads, a second (the pty wakes a waiting",
         "reader in the kernel for every byte, whatever it waits for); reads are its read",
         "calls a second (`syscr` of /proc/PID/io): how often it comes back to work. Full speed is",
@@ -233,11 +243,13 @@ def write_section(text):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--seconds", type=float, default=20.0)
+    parser.add_argument("--seconds", type=float, default=15.0)
+    parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--records", type=int, default=300_000)
     parser.add_argument("--no-write", action="store_true", help="only print the figures")
     args = parser.parse_args()
-    text = section(measure(args.seconds, args.records), args.seconds, args.records)
+    rows = measure(args.seconds, args.records, args.rounds)
+    text = section(rows, args.seconds, args.records, args.rounds)
     print("\n" + text)
     if not args.no_write:
         write_section(text)
