@@ -9,19 +9,11 @@
 #include <vector>
 
 #include "../acquisition/fake_ports.h"
+#include "recording_events.h"
 #include "logger/csv_row.h"
 
 namespace tessivane {
 namespace {
-
-class RecordingEvents : public Events {
-public:
-    void portState(const std::string& port, const std::string& state) override {
-        lines.push_back(port + ": " + state);
-    }
-    void problem(const std::string& text) override { lines.push_back(text); }
-    std::vector<std::string> lines;
-};
 
 Value value(const char* text, float number) {
     Value v{};

@@ -4,6 +4,7 @@ port's state through a pulled cable, and the keys."""
 
 import os
 import shlex
+import signal
 import subprocess
 import time
 import unittest
@@ -52,6 +53,15 @@ class Pane:
         self.tmux("send-keys", keys)
 
 
+def running(pid):
+    """Whether the process is there and no zombie."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
 def script(path, lines):
     with open(path, "w") as file:
         file.write("\n".join(lines) + "\n")
@@ -91,6 +101,19 @@ class ScreenTest(unittest.TestCase):
                 harness.wait_until(lambda: os.path.exists(status) and read_file(status), 5,
                                    "the program to end")
                 self.assertEqual(read_file(status), b"0\n")
+
+    def test_terminal_that_hangs_up_ends_the_program(self):
+        with TemporaryFolder() as folder:
+            command = f"exec {shlex.quote(LOGGER)} --port /dev/no-such-port --no-log"
+            with Pane(command, folder) as pane:
+                pane.wait_text("Port: waiting for the device")
+                pid = int(pane.tmux("display", "-p", "#{pane_pid}"))
+                try:
+                    pane.tmux("kill-server")  # the pane's terminal closes
+                    harness.wait_until(lambda: not running(pid), 5, "the program to end")
+                finally:
+                    if running(pid):
+                        os.kill(pid, signal.SIGKILL)
 
     def assert_columns(self, screen):
         """Channels 1-10, 11-20 and 21-30 side by side, a row each."""

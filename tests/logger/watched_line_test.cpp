@@ -7,19 +7,11 @@
 #include <vector>
 
 #include "../acquisition/fake_ports.h"
+#include "recording_events.h"
 #include "../acquisition/posix/pty_pair.h"
 
 namespace tessivane {
 namespace {
-
-class RecordingEvents : public Events {
-public:
-    void portState(const std::string& port, const std::string& state) override {
-        lines.push_back(port + ": " + state);
-    }
-    void problem(const std::string& text) override { lines.push_back("problem " + text); }
-    std::vector<std::string> lines;
-};
 
 // The device's name is a link, as a by-id name is: gone while unplugged,
 // pointing at a new terminal when plugged in again.
