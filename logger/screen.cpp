@@ -40,7 +40,9 @@ void drawChannels(const ScreenContents& contents) {
 
 bool Screen::knowsTerminal() {
     int error = 0;
-    return setupterm(nullptr, STDOUT_FILENO, &error) == OK;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+    del_curterm(cur_term);  // newterm sets up its own
+    return true;
 }
 
 std::unique_ptr<Screen> Screen::open(const std::string& port, const std::string& logPath) {

@@ -49,6 +49,7 @@ public:
     int run();
 
 private:
+    int refuse(const std::string& problem);
     std::string openFiles();
     void waitForTheEnd();
     bool handleSignals();
@@ -76,9 +77,8 @@ private:
 };
 
 // Said on standard error even with a screen: the program ends at once.
-int refuse(const std::string& text) {
-    const std::string line = "tessivane-log: " + text + "\n";
-    (void)!write(STDERR_FILENO, line.data(), line.size());
+int Session::refuse(const std::string& problem) {
+    stderrEvents_.problem(problem);
     return 1;
 }
 

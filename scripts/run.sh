@@ -25,7 +25,7 @@ if [ "${1:-}" = "--linux" ]; then
   tries=0
   while [ ! -e "$run/ttySIM0" ] && [ "$tries" -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
   cd "$run"
-  "$build/native/logger/tessivane-log" --port "$run/ttySIM0" --readings readings.csv "$@"
+  "$build/native/logger/tessivane-log" --port ttySIM0 --readings readings.csv "$@"
   exit
 fi
 
