@@ -65,8 +65,8 @@ void Screen::draw(const ScreenContents& contents, bool logging) {
     drawLine(0, "Tessivane   " + port_);
     drawChannels(contents);
     drawLine(kIncomingRow, "Incoming Data: [" + printable(contents.incoming) + "]");
-    drawLine(kIncomingRow + 1, std::string("Logging: ") + (logging ? "on" : "off") + " (" +
-                                   logPath_ + ")");
+    drawLine(kIncomingRow + 1,
+             std::string("Logging: ") + (logging ? "on" : "off") + " (" + logPath_ + ")");
     drawLine(kIncomingRow + 2, "Port: " + contents.portState);
     drawLine(kIncomingRow + 3, contents.problem);
     drawLine(kIncomingRow + 5, "l: logging on/off   q: quit");

@@ -102,8 +102,7 @@ int Session::run() {
         return refuse(options_.port + ": not a terminal");
     if (withScreen_ && !(screen_ = Screen::open(options_.port, options_.logPath)))
         return refuse("cannot use this terminal for the screen (try --quiet)");
-    std::thread reader(
-        [this] { runReader({line_, recorder_, log_, clock_, logging_, stop_}); });
+    std::thread reader([this] { runReader({line_, recorder_, log_, clock_, logging_, stop_}); });
     waitForTheEnd();
     stop_.request();
     reader.join();
@@ -122,7 +121,8 @@ void Session::waitForTheEnd() {
         if (inputs[1].revents & (POLLHUP | POLLERR | POLLNVAL)) break;
         handleKeys(quit);
         const bool logging = logging_ == 1;
-        if (model_.takeChanges(contents) || logging != shownLogging) screen_->draw(contents, logging);
+        if (model_.takeChanges(contents) || logging != shownLogging)
+            screen_->draw(contents, logging);
         shownLogging = logging;
     }
 }
@@ -168,8 +168,8 @@ void Session::reopenFiles() {
 
 int runSession(const Options& options) {
     const int signalFd = takeOverSignals();
-    const bool withScreen = !options.quiet && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) &&
-                            Screen::knowsTerminal();
+    const bool withScreen =
+        !options.quiet && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && Screen::knowsTerminal();
     const int status = Session(options, signalFd, withScreen).run();
     close(signalFd);
     return status;

@@ -30,6 +30,7 @@ TEST(CsvRowTest, RowsQuoteTheTextAndGiveTheShortestNumberThatReadsBack) {
         const char* text;
         const char* rest;  // after the time and its comma
     } cases[] = {
+        // clang-format off
         {7, "  12.50", "7,\"  12.50\",12.5\r\n"},
         {0, "   0.10", "0,\"   0.10\",0.1\r\n"},
         {31, " 1.5e1 ", "31,\" 1.5e1 \",15\r\n"},
@@ -47,6 +48,7 @@ TEST(CsvRowTest, RowsQuoteTheTextAndGiveTheShortestNumberThatReadsBack) {
         {11, "  .  1 ", "11,\"  .  1 \",\r\n"},
         {13, "", "13,\"\",\r\n"},
         {14, "a,b\r\n  ", "14,\"a,b\r\n  \",\r\n"},
+        // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ(readingRow(time, c.channel, valueOf(c.text)), time + "," + c.rest) << c.text;
@@ -56,9 +58,10 @@ TEST(CsvRowTest, NumberStartsWithADigitOrAPointAndADigit) {
     const struct {
         const char* text;
         bool number;
-    } cases[] = {{"1", true},     {" \t+2", true}, {"-.5", true},  {".5", true},  {"0", true},
-                 {"  00000", true}, {"5.", true},  {".", false},   {"-", false},  {"+-1", false},
-                 {"e5", false},   {"", false},     {"\v\f\r\n", false}, {"%1", false}};
+    } cases[] = {{"1", true},         {" \t+2", true},   {"-.5", true}, {".5", true},
+                 {"0", true},         {"  00000", true}, {"5.", true},  {".", false},
+                 {"-", false},        {"+-1", false},    {"e5", false}, {"", false},
+                 {"\v\f\r\n", false}, {"%1", false}};
     for (const auto& c : cases) EXPECT_EQ(holdsNumber(c.text), c.number) << c.text;
 }
 

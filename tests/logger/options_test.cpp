@@ -51,9 +51,8 @@ TEST(OptionsTest, HelpAndVersionEndWithZeroBadArgumentsWithTwo) {
         std::vector<const char*> args;
         int status;
     } cases[] = {
-        {{"--help"}, 0},     {{"-h"}, 0},        {{"--version"}, 0},        {{"-V"}, 0},
-        {{"--bogus"}, 2},    {{"extra"}, 2},     {{"--port"}, 2},           {{"--quiet=maybe"}, 2},
-        {{"--log"}, 2},      {{"-x"}, 2},
+        {{"--help"}, 0}, {{"-h"}, 0},     {{"--version"}, 0},     {{"-V"}, 0},    {{"--bogus"}, 2},
+        {{"extra"}, 2},  {{"--port"}, 2}, {{"--quiet=maybe"}, 2}, {{"--log"}, 2}, {{"-x"}, 2},
     };
     for (const auto& c : cases) {
         const Parsed parsed = parse(c.args);

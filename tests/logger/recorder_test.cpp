@@ -38,10 +38,9 @@ TEST(RecorderTest, EveryReadingBecomesARowAndTheScreenSeesTheRest) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_TRUE(std::regex_match(
-        text.str(), std::regex("time,channel,value_text,value\r\n"
-                               "[-0-9T:.+]{29},99,\"   1.00\",1\r\n"
-                               "[-0-9T:.+]{29},3,\"   2.50\",2.5\r\n")))
+    EXPECT_TRUE(std::regex_match(text.str(), std::regex("time,channel,value_text,value\r\n"
+                                                        "[-0-9T:.+]{29},99,\"   1.00\",1\r\n"
+                                                        "[-0-9T:.+]{29},3,\"   2.50\",2.5\r\n")))
         << text.str();
     EXPECT_EQ(screen.events, (std::vector<std::string>{"in:UTIL 99    1.00", "3:   2.50"}));
     EXPECT_TRUE(events.lines.empty());

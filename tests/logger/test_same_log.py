@@ -6,7 +6,6 @@ import os
 import random
 import select
 import signal
-import subprocess
 import time
 import unittest
 

@@ -6,10 +6,9 @@ import os
 import shlex
 import signal
 import subprocess
-import time
 import unittest
 
-from logger_harness import DEVSIM, LOGGER, TemporaryFolder, harness, read_file, record
+from logger_harness import DEVSIM, LOGGER, TemporaryFolder, harness, read_file
 
 
 

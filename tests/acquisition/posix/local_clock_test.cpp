@@ -38,8 +38,8 @@ TEST(LocalClockTest, IsoTimeCarriesMillisecondsAndTheOffsetOfTheZone) {
     const struct {
         const char* zone;
         const char* offset;
-    } cases[] = {{"UTC0", "+00:00"}, {"CET-1", "+01:00"}, {"NST+3:30", "-03:30"},
-                 {"NPT-5:45", "+05:45"}};
+    } cases[] = {
+        {"UTC0", "+00:00"}, {"CET-1", "+01:00"}, {"NST+3:30", "-03:30"}, {"NPT-5:45", "+05:45"}};
     for (const auto& c : cases) {
         TimeZone zone(c.zone);
         const std::string text = isoLocalTimeNow();
