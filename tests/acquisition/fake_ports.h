@@ -84,14 +84,15 @@ private:
         std::string bytes;
         int count;
         std::function<void()> action;
+        size_t delivered = 0;  // of bytes; counted, not erased, so a long stream costs no copies
     };
 
     int deliver(Step& step, char* buffer, int count) {
-        const size_t n = std::min(
-            {static_cast<size_t>(count), static_cast<size_t>(maxChunk_), step.bytes.size()});
-        std::memcpy(buffer, step.bytes.data(), n);
-        step.bytes.erase(0, n);
-        if (step.bytes.empty()) steps_.pop_front();
+        const size_t n = std::min({static_cast<size_t>(count), static_cast<size_t>(maxChunk_),
+                                   step.bytes.size() - step.delivered});
+        std::memcpy(buffer, step.bytes.data() + step.delivered, n);
+        step.delivered += n;
+        if (step.delivered == step.bytes.size()) steps_.pop_front();
         return static_cast<int>(n);
     }
 
