@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "acquisition/posix/append_file.h"
+#include "acquisition/posix/interrupt.h"
 #include "acquisition/posix/local_clock.h"
 #include "acquisition/posix/log_file.h"
 #include "acquisition/posix/serial_line.h"
@@ -102,9 +103,16 @@ int Session::run() {
         return refuse(options_.port + ": not a terminal");
     if (withScreen_ && !(screen_ = Screen::open(options_.port, options_.logPath)))
         return refuse("cannot use this terminal for the screen (try --quiet)");
-    std::thread reader([this] { runReader({line_, recorder_, log_, clock_, logging_, stop_}); });
+    installInterruptHandler();
+    StopEvent readerEnded;
+    std::thread reader([this, &readerEnded] {
+        runReader({line_, recorder_, log_, clock_, logging_, stop_});
+        readerEnded.request();
+    });
     waitForTheEnd();
     stop_.request();
+    // The reader may be blocked in a read of a quiet line.
+    interruptUntilEnded(reader.native_handle(), readerEnded);
     reader.join();
     return 0;
 }

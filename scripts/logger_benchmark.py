@@ -214,10 +214,11 @@ def section(rows, seconds, records, rounds):
         "",
         "Goals: screen off at most the C reader's processor use (one wake-up a record, about",
         "57 a second, never one a byte), screen on at most twice it; at least 100,000 records",
-        "a second at full speed with nothing lost. On a quiet line tessivane-log's read gives",
-        "up every 250 ms (four wake-ups a second, so that a stop is seen); with the screen on",
-        "its main thread wakes five times a second to draw what changed; the tmux server that",
-        "shows the screen is not counted.",
+        "a second at full speed with nothing lost. tessivane-log reads as the C reader does",
+        "(VMIN 17, and VTIME 2 for a tail shorter than a record); a quiet line costs it no",
+        "wake-up, a stop interrupts its read. With the screen on its main thread wakes five",
+        "times a second to draw what changed; the tmux server that shows the screen is not",
+        "counted.",
         "",
         f"Machine: {platform.machine()}, {os.cpu_count()} cores; Linux {platform.release()};"
         f" Python {platform.python_version()}; load average before the run "

@@ -1,7 +1,6 @@
 #include "acquisition/posix/serial_line.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,10 +14,9 @@ namespace tessivane {
 
 namespace {
 
-// A framed record: the terminal reports the line readable only once this
-// many bytes are waiting, so a line at 9600 baud wakes the reader about
-// once a record rather than once a byte. A shorter tail is read when the
-// time-out passes.
+// A framed record: a read returns only once this many bytes are waiting,
+// so a line at 9600 baud brings the reader back about once a record rather
+// than once a byte.
 constexpr int kWakeBytes = 1 + kRecordLength;
 
 }  // namespace
@@ -28,7 +26,11 @@ SerialLine::~SerialLine() { closeLine(); }
 LineSource::Opened SerialLine::open() {
     if (fd_ >= 0) return Opened::Yes;
     const int fd = ::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // Opened without blocking, so that a line without carrier cannot hold
+    // the open; read blocking.
     openError_ = fd < 0 ? errno : configure(fd);
+    if (openError_ == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        openError_ = errno;
     if (openError_ != 0) {
         if (fd >= 0) ::close(fd);
         return Opened::NotNow;
@@ -49,7 +51,7 @@ int SerialLine::configure(int fd) {
     settings.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
     settings.c_cflag |= CS8 | CREAD | CLOCAL;
     settings.c_cc[VMIN] = kWakeBytes;
-    settings.c_cc[VTIME] = 0;
+    settings.c_cc[VTIME] = kTailMilliseconds / 100;  // in tenths of a second
     cfsetispeed(&settings, B9600);
     cfsetospeed(&settings, B9600);
     return tcsetattr(fd, TCSANOW, &settings) == 0 ? 0 : errno;
@@ -71,16 +73,13 @@ int SerialLine::read(char* buffer, int count) {
 // either way the device is gone and the line is closed.
 int SerialLine::fill() {
     if (fd_ < 0) return kGone;
-    pollfd waiting = {fd_, POLLIN, 0};
-    if (poll(&waiting, 1, kReadTimeoutMilliseconds) < 0) return 0;  // a signal: as a time-out
     const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
     if (n > 0) {
         begin_ = 0;
         end_ = static_cast<int>(n);
         return end_;
     }
-    const bool hungUp = (waiting.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-    if (n < 0 && errno == EAGAIN && !hungUp) return 0;
+    if (n < 0 && errno == EINTR) return 0;  // woken to look for a stop
     closeLine();
     return kGone;
 }

@@ -1,5 +1,5 @@
 // The device's serial line on a terminal path (/dev/ttyUSB0, a by-id name,
-// a pseudo-terminal), set to 9600 8N1 raw and read with a time-out.
+// a pseudo-terminal), set to 9600 8N1 raw and read in whole records.
 #pragma once
 
 #include <string>
@@ -10,9 +10,9 @@ namespace tessivane {
 
 class SerialLine : public LineSource {
 public:
-    // A read gives up after this long without bytes, so that the reader can
-    // notice a stop request between reads.
-    static constexpr int kReadTimeoutMilliseconds = 250;
+    // A shorter tail than a framed record is handed out once the line has
+    // been quiet this long after its last byte.
+    static constexpr int kTailMilliseconds = 200;
 
     explicit SerialLine(std::string path) : path_(std::move(path)) {}
     ~SerialLine() override;
@@ -25,7 +25,8 @@ public:
     Opened open() override;
 
     // Hands out what arrived, buffered: one system read takes all that is
-    // waiting. 0 after a quiet time-out, kGone once the device hung up.
+    // waiting. On a quiet line it blocks until the thread is interrupted
+    // (interrupt.h), and then returns 0; kGone once the device hung up.
     int read(char* buffer, int count) override;
 
     // The errno of the last open that failed, 0 once one worked.

@@ -79,6 +79,24 @@ class SignalsTest(unittest.TestCase):
                 log_channels(self, os.path.join(folder, "Tessivane.log"))
                 self.assertGreater(len(csv_rows(self, os.path.join(folder, "r.csv"))), 100)
 
+    def test_sigterm_ends_at_once_on_a_quiet_line_and_while_the_device_is_away(self):
+        for case in ("quiet line", "device away"):
+            with self.subTest(case=case), TemporaryFolder() as folder:
+                if case == "quiet line":
+                    quiet = script(os.path.join(folder, "quiet"), ["sleep 60000"])
+                    device = self.enterContext(harness.Simulator(
+                        DEVSIM, ["--script", quiet, "--wait-open"]))
+                    logger = self.enterContext(Logger(["--port", device.tty], folder))
+                    logger.wait_holds(device.tty)
+                else:
+                    absent = os.path.join(folder, "ttyUSB-unplugged")
+                    logger = self.enterContext(Logger(["--port", absent], folder))
+                    logger.wait_stderr("waiting for the device")
+                logger.send_signal(signal.SIGTERM)
+                status, seconds = logger.wait_exit(5)
+                self.assertEqual(status, 0)
+                self.assertLess(seconds, 1.0)
+
     def test_sighup_reopens_both_files_for_rotation(self):
         with TemporaryFolder() as folder:
             log, readings = os.path.join(folder, "Tessivane.log"), os.path.join(folder, "r.csv")

@@ -7,13 +7,42 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
+#include "acquisition/posix/interrupt.h"
+#include "acquisition/posix/stop_event.h"
 #include "pty_pair.h"
 
 namespace tessivane {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+long millisecondsSince(Clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// Bounds the blocking reads of a test: once the time is up, the test's
+// thread is interrupted until the test ends, so that every read returns.
+class ReadDeadline {
+public:
+    explicit ReadDeadline(int milliseconds) : test_(pthread_self()) {
+        installInterruptHandler();
+        watchdog_ = std::thread([this, milliseconds] {
+            if (!over_.waitFor(milliseconds)) interruptUntilEnded(test_, over_);
+        });
+    }
+    ~ReadDeadline() {
+        over_.request();
+        watchdog_.join();
+    }
+
+private:
+    const pthread_t test_;
+    StopEvent over_;
+    std::thread watchdog_;
+};
 
 std::string readAll(SerialLine& line, int count) {
     std::string got;
@@ -43,6 +72,7 @@ TEST(SerialLineTest, HandsOutEveryByteAsSentWhateverTheReadSizes) {
     PtyPair pty;
     SerialLine line(pty.path());
     ASSERT_EQ(line.open(), LineSource::Opened::Yes);
+    const ReadDeadline deadline(5000);
     const std::string bytes("\f\r\n\x11\x13\x03\x7f\xff\0UTIL 07  12.50", 25);
     pty.send(bytes);
     std::string got;
@@ -52,30 +82,56 @@ TEST(SerialLineTest, HandsOutEveryByteAsSentWhateverTheReadSizes) {
     EXPECT_EQ(got, bytes);
 }
 
-TEST(SerialLineTest, QuietLineTimesOutWithNothing) {
+TEST(SerialLineTest, QuietLineHoldsTheReadUntilItsThreadIsInterruptedAndStaysOpen) {
     PtyPair pty;
     SerialLine line(pty.path());
     ASSERT_EQ(line.open(), LineSource::Opened::Yes);
     char buffer[16];
-    const Clock::time_point start = Clock::now();
-    EXPECT_EQ(line.read(buffer, 16), 0);
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-    EXPECT_GE(waited.count(), SerialLine::kReadTimeoutMilliseconds - 10);
-    EXPECT_LT(waited.count(), 5 * SerialLine::kReadTimeoutMilliseconds);
+    {
+        const ReadDeadline deadline(300);
+        const Clock::time_point start = Clock::now();
+        EXPECT_EQ(line.read(buffer, 16), 0);
+        EXPECT_GE(millisecondsSince(start), 290);
+    }
+    const ReadDeadline deadline(5000);
+    pty.send("abc");
+    EXPECT_EQ(readAll(line, 3), "abc");
 }
 
-TEST(SerialLineTest, ShortTailIsHandedOutAfterTheTimeOut) {
+TEST(SerialLineTest, ShortTailIsHandedOutOnceTheLineIsQuiet) {
     PtyPair pty;
     SerialLine line(pty.path());
     ASSERT_EQ(line.open(), LineSource::Opened::Yes);
+    const ReadDeadline deadline(5000);
     pty.send("\fUTIL");
     EXPECT_EQ(readAll(line, 5), "\fUTIL");
+}
+
+// One read, one return to the program, for each framed record, however
+// the terminal receives its bytes.
+TEST(SerialLineTest, RecordSentInPartsComesInOneRead) {
+    PtyPair pty;
+    SerialLine line(pty.path());
+    ASSERT_EQ(line.open(), LineSource::Opened::Yes);
+    const ReadDeadline deadline(5000);
+    const std::string record = "\fUTIL 07  12.50  ";
+    ASSERT_EQ(record.size(), 17u);
+    pty.send(record.substr(0, 6));
+    std::thread rest([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pty.send(record.substr(6));
+    });
+    char buffer[64];
+    const int n = line.read(buffer, sizeof buffer);
+    rest.join();
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max(n, 0))), record);
 }
 
 TEST(SerialLineTest, PulledCableIsGoneAfterTheBytesSentBeforeAndOpensAgainLater) {
     PtyPair pty;
     SerialLine line(pty.path());
     ASSERT_EQ(line.open(), LineSource::Opened::Yes);
+    const ReadDeadline deadline(5000);
     pty.releaseSlave();
     pty.send("last");
     EXPECT_EQ(readAll(line, 4), "last");
@@ -112,6 +168,7 @@ TEST(SerialLineTest, OpenLineIsNotOpenedAgain) {
     PtyPair pty;
     SerialLine line(pty.path());
     ASSERT_EQ(line.open(), LineSource::Opened::Yes);
+    const ReadDeadline deadline(5000);
     pty.send("abc");
     ASSERT_EQ(readAll(line, 1), "a");
     ASSERT_EQ(line.open(), LineSource::Opened::Yes);
