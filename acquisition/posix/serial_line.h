@@ -1,5 +1,8 @@
 // The device's serial line on a terminal path (/dev/ttyUSB0, a by-id name,
 // a pseudo-terminal), set to 9600 8N1 raw and read in whole records.
+// termios rather than libserialport (which lists the ports): that library
+// opens only ports it finds in sysfs, no pseudo-terminal, and its reads
+// come back for every byte instead of once a record.
 #pragma once
 
 #include <string>

@@ -84,7 +84,7 @@ private:
         std::string bytes;
         int count;
         std::function<void()> action;
-        size_t delivered = 0;  // of bytes; counted, not erased, so a long stream costs no copies
+        size_t delivered = 0;  // bytes already read; erasing them would cost their length again
     };
 
     int deliver(Step& step, char* buffer, int count) {

@@ -28,6 +28,7 @@ import tempfile
 import threading
 import time
 import tty
+import unittest
 
 POLL_SECONDS = 0.02
 
@@ -230,11 +231,14 @@ class WinePrefix:
         # program's stderr: let wineboot be the first, with no pipe to keep.
         self.run(["wineboot"], timeout=timeout, wine=False)
 
-    def map_com(self, number, tty_path):
+    def map_com(self, number, tty_path, follow_link=True):
         """Maps COM<number> to a Linux tty. Wine reads the mapping when its
-        server starts, so the prefix is restarted (its processes end)."""
+        server starts, so the prefix is restarted (its processes end).
+        follow_link=False maps the path itself, so that a symlink made
+        again to another tty (a replugged device) is followed at each open."""
+        target = os.path.realpath(tty_path) if follow_link else os.path.abspath(tty_path)
         self.run(["reg", "add", r"HKLM\Software\Wine\Ports", "/v", f"COM{number}", "/t", "REG_SZ",
-                  "/d", os.path.realpath(tty_path), "/f"])
+                  "/d", target, "/f"])
         self.restart()
 
     def set_user_dword(self, key, name, value):
@@ -263,6 +267,18 @@ class WinePrefix:
             raise HarnessError(f"{key}\\{name} is a {match.group(1)}, not a REG_DWORD")
         value = int(match.group(2), 0)
         return value - (1 << 32) if value >= 1 << 31 else value
+
+
+class PrefixTestCase(unittest.TestCase):
+    """The tests of a class share one Wine prefix, made for the class."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = WinePrefix().__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.prefix.__exit__(None, None, None)
 
 
 class Simulator:
@@ -708,6 +724,11 @@ class UiDriver:
     def close(self, hwnd):
         self.call(f"close {hwnd}")
 
+    def post_close(self, hwnd):
+        """WM_CLOSE from another program: also to a window a modal box has
+        disabled."""
+        self.call(f"postclose {hwnd}")
+
     def syscommand(self, hwnd, command):
         self.call(f"syscommand {hwnd} {command}")
 
@@ -750,3 +771,8 @@ class UiDriver:
         """Opens the file (a Windows path; created when missing) for writing,
         shared with nobody, until the driver ends."""
         self.call(f"hold {quote(path)}")
+
+    def make_key_read_only(self, path):
+        """HKEY_CURRENT_USER\\path, created when missing, may be read by
+        everyone and changed by nobody until the prefix's server ends."""
+        self.call(f"readonlykey {quote(path)}")

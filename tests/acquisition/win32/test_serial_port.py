@@ -17,15 +17,7 @@ PROBE = os.environ["SERIAL_PROBE"]
 RECORDS = ["UTIL 07    12.50", "UTIL 30  \\x0C  1.00", "UTIL 00      -.5"]
 
 
-class SerialPortTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.prefix = harness.WinePrefix().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.prefix.__exit__(None, None, None)
-
+class SerialPortTest(harness.PrefixTestCase):
     def probe(self, device, *args, timeout=30):
         self.prefix.map_com(1, device.tty)
         return self.prefix.run([PROBE, *args], timeout=timeout).stdout.splitlines()
@@ -57,7 +49,7 @@ class SerialPortTest(unittest.TestCase):
         for setting in ("9600", "cs8", "-parenb", "-cstopb"):
             self.assertIn(setting, settings)
 
-    def test_indices_outside_0_to_7_open_nothing(self):
+    def test_indices_outside_0_to_7_open_nothing_and_are_never_tried_again(self):
         for index in ("8", "12", "-1"):
             with self.subTest(index=index):
                 self.assertEqual(self.prefix.run([PROBE, index, "1"]).stdout.splitlines(),
@@ -75,6 +67,14 @@ class SerialPortTest(unittest.TestCase):
             output = self.probe(device, "0", "close-pending")
         self.assertEqual(output, ["opened", "close returned", "pending read returned 0",
                                   "read after close failed"])
+
+    def test_a_failed_read_on_a_well_line_reads_on(self):
+        script = self.script([f"record {RECORDS[0]}", "sleep 1500", f"record {RECORDS[1]}"])
+        with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
+                                           "--script", script]) as device:
+            output = self.probe(device, "0", "failed-read")
+        self.assertEqual(output, ["opened", "failed read returned 0",
+                                  f"then read \\x0C{RECORDS[1]}"])
 
 
 if __name__ == "__main__":
