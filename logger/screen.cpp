@@ -22,17 +22,23 @@ std::string printable(const char* text) {
     return shown;
 }
 
-// One line of text, cut at the screen's right edge rather than wrapped.
-void drawLine(int row, const std::string& text) {
-    mvaddnstr(row, 1, text.c_str(), COLS > 2 ? COLS - 2 : 0);
+// Text cut at the screen's right edge rather than wrapped onto the next
+// row, on a terminal narrower than the layout.
+void drawAt(int row, int column, const std::string& text) {
+    if (column < COLS - 1) mvaddnstr(row, column, text.c_str(), COLS - 1 - column);
 }
+
+void drawLine(int row, const std::string& text) { drawAt(row, 1, text); }
 
 void drawChannels(const ScreenContents& contents) {
     for (int channel = Display::kFirstChannelWithBox; channel <= Display::kLastChannelWithBox;
          ++channel) {
         const int index = channel - Display::kFirstChannelWithBox;
-        mvprintw(kChannelsTop + index % kChannelRows, 1 + (index / kChannelRows) * kColumnWidth,
-                 "Channel %2d [%-7s]", channel, printable(contents.channels[channel]).c_str());
+        char cell[kColumnWidth + 1];
+        std::snprintf(cell, sizeof cell, "Channel %2d [%-7s]", channel,
+                      printable(contents.channels[channel]).c_str());
+        drawAt(kChannelsTop + index % kChannelRows, 1 + (index / kChannelRows) * kColumnWidth,
+               cell);
     }
 }
 
@@ -81,6 +87,8 @@ Screen::Key Screen::nextKey() {
         case 'q':
         case 'Q':
             return Key::Quit;
+        case KEY_RESIZE:
+            return Key::Resized;
         case ERR:
             return Key::None;
         default:

@@ -13,7 +13,7 @@ namespace tessivane {
 
 class Screen {
 public:
-    enum class Key { None, Other, ToggleLogging, Quit };
+    enum class Key { None, Other, ToggleLogging, Quit, Resized };
 
     // Whether TERM names a terminal type that the screen can be drawn on.
     static bool knowsTerminal();
@@ -24,7 +24,8 @@ public:
     Screen& operator=(const Screen&) = delete;
 
     void draw(const ScreenContents& contents, bool logging);
-    // The next key waiting on the terminal; None when there is none.
+    // The next key waiting on the terminal; None when there is none,
+    // Resized once the terminal changed its size.
     Key nextKey();
 
 private:

@@ -54,7 +54,7 @@ private:
     std::string openFiles();
     void waitForTheEnd();
     bool handleSignals();
-    void handleKeys(bool& quit);
+    void handleKeys(bool& quit, bool& redraw);
     void switchLogging();
     void reopenFiles();
 
@@ -127,9 +127,10 @@ void Session::waitForTheEnd() {
         if (!screen_) continue;
         // A terminal that hung up reads as ready for ever: nobody is watching.
         if (inputs[1].revents & (POLLHUP | POLLERR | POLLNVAL)) break;
-        handleKeys(quit);
+        bool redraw = false;
+        handleKeys(quit, redraw);
         const bool logging = logging_ == 1;
-        if (model_.takeChanges(contents) || logging != shownLogging)
+        if (model_.takeChanges(contents) || logging != shownLogging || redraw)
             screen_->draw(contents, logging);
         shownLogging = logging;
     }
@@ -144,10 +145,12 @@ bool Session::handleSignals() {
     return false;
 }
 
-void Session::handleKeys(bool& quit) {
+// redraw: the terminal changed its size, so all of the screen is drawn anew.
+void Session::handleKeys(bool& quit, bool& redraw) {
     for (Screen::Key key = screen_->nextKey(); key != Screen::Key::None; key = screen_->nextKey()) {
         if (key == Screen::Key::Quit) quit = true;
         if (key == Screen::Key::ToggleLogging) switchLogging();
+        if (key == Screen::Key::Resized) redraw = true;
     }
 }
 

@@ -1,6 +1,7 @@
 """The live screen on a terminal (a tmux pane of 80 by 24, read back as
 text): the channels in three columns, the incoming record, logging, the
-port's state through a pulled cable, and the keys."""
+port's state through a pulled cable, the keys, and a terminal narrower
+than the layout that is then made larger."""
 
 import os
 import shlex
@@ -22,19 +23,22 @@ SCRIPT_AFTER = records(("07", "9.9")) + ["sleep 1500"]
 
 
 class Pane:
-    """tmux on a server of its own, running one command in an 80x24 pane."""
+    """tmux on a server of its own, running one command in a pane of
+    width by height, 80x24 unless told."""
 
-    def __init__(self, command, cwd):
+    def __init__(self, command, cwd, width=80, height=24):
         self.socket = f"tessivane-log-test-{os.getpid()}"
         self.command = command
         self.cwd = cwd
+        self.size = (str(width), str(height))
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
                               capture_output=True, timeout=10, check=True).stdout.decode()
 
     def __enter__(self):
-        self.tmux("new-session", "-d", "-x", "80", "-y", "24", "-c", self.cwd, self.command)
+        self.tmux("new-session", "-d", "-x", self.size[0], "-y", self.size[1], "-c", self.cwd,
+                  self.command)
         return self
 
     def __exit__(self, *exc):
@@ -50,6 +54,9 @@ class Pane:
 
     def keys(self, keys):
         self.tmux("send-keys", keys)
+
+    def resize(self, width, height):
+        self.tmux("resize-window", "-x", str(width), "-y", str(height))
 
 
 def running(pid):
@@ -113,6 +120,20 @@ class ScreenTest(unittest.TestCase):
                 finally:
                     if running(pid):
                         os.kill(pid, signal.SIGKILL)
+
+    def test_narrow_terminal_cuts_the_rows_and_a_larger_one_gets_all_of_them(self):
+        with TemporaryFolder() as folder:
+            command = f"exec {shlex.quote(LOGGER)} --port /dev/no-such-port --no-log"
+            with Pane(command, folder, width=40, height=12) as pane:
+                screen = pane.wait_text("Channel  1 [")
+                print("\n" + screen)
+                cut = [f" Channel {n:2d} [       ]      Channel {n + 10:2d} [" for n in range(1, 11)]
+                self.assertEqual(screen.splitlines()[2:12], cut)
+                # Nothing comes from the line, so only the new size draws it again.
+                pane.resize(80, 24)
+                screen = pane.wait_text("Channel 30 [")
+                self.assert_columns(screen)
+                self.assertIn("Port: waiting for the device", screen)
 
     def assert_columns(self, screen):
         """Channels 1-10, 11-20 and 21-30 side by side, a row each."""
