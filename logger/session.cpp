@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,6 +31,19 @@ namespace {
 
 // The screen is drawn at most this often.
 constexpr int kRedrawMilliseconds = 200;
+
+// Two names of one file: the same path written differently, or two links
+// to a file that is there.
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error, otherError;
+    if (std::filesystem::equivalent(a, b, error)) return true;
+    const auto resolved = [](const std::string& path, std::error_code& error) {
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    };
+    const std::filesystem::path pathA = resolved(a, error);
+    const std::filesystem::path pathB = resolved(b, otherError);
+    return !error && !otherError && pathA == pathB;
+}
 
 class Session {
 public:
@@ -95,6 +109,9 @@ std::string Session::openFiles() {
 
 // Refusals come before the screen takes the terminal, which would hide them.
 int Session::run() {
+    // Each would hold the other off with its writer's lock.
+    if (!options_.readingsPath.empty() && sameFile(options_.logPath, options_.readingsPath))
+        return refuse("the log and the readings file are one file: " + options_.readingsPath);
     const std::string problem = openFiles();
     if (!problem.empty()) return refuse(problem);
     // A path that is there but no terminal is a mistake, not a device that

@@ -75,6 +75,19 @@ class UnusableLogTest(FaultTestCase):
                                                   "another program is writing it\n"))
             self.assertEqual(first.stop(), 0)
 
+    def test_log_and_readings_named_as_one_file(self):
+        open(os.path.join(self.folder, "kept.log"), "w").close()
+        os.link(os.path.join(self.folder, "kept.log"), os.path.join(self.folder, "also.csv"))
+        for args, named in ((["--readings", "Tessivane.log"], "Tessivane.log"),
+                            (["--log", "a.log", "--readings", "./a.log"], "./a.log"),
+                            (["--no-log", "--readings", "Tessivane.log"], "Tessivane.log"),
+                            (["--log", "kept.log", "--readings", "also.csv"], "also.csv")):
+            with self.subTest(args=args):
+                status, _, error = run_command(["--port", "/dev/no-such-port", *args],
+                                               cwd=self.folder)
+                self.assertEqual((status, error), (1, "tessivane-log: the log and the readings "
+                                                      f"file are one file: {named}\n"))
+
     def test_folder_not_writable(self):
         os.chmod(self.folder, 0o555)
         user = NOBODY if os.geteuid() == 0 else None  # root writes anywhere
