@@ -15,7 +15,7 @@ import soak  # noqa: E402  (found through the harness's path)
 
 SOAK_RECORDS = 20_000
 SEED = 11
-# Pauses longer than the line's read time-out, some inside records.
+# Pauses longer than the line is read after its last byte, some inside records.
 PAUSES = 6
 PAUSE_SECONDS = 0.4
 
