@@ -4,24 +4,19 @@
 #include <termios.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <thread>
 
 #include "acquisition/posix/interrupt.h"
 #include "acquisition/posix/stop_event.h"
+#include "milliseconds_since.h"
 #include "pty_pair.h"
 
 namespace tessivane {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-long millisecondsSince(Clock::time_point start) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
+using Clock = SteadyClock;
 
 // Bounds the blocking reads of a test: once the time is up, the test's
 // thread is interrupted until the test ends, so that every read returns.
@@ -44,6 +39,17 @@ private:
     std::thread watchdog_;
 };
 
+// A line opened on a pseudo-terminal of the test's own; no read of the
+// test blocks longer than five seconds.
+class OpenLineTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(line.open(), LineSource::Opened::Yes); }
+
+    PtyPair pty;
+    SerialLine line{pty.path()};
+    const ReadDeadline deadline{5000};
+};
+
 std::string readAll(SerialLine& line, int count) {
     std::string got;
     char buffer[64];
@@ -54,10 +60,7 @@ std::string readAll(SerialLine& line, int count) {
     return got;
 }
 
-TEST(SerialLineTest, SetsTheLineTo9600EightNoParityOneStopRawWithoutFlowControl) {
-    PtyPair pty;
-    SerialLine line(pty.path());
-    ASSERT_EQ(line.open(), LineSource::Opened::Yes);
+TEST_F(OpenLineTest, SetsTheLineTo9600EightNoParityOneStopRawWithoutFlowControl) {
     termios settings;
     ASSERT_EQ(tcgetattr(pty.slave(), &settings), 0);
     EXPECT_EQ(cfgetispeed(&settings), B9600);
@@ -68,12 +71,9 @@ TEST(SerialLineTest, SetsTheLineTo9600EightNoParityOneStopRawWithoutFlowControl)
     EXPECT_EQ(settings.c_lflag & (ECHO | ICANON | ISIG), 0u);
 }
 
-TEST(SerialLineTest, HandsOutEveryByteAsSentWhateverTheReadSizes) {
-    PtyPair pty;
-    SerialLine line(pty.path());
-    ASSERT_EQ(line.open(), LineSource::Opened::Yes);
-    const ReadDeadline deadline(5000);
-    const std::string bytes("\f\r\n\x11\x13\x03\x7f\xff\0UTIL 07  12.50", 25);
+TEST_F(OpenLineTest, HandsOutEveryByteAsSentWhateverTheReadSizes) {
+    const char sent[] = "\f\r\n\x11\x13\x03\x7f\xff\0UTIL 07  12.50";
+    const std::string bytes(sent, sizeof sent - 1);  // with the NUL inside
     pty.send(bytes);
     std::string got;
     char byte;
@@ -82,38 +82,26 @@ TEST(SerialLineTest, HandsOutEveryByteAsSentWhateverTheReadSizes) {
     EXPECT_EQ(got, bytes);
 }
 
-TEST(SerialLineTest, QuietLineHoldsTheReadUntilItsThreadIsInterruptedAndStaysOpen) {
-    PtyPair pty;
-    SerialLine line(pty.path());
-    ASSERT_EQ(line.open(), LineSource::Opened::Yes);
+TEST_F(OpenLineTest, QuietLineHoldsTheReadUntilItsThreadIsInterruptedAndStaysOpen) {
     char buffer[16];
     {
-        const ReadDeadline deadline(300);
+        const ReadDeadline soon(300);
         const Clock::time_point start = Clock::now();
         EXPECT_EQ(line.read(buffer, 16), 0);
         EXPECT_GE(millisecondsSince(start), 290);
     }
-    const ReadDeadline deadline(5000);
     pty.send("abc");
     EXPECT_EQ(readAll(line, 3), "abc");
 }
 
-TEST(SerialLineTest, ShortTailIsHandedOutOnceTheLineIsQuiet) {
-    PtyPair pty;
-    SerialLine line(pty.path());
-    ASSERT_EQ(line.open(), LineSource::Opened::Yes);
-    const ReadDeadline deadline(5000);
+TEST_F(OpenLineTest, ShortTailIsHandedOutOnceTheLineIsQuiet) {
     pty.send("\fUTIL");
     EXPECT_EQ(readAll(line, 5), "\fUTIL");
 }
 
 // One read, one return to the program, for each framed record, however
 // the terminal receives its bytes.
-TEST(SerialLineTest, RecordSentInPartsComesInOneRead) {
-    PtyPair pty;
-    SerialLine line(pty.path());
-    ASSERT_EQ(line.open(), LineSource::Opened::Yes);
-    const ReadDeadline deadline(5000);
+TEST_F(OpenLineTest, RecordSentInPartsComesInOneRead) {
     const std::string record = "\fUTIL 07  12.50  ";
     ASSERT_EQ(record.size(), 17u);
     pty.send(record.substr(0, 6));
@@ -127,11 +115,7 @@ TEST(SerialLineTest, RecordSentInPartsComesInOneRead) {
     EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max(n, 0))), record);
 }
 
-TEST(SerialLineTest, PulledCableIsGoneAfterTheBytesSentBeforeAndOpensAgainLater) {
-    PtyPair pty;
-    SerialLine line(pty.path());
-    ASSERT_EQ(line.open(), LineSource::Opened::Yes);
-    const ReadDeadline deadline(5000);
+TEST_F(OpenLineTest, PulledCableIsGoneAfterTheBytesSentBeforeAndOpensAgainLater) {
     pty.releaseSlave();
     pty.send("last");
     EXPECT_EQ(readAll(line, 4), "last");
@@ -164,11 +148,7 @@ TEST(SerialLineTest, OpenFailuresMayComeRightAndTellWhy) {
     std::remove(plainFile.c_str());
 }
 
-TEST(SerialLineTest, OpenLineIsNotOpenedAgain) {
-    PtyPair pty;
-    SerialLine line(pty.path());
-    ASSERT_EQ(line.open(), LineSource::Opened::Yes);
-    const ReadDeadline deadline(5000);
+TEST_F(OpenLineTest, OpenLineIsNotOpenedAgain) {
     pty.send("abc");
     ASSERT_EQ(readAll(line, 1), "a");
     ASSERT_EQ(line.open(), LineSource::Opened::Yes);

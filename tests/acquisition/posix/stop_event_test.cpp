@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
+
+#include "milliseconds_since.h"
 
 namespace tessivane {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-long millisecondsSince(Clock::time_point start) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
+using Clock = SteadyClock;
 
 TEST(StopEventTest, WaitGivesUpAfterItsTime) {
     StopEvent stop;
