@@ -41,6 +41,8 @@ def readers(tty):
         "tessivane-log, screen on": ([LOGGER, "--port", tty], True),
         "tessivane-log, screen off, with --readings": ([LOGGER, "--port", tty, "--readings",
                                                         "r.csv"], False),
+        # Writing nothing, as the C reader: what the log's writes cost.
+        "tessivane-log, screen off, --no-log": ([LOGGER, "--port", tty, "--no-log"], False),
         "plain C reader (termios VMIN 17)": ([C_READER, tty], False),
         "Python reader": ([sys.executable, PY_READER, tty], False),
     }
@@ -173,7 +175,7 @@ def measure(seconds, records, rounds):
     for name in samples:
         cpu, wakeups, reads = (statistics.median(figure) for figure in zip(*samples[name]))
         rate, got = (None, None)
-        if not name.endswith("screen on"):
+        if not name.endswith(("screen on", "--no-log")):
             rate, got = full_speed(name, records)
             print(f"{name}: {rate:,.0f} records/s at full speed, {got} of {records} taken",
                   flush=True)
@@ -188,8 +190,8 @@ def section(rows, seconds, records, rounds):
         HEADING, "",
         "Measured by `scripts/logger_benchmark.py` (not a test). Processor use is the",
         f"reader's share of one core over {seconds:.0f} s while the simulator sends at the line's",
-        "rate (`--pace line`, about 56.5 records a second; logging on), after a warm-up;",
-        f"the median of {rounds} rounds, each round measuring every reader once;",
+        "rate (`--pace line`, about 56.5 records a second; logging on unless `--no-log`),",
+        f"after a warm-up; the median of {rounds} rounds, each round measuring every reader once;",
         "context switches are the reader's, all threads, a second (the pty wakes a waiting",
         "reader in the kernel for every byte, whatever it waits for); reads are its read",
         "calls a second (`syscr` of /proc/PID/io): how often it comes back to work. Full speed is",
@@ -210,6 +212,7 @@ def section(rows, seconds, records, rounds):
             taken = "(log only)"
         lines.append(f"| {name} | {cpu:.3%} | {ratio} | {wakeups:.0f} | {reads:.0f} | {speed} "
                      f"| {taken} |")
+    lines += ["", *verdicts(by_name, c_cpu, records)]
     lines += [
         "",
         "Goals: screen off at most the C reader's processor use (one wake-up a record, about",
@@ -218,13 +221,30 @@ def section(rows, seconds, records, rounds):
         "(VMIN 17, and VTIME 2 for a tail shorter than a record); a quiet line costs it no",
         "wake-up, a stop interrupts its read. With the screen on its main thread wakes five",
         "times a second to draw what changed; the tmux server that shows the screen is not",
-        "counted.",
+        "counted. The C reader writes nothing; so does tessivane-log with `--no-log`, and the",
+        "difference between that row and the first is what writing the log costs (a write",
+        "call for each rise, about half the records).",
         "",
         f"Machine: {platform.machine()}, {os.cpu_count()} cores; Linux {platform.release()};"
         f" Python {platform.python_version()}; load average before the run "
         f"{open('/proc/loadavg').read().split()[0]}.", "",
     ]
     return "\n".join(lines)
+
+
+def verdicts(by_name, c_cpu, records):
+    """One line a goal: the figure against it, met or missed."""
+    def verdict(ok):
+        return "met" if ok else "**missed**"
+    lines = []
+    for name, most in (("tessivane-log, screen off", 1.0), ("tessivane-log, screen on", 2.0)):
+        ratio = by_name[name][1] / c_cpu if c_cpu > 0 else float("inf")
+        lines.append(f"- {name}: {ratio:.2f} × the C reader's processor use (goal at most "
+                     f"{most:.0f} ×): {verdict(ratio <= most)}")
+    rate, got = by_name["tessivane-log, screen off, with --readings"][4:6]
+    lines.append(f"- full speed: {rate:,.0f} records/s, {got:,} of {records:,} taken (goal at "
+                 f"least 100,000, none lost): {verdict(rate >= 100_000 and got == records)}")
+    return lines
 
 
 def write_section(text):
