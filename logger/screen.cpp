@@ -47,8 +47,12 @@ void drawChannels(const ScreenContents& contents) {
 bool Screen::knowsTerminal() {
     int error = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+    // A terminal that cannot put the cursor anywhere (TERM=dumb, an
+    // editor's shell window) would show the screen as one long line.
+    const char* move = tigetstr("cup");
+    const bool movesCursor = move != nullptr && move != reinterpret_cast<const char*>(-1);
     del_curterm(cur_term);  // newterm sets up its own
-    return true;
+    return movesCursor;
 }
 
 std::unique_ptr<Screen> Screen::open(const std::string& port, const std::string& logPath) {

@@ -15,7 +15,8 @@ class Screen {
 public:
     enum class Key { None, Other, ToggleLogging, Quit, Resized };
 
-    // Whether TERM names a terminal type that the screen can be drawn on.
+    // Whether TERM names a terminal type that the screen can be drawn on:
+    // one that places its cursor anywhere.
     static bool knowsTerminal();
     // Takes over the terminal; nullptr when it cannot.
     static std::unique_ptr<Screen> open(const std::string& port, const std::string& logPath);

@@ -32,14 +32,17 @@ namespace {
 // The screen is drawn at most this often.
 constexpr int kRedrawMilliseconds = 200;
 
+// The path from the root, its links followed as far as it exists.
+std::filesystem::path resolved(const std::string& path, std::error_code& error) {
+    const std::filesystem::path whole = std::filesystem::absolute(path, error);
+    return error ? whole : std::filesystem::weakly_canonical(whole, error);
+}
+
 // Two names of one file: the same path written differently, or two links
 // to a file that is there.
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code error, otherError;
     if (std::filesystem::equivalent(a, b, error)) return true;
-    const auto resolved = [](const std::string& path, std::error_code& error) {
-        return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
-    };
     const std::filesystem::path pathA = resolved(a, error);
     const std::filesystem::path pathB = resolved(b, otherError);
     return !error && !otherError && pathA == pathB;

@@ -23,9 +23,13 @@ bool AppendFile::open(const std::string& header) {
 }
 
 bool AppendFile::openLocked(const std::string& header) {
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Without blocking: a pipe that nobody reads would hold the open, and
+    // with it the program, for ever. Writes block as usual.
+    const int fd =
+        ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) return fail(errno);
     fd_ = fd;
+    if (fcntl(fd, F_SETFL, O_APPEND) != 0) return fail(errno);
     // An advisory lock: a second writer of ours is refused, readers (tail
     // -f, a spreadsheet) are not.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno);
@@ -65,6 +69,7 @@ bool AppendFile::fail(int error) {
 
 std::string describeFileError(int error) {
     if (error == EWOULDBLOCK) return "another program is writing it";
+    if (error == ENXIO) return "a pipe that nobody reads";
     return std::strerror(error);
 }
 

@@ -97,6 +97,12 @@ class UnusableLogTest(FaultTestCase):
             self.assertEqual(logger.stderr_lines(),
                              ["tessivane-log: log Tessivane.log unusable: Permission denied"])
 
+    def test_log_name_taken_by_a_pipe_that_nobody_reads(self):
+        os.mkfifo(os.path.join(self.folder, "Tessivane.log"))
+        status, _, error = run_command(["--port", "/dev/no-such-port"], cwd=self.folder)
+        self.assertEqual((status, error), (1, "tessivane-log: log Tessivane.log unusable: "
+                                              "a pipe that nobody reads\n"))
+
     def test_log_name_taken_by_a_folder(self):
         os.mkdir(os.path.join(self.folder, "Tessivane.log"))
         status, _, error = run_command(["--port", "/dev/no-such-port"], cwd=self.folder)

@@ -1,7 +1,8 @@
 """The live screen on a terminal (a tmux pane of 80 by 24, read back as
 text): the channels in three columns, the incoming record, logging, the
-port's state through a pulled cable, the keys, and a terminal narrower
-than the layout that is then made larger."""
+port's state through a pulled cable, the keys, a terminal narrower than
+the layout that is then made larger, and one that cannot place its
+cursor."""
 
 import os
 import shlex
@@ -134,6 +135,13 @@ class ScreenTest(unittest.TestCase):
                 screen = pane.wait_text("Channel 30 [")
                 self.assert_columns(screen)
                 self.assertIn("Port: waiting for the device", screen)
+
+    def test_terminal_that_cannot_place_its_cursor_gets_the_standard_error_lines(self):
+        with TemporaryFolder() as folder:
+            command = f"TERM=dumb exec {shlex.quote(LOGGER)} --port /dev/no-such-port --no-log"
+            with Pane(command, folder) as pane:
+                screen = pane.wait_text("tessivane-log: /dev/no-such-port: waiting for the device")
+                self.assertNotIn("Channel", screen)
 
     def assert_columns(self, screen):
         """Channels 1-10, 11-20 and 21-30 side by side, a row each."""
