@@ -126,13 +126,13 @@ class ScreenTest(unittest.TestCase):
         with TemporaryFolder() as folder:
             command = f"exec {shlex.quote(LOGGER)} --port /dev/no-such-port --no-log"
             with Pane(command, folder, width=40, height=12) as pane:
-                screen = pane.wait_text("Channel  1 [")
-                print("\n" + screen)
                 cut = [f" Channel {n:2d} [       ]      Channel {n + 10:2d} [" for n in range(1, 11)]
+                screen = pane.wait_text(cut[-1])
+                print("\n" + screen)
                 self.assertEqual(screen.splitlines()[2:12], cut)
                 # Nothing comes from the line, so only the new size draws it again.
                 pane.resize(80, 24)
-                screen = pane.wait_text("Channel 30 [")
+                screen = pane.wait_text("l: logging on/off")
                 self.assert_columns(screen)
                 self.assertIn("Port: waiting for the device", screen)
 

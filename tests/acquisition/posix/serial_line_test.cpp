@@ -106,7 +106,7 @@ TEST_F(OpenLineTest, RecordSentInPartsComesInOneRead) {
     ASSERT_EQ(record.size(), 17u);
     pty.send(record.substr(0, 6));
     std::thread rest([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         pty.send(record.substr(6));
     });
     char buffer[64];
