@@ -41,7 +41,7 @@ private:
 
 // A line opened on a pseudo-terminal of the test's own; no read of the
 // test blocks longer than five seconds.
-class OpenLineTest : public testing::Test {
+class OpenSerialLineTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(line.open(), LineSource::Opened::Yes); }
 
@@ -60,7 +60,7 @@ std::string readAll(SerialLine& line, int count) {
     return got;
 }
 
-TEST_F(OpenLineTest, SetsTheLineTo9600EightNoParityOneStopRawWithoutFlowControl) {
+TEST_F(OpenSerialLineTest, SetsTheLineTo9600EightNoParityOneStopRawWithoutFlowControl) {
     termios settings;
     ASSERT_EQ(tcgetattr(pty.slave(), &settings), 0);
     EXPECT_EQ(cfgetispeed(&settings), B9600);
@@ -71,7 +71,7 @@ TEST_F(OpenLineTest, SetsTheLineTo9600EightNoParityOneStopRawWithoutFlowControl)
     EXPECT_EQ(settings.c_lflag & (ECHO | ICANON | ISIG), 0u);
 }
 
-TEST_F(OpenLineTest, HandsOutEveryByteAsSentWhateverTheReadSizes) {
+TEST_F(OpenSerialLineTest, HandsOutEveryByteAsSentWhateverTheReadSizes) {
     const char sent[] = "\f\r\n\x11\x13\x03\x7f\xff\0UTIL 07  12.50";
     const std::string bytes(sent, sizeof sent - 1);  // with the NUL inside
     pty.send(bytes);
@@ -82,7 +82,7 @@ TEST_F(OpenLineTest, HandsOutEveryByteAsSentWhateverTheReadSizes) {
     EXPECT_EQ(got, bytes);
 }
 
-TEST_F(OpenLineTest, QuietLineHoldsTheReadUntilItsThreadIsInterruptedAndStaysOpen) {
+TEST_F(OpenSerialLineTest, QuietLineHoldsTheReadUntilItsThreadIsInterruptedAndStaysOpen) {
     char buffer[16];
     {
         const ReadDeadline soon(300);
@@ -94,14 +94,14 @@ TEST_F(OpenLineTest, QuietLineHoldsTheReadUntilItsThreadIsInterruptedAndStaysOpe
     EXPECT_EQ(readAll(line, 3), "abc");
 }
 
-TEST_F(OpenLineTest, ShortTailIsHandedOutOnceTheLineIsQuiet) {
+TEST_F(OpenSerialLineTest, ShortTailIsHandedOutOnceTheLineIsQuiet) {
     pty.send("\fUTIL");
     EXPECT_EQ(readAll(line, 5), "\fUTIL");
 }
 
 // One read, one return to the program, for each framed record, however
 // the terminal receives its bytes.
-TEST_F(OpenLineTest, RecordSentInPartsComesInOneRead) {
+TEST_F(OpenSerialLineTest, RecordSentInPartsComesInOneRead) {
     const std::string record = "\fUTIL 07  12.50  ";
     ASSERT_EQ(record.size(), 17u);
     pty.send(record.substr(0, 6));
@@ -115,7 +115,7 @@ TEST_F(OpenLineTest, RecordSentInPartsComesInOneRead) {
     EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max(n, 0))), record);
 }
 
-TEST_F(OpenLineTest, PulledCableIsGoneAfterTheBytesSentBeforeAndOpensAgainLater) {
+TEST_F(OpenSerialLineTest, PulledCableIsGoneAfterTheBytesSentBeforeAndOpensAgainLater) {
     pty.releaseSlave();
     pty.send("last");
     EXPECT_EQ(readAll(line, 4), "last");
@@ -148,7 +148,7 @@ TEST(SerialLineTest, OpenFailuresMayComeRightAndTellWhy) {
     std::remove(plainFile.c_str());
 }
 
-TEST_F(OpenLineTest, OpenLineIsNotOpenedAgain) {
+TEST_F(OpenSerialLineTest, OpenLineIsNotOpenedAgain) {
     pty.send("abc");
     ASSERT_EQ(readAll(line, 1), "a");
     ASSERT_EQ(line.open(), LineSource::Opened::Yes);
