@@ -19,4 +19,8 @@ void StderrEvents::portState(const std::string& port, const std::string& state) 
 
 void StderrEvents::problem(const std::string& text) { writeLine(text); }
 
+void StderrEvents::problemOver(const std::string& text) {
+    if (!problemsOnly_) writeLine(text);
+}
+
 }  // namespace tessivane

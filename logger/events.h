@@ -13,6 +13,8 @@ public:
     virtual void portState(const std::string& port, const std::string& state) = 0;
     // Something went wrong that the user should know of.
     virtual void problem(const std::string& text) = 0;
+    // A problem told before is over ("log ... usable again").
+    virtual void problemOver(const std::string& text) = 0;
 };
 
 // For a service or a pipe: one line on standard error per event, written in
@@ -22,6 +24,7 @@ public:
     explicit StderrEvents(bool problemsOnly) : problemsOnly_(problemsOnly) {}
     void portState(const std::string& port, const std::string& state) override;
     void problem(const std::string& text) override;
+    void problemOver(const std::string& text) override;
 
 private:
     const bool problemsOnly_;

@@ -9,6 +9,10 @@ std::string fileProblem(const char* what, const AppendFile& file) {
     return std::string(what) + " " + file.path() + " unusable: " + describeFileError(file.error());
 }
 
+std::string fileUsableAgain(const char* what, const AppendFile& file) {
+    return std::string(what) + " " + file.path() + " usable again";
+}
+
 void Recorder::reportLogFailure() {
     events_.problem(fileProblem("log", log_) + "; logging is off");
     screen_.reportLogFailure();

@@ -31,5 +31,7 @@ private:
 
 // "log Tessivane.log unusable: No space left on device", for any such file.
 std::string fileProblem(const char* what, const AppendFile& file);
+// "log Tessivane.log usable again".
+std::string fileUsableAgain(const char* what, const AppendFile& file);
 
 }  // namespace tessivane

@@ -38,6 +38,8 @@ void ScreenModel::problem(const std::string& text) {
     changed_ = true;
 }
 
+void ScreenModel::problemOver(const std::string& text) { problem(text); }
+
 bool ScreenModel::takeChanges(ScreenContents& contents) {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (!changed_) return false;

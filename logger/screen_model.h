@@ -26,6 +26,8 @@ public:
     void reportLogFailure() override {}  // told as a problem
     void portState(const std::string& port, const std::string& state) override;
     void problem(const std::string& text) override;
+    // Takes the problem's place on the screen.
+    void problemOver(const std::string& text) override;
 
     // A copy of the contents if they changed since the last call.
     bool takeChanges(ScreenContents& contents);

@@ -176,9 +176,14 @@ void Session::handleKeys(bool& quit, bool& redraw) {
 
 void Session::switchLogging() {
     wantLogging_ = logging_ == 0;
-    if (wantLogging_ && !logFile_.usable() && !logFile_.open()) {
-        wantLogging_ = false;
-        events_.problem(fileProblem("log", logFile_));
+    if (wantLogging_ && !logFile_.usable()) {
+        const bool failed = logFile_.error() != 0;  // not only never opened
+        if (!logFile_.open()) {
+            wantLogging_ = false;
+            events_.problem(fileProblem("log", logFile_));
+        } else if (failed) {
+            events_.problemOver(fileUsableAgain("log", logFile_) + "; logging is on");
+        }
     }
     logging_ = wantLogging_ ? 1 : 0;
 }
@@ -187,12 +192,19 @@ void Session::switchLogging() {
 // failure had switched off goes on again if the log is usable now.
 void Session::reopenFiles() {
     if (wantLogging_ || logFile_.usable()) {
+        const bool failed = logFile_.error() != 0;
         const bool usable = logFile_.open();
         if (!usable) events_.problem(fileProblem("log", logFile_) + "; logging is off");
+        if (usable && failed)
+            events_.problemOver(fileUsableAgain("log", logFile_) + "; logging is on");
         logging_ = wantLogging_ && usable ? 1 : 0;
     }
-    if (!options_.readingsPath.empty() && !readingsFile_.open(kReadingsHeader))
+    if (options_.readingsPath.empty()) return;
+    const bool failed = readingsFile_.error() != 0;
+    if (!readingsFile_.open(kReadingsHeader))
         events_.problem(fileProblem("readings", readingsFile_));
+    else if (failed)
+        events_.problemOver(fileUsableAgain("readings", readingsFile_));
 }
 
 }  // namespace

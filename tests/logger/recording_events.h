@@ -14,6 +14,7 @@ public:
         lines.push_back(port + ": " + state);
     }
     void problem(const std::string& text) override { lines.push_back(text); }
+    void problemOver(const std::string& text) override { lines.push_back(text); }
 
     std::vector<std::string> lines;
 };

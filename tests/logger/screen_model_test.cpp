@@ -26,5 +26,14 @@ TEST(ScreenModelTest, ChangesAreHandedOutOnceAndKeepTheLatest) {
     EXPECT_FALSE(model.takeChanges(contents));
 }
 
+TEST(ScreenModelTest, AProblemThatIsOverTakesItsPlace) {
+    ScreenModel model;
+    ScreenContents contents;
+    model.problem("log x unusable: No space left on device; logging is off");
+    model.problemOver("log x usable again; logging is on");
+    ASSERT_TRUE(model.takeChanges(contents));
+    EXPECT_EQ(contents.problem, "log x usable again; logging is on");
+}
+
 }  // namespace
 }  // namespace tessivane

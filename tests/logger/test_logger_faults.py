@@ -47,9 +47,15 @@ class FullDiskTest(FaultTestCase):
             device.wait_exit(60)
             logger.wait_stderr(r"waiting for the device \(No such file or directory\)$")
             self.assert_idle(logger, "with both files full")
+            self.assertGreater(len(log_channels(self, log)), 0)
+            self.assertGreater(len(csv_rows(self, readings)), 0)
+            # Space freed and the files rotated away: SIGHUP takes up both again.
+            os.remove(log)
+            os.remove(readings)
+            logger.send_signal(signal.SIGHUP)
+            logger.wait_stderr(f"log {log} usable again; logging is on$")
+            logger.wait_stderr(f"readings {readings} usable again$")
             self.assertEqual(logger.stop(), 0)
-        self.assertGreater(len(log_channels(self, log)), 0)
-        self.assertGreater(len(csv_rows(self, readings)), 0)
 
 
 class UnusableLogTest(FaultTestCase):
