@@ -137,16 +137,20 @@ int Session::run() {
     return 0;
 }
 
+// Started on a terminal, with the screen or without, the program ends with
+// the terminal: nobody is watching, and the log's lock must not outlive
+// the session. Keys are read only for the screen.
 void Session::waitForTheEnd() {
+    const bool onTerminal = isatty(STDIN_FILENO);
     ScreenContents contents;
     bool shownLogging = false;
     for (bool quit = false; !quit;) {
-        pollfd inputs[] = {{signalFd_, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-        poll(inputs, screen_ ? 2 : 1, screen_ ? kRedrawMilliseconds : -1);
+        pollfd inputs[] = {{signalFd_, POLLIN, 0},
+                           {STDIN_FILENO, static_cast<short>(screen_ ? POLLIN : 0), 0}};
+        poll(inputs, onTerminal ? 2 : 1, screen_ ? kRedrawMilliseconds : -1);
         quit = handleSignals();
-        if (!screen_) continue;
-        // A terminal that hung up reads as ready for ever: nobody is watching.
         if (inputs[1].revents & (POLLHUP | POLLERR | POLLNVAL)) break;
+        if (!screen_) continue;
         bool redraw = false;
         handleKeys(quit, redraw);
         const bool logging = logging_ == 1;

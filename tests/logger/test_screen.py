@@ -4,6 +4,7 @@ port's state through a pulled cable, the keys, a terminal narrower than
 the layout that is then made larger, and one that cannot place its
 cursor."""
 
+import contextlib
 import os
 import shlex
 import signal
@@ -40,11 +41,24 @@ class Pane:
     def __enter__(self):
         self.tmux("new-session", "-d", "-x", self.size[0], "-y", self.size[1], "-c", self.cwd,
                   self.command)
+        self.pid = int(self.tmux("display", "-p", "#{pane_pid}"))
         return self
 
-    def __exit__(self, *exc):
+    def hang_up(self):
+        """Closes the pane's terminal, as closing a terminal window does."""
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True,
                        timeout=10)
+
+    def __exit__(self, *exc):
+        self.hang_up()
+        # What the pane ran ends with its terminal; whatever is left of it is
+        # stopped here (the pane's command leads a process group of its own).
+        try:
+            harness.wait_until(lambda: not running(self.pid), 5, "the pane's command to end")
+        except harness.HarnessError:
+            pass
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(self.pid, signal.SIGKILL)
 
     def text(self):
         return self.tmux("capture-pane", "-p")
@@ -109,18 +123,16 @@ class ScreenTest(unittest.TestCase):
                                    "the program to end")
                 self.assertEqual(read_file(status), b"0\n")
 
-    def test_terminal_that_hangs_up_ends_the_program(self):
-        with TemporaryFolder() as folder:
-            command = f"exec {shlex.quote(LOGGER)} --port /dev/no-such-port --no-log"
-            with Pane(command, folder) as pane:
-                pane.wait_text("Port: waiting for the device")
-                pid = int(pane.tmux("display", "-p", "#{pane_pid}"))
-                try:
-                    pane.tmux("kill-server")  # the pane's terminal closes
-                    harness.wait_until(lambda: not running(pid), 5, "the program to end")
-                finally:
-                    if running(pid):
-                        os.kill(pid, signal.SIGKILL)
+    def test_terminal_that_hangs_up_ends_the_program_with_or_without_the_screen(self):
+        logger = f"exec {shlex.quote(LOGGER)} --port /dev/no-such-port"
+        for command in (logger, f"{logger} --quiet", f"TERM=dumb {logger}"):
+            with self.subTest(command=command), TemporaryFolder() as folder:
+                with Pane(command, folder) as pane:
+                    harness.wait_until(
+                        lambda: os.path.exists(os.path.join(folder, "Tessivane.log")), 5,
+                        "the program to open its log")
+                    pane.hang_up()
+                    harness.wait_until(lambda: not running(pane.pid), 5, "the program to end")
 
     def test_narrow_terminal_cuts_the_rows_and_a_larger_one_gets_all_of_them(self):
         with TemporaryFolder() as folder:
