@@ -7,7 +7,7 @@ into their own section of docs/performance.md; nothing fails on speed.
     python3 scripts/logger_benchmark.py [--seconds S] [--rounds R] [--records N] [--no-write]
 
 Needs the native build (./scripts/test.sh or cmake --build build/native) and tmux.
-About 5 minutes."""
+About 7 minutes."""
 
 import argparse
 import contextlib
