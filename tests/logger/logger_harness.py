@@ -129,6 +129,15 @@ def read_file(path):
         return file.read()
 
 
+def line_ends(path):
+    """CR LF line ends in a file that may be missing or still being written:
+    for waits, which must not judge a line another process is writing."""
+    try:
+        return read_file(path).count(b"\r\n")
+    except FileNotFoundError:
+        return 0
+
+
 def log_channels(test, path):
     """The channels of the log's lines, after checking it holds nothing else."""
     log = read_file(path)

@@ -7,7 +7,8 @@ import re
 import signal
 import unittest
 
-from logger_harness import DEVSIM, Logger, TemporaryFolder, csv_rows, harness, log_channels
+from logger_harness import (DEVSIM, Logger, TemporaryFolder, csv_rows, harness, line_ends,
+                            log_channels)
 
 STATE = "tessivane-log: {}: "
 
@@ -70,8 +71,8 @@ class SignalsTest(unittest.TestCase):
         for sig in (signal.SIGINT, signal.SIGTERM):
             with self.subTest(signal=sig.name), TemporaryFolder() as folder:
                 logger = self.streaming(folder, "fast")
-                harness.wait_until(lambda: len(log_channels(self, os.path.join(
-                    folder, "Tessivane.log"))) > 100, 20, "rises in the log")
+                harness.wait_until(lambda: line_ends(os.path.join(folder, "Tessivane.log")) > 100,
+                                   20, "rises in the log")
                 logger.send_signal(sig)
                 status, seconds = logger.wait_exit(5)
                 self.assertEqual(status, 0)
@@ -107,7 +108,7 @@ class SignalsTest(unittest.TestCase):
             logger.send_signal(signal.SIGHUP)
             harness.wait_until(lambda: os.path.exists(log) and os.path.getsize(log) > 0, 20,
                                "rises in a new log")
-            harness.wait_until(lambda: len(csv_rows(self, readings)) > 0, 20, "a new readings file")
+            harness.wait_until(lambda: line_ends(readings) > 1, 20, "rows in a new readings file")
             self.assertEqual(logger.stop(), 0)
             for path in (log, log + ".1"):
                 self.assertGreater(len(log_channels(self, path)), 0, path)

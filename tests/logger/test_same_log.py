@@ -10,7 +10,7 @@ import time
 import unittest
 
 from logger_harness import (DEVSIM, Logger, TemporaryFolder, actual_row, csv_rows, expected_row,
-                            harness, log_channels, rise_model)
+                            harness, line_ends, log_channels, rise_model)
 import soak  # noqa: E402  (found through the harness's path)
 
 SOAK_RECORDS = 20_000
@@ -66,8 +66,7 @@ class SameLogTestCase(unittest.TestCase):
 
     def wait_rows(self, count, timeout=60.0):
         def rows():
-            with open(self.readings, "rb") as file:
-                return file.read().count(b"\r\n") - 1
+            return line_ends(self.readings) - 1  # after the header
         harness.wait_until(lambda: rows() >= count, timeout,
                            f"{count} readings rows (there are {rows()})")
 
