@@ -14,9 +14,8 @@ public:
     Recorder(Display& screen, Events& events, AppendFile& log, AppendFile* readings)
         : screen_(screen), events_(events), log_(log), readings_(readings) {}
 
-    void showIncoming(const char* recordText) override { screen_.showIncoming(recordText); }
-    void showChannel(int channel, const char* valueText) override {
-        screen_.showChannel(channel, valueText);
+    void showRecord(const char* recordText, int channel, const char* valueText) override {
+        screen_.showRecord(recordText, channel, valueText);
     }
     void reportLogFailure() override;
     void takeReading(int channel, const Value& value) override;

@@ -14,15 +14,10 @@ void copyText(char (&to)[N], const char* from) {
 
 }  // namespace
 
-void ScreenModel::showIncoming(const char* recordText) {
+void ScreenModel::showRecord(const char* recordText, int channel, const char* valueText) {
     const std::lock_guard<std::mutex> lock(mutex_);
     copyText(contents_.incoming, recordText);
-    changed_ = true;
-}
-
-void ScreenModel::showChannel(int channel, const char* valueText) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    copyText(contents_.channels[channel], valueText);
+    if (valueText != nullptr) copyText(contents_.channels[channel], valueText);
     changed_ = true;
 }
 

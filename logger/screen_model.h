@@ -21,8 +21,7 @@ struct ScreenContents {
 
 class ScreenModel : public Display, public Events {
 public:
-    void showIncoming(const char* recordText) override;
-    void showChannel(int channel, const char* valueText) override;
+    void showRecord(const char* recordText, int channel, const char* valueText) override;
     void reportLogFailure() override {}  // told as a problem
     void portState(const std::string& port, const std::string& state) override;
     void problem(const std::string& text) override;

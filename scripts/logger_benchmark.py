@@ -1,7 +1,7 @@
 """Figures for tessivane-log, each beside baselines measured in the same run
 on the same kind of stream: a plain C reader of the pty (bench/termios_reader:
 termios VMIN 17, whole records a read) and the Python reader
-(scripts/baseline_reader.py). Not a test: it prints figures and writes them
+(bench/wine/baseline_reader.py). Not a test: it prints figures and writes them
 into their own section of docs/performance.md; nothing fails on speed.
 
     python3 scripts/logger_benchmark.py [--seconds S] [--rounds R] [--records N] [--no-write]
@@ -28,7 +28,7 @@ BUILD = os.path.join(ROOT, "build", "native")
 LOGGER = os.path.join(BUILD, "logger", "tessivane-log")
 DEVSIM = os.path.join(BUILD, "tools", "devsim", "tessivane-devsim")
 C_READER = os.path.join(BUILD, "bench", "termios_reader")
-PY_READER = os.path.join(ROOT, "scripts", "baseline_reader.py")
+PY_READER = os.path.join(ROOT, "bench", "wine", "baseline_reader.py")
 REPORT = os.path.join(ROOT, "docs", "performance.md")
 HEADING = "## tessivane-log, the native Linux command"
 WARM_UP_SECONDS = 2.0
@@ -199,7 +199,7 @@ def section(rows, seconds, records, rounds):
         "the bytes, so its own times of writing give the rate; \"taken\" counts the records",
         "the reader framed (the readings file's rows for tessivane-log). The screen runs in",
         "an 80x24 tmux pane. Baselines in the same run: `bench/termios_reader` (plain C,",
-        "termios VMIN 17 VTIME 0, one read a whole framed record) and `scripts/baseline_reader.py`.",
+        "termios VMIN 17 VTIME 0, one read a whole framed record) and `bench/wine/baseline_reader.py`.",
         "",
         "| reader | processor at the line's rate | ÷ C reader | context switches/s | reads/s | records/s at full speed | taken |",
         "|---|---|---|---|---|---|---|",

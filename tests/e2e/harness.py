@@ -31,6 +31,8 @@ import tty
 import unittest
 
 POLL_SECONDS = 0.02
+WINE_FONTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                          "wine-fonts.sh")
 
 # Virtual key codes for UiDriver.key.
 VK_TAB = 0x09
@@ -191,6 +193,7 @@ class WinePrefix:
     def _boot(self):
         os.makedirs(self.path, exist_ok=True)
         self.run(["wineboot", "-i"], timeout=self.boot_timeout, wine=False)
+        self.run([WINE_FONTS, self.path], wine=False)
         self.set_user_value(r"Software\Wine\Explorer", "Desktop", "REG_SZ", "Default")
         self.set_user_value(r"Software\Wine\Explorer\Desktops", "Default", "REG_SZ",
                             self.DESKTOP_SIZE)

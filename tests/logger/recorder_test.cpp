@@ -31,9 +31,9 @@ TEST(RecorderTest, EveryReadingBecomesARowAndTheScreenSeesTheRest) {
     RecordingDisplay screen;
     RecordingEvents events;
     Recorder recorder(screen, events, log, &readings);
-    recorder.showIncoming("UTIL 99    1.00");
+    recorder.showRecord("UTIL 99    1.00", 99, nullptr);
     recorder.takeReading(99, value("   1.00", 1.0f));
-    recorder.showChannel(3, "   2.50");
+    recorder.showRecord("UTIL 03    2.50", 3, "   2.50");
     recorder.takeReading(3, value("   2.50", 2.5f));
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -42,7 +42,8 @@ TEST(RecorderTest, EveryReadingBecomesARowAndTheScreenSeesTheRest) {
                                                         "[-0-9T:.+]{29},99,\"   1.00\",1\r\n"
                                                         "[-0-9T:.+]{29},3,\"   2.50\",2.5\r\n")))
         << text.str();
-    EXPECT_EQ(screen.events, (std::vector<std::string>{"in:UTIL 99    1.00", "3:   2.50"}));
+    EXPECT_EQ(screen.events, (std::vector<std::string>{"in:UTIL 99    1.00", "in:UTIL 03    2.50",
+                                                        "3:   2.50"}));
     EXPECT_TRUE(events.lines.empty());
     std::remove(path.c_str());
 }

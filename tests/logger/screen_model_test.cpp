@@ -10,14 +10,13 @@ TEST(ScreenModelTest, ChangesAreHandedOutOnceAndKeepTheLatest) {
     ScreenContents contents;
     EXPECT_TRUE(model.takeChanges(contents)) << "the first drawing";
     EXPECT_FALSE(model.takeChanges(contents));
-    model.showIncoming("UTIL 07    1.00");
-    model.showChannel(7, "   1.00");
-    model.showIncoming("UTIL 30  1234567");
-    model.showChannel(30, "1234567");
+    model.showRecord("UTIL 07    1.00", 7, "   1.00");
+    model.showRecord("UTIL 30  1234567", 30, "1234567");
+    model.showRecord("UTIL 99    5.00", 99, nullptr);
     model.portState("/dev/ttyUSB0", "open");
     model.problem("log x unusable");
     ASSERT_TRUE(model.takeChanges(contents));
-    EXPECT_STREQ(contents.incoming, "UTIL 30  1234567");
+    EXPECT_STREQ(contents.incoming, "UTIL 99    5.00");
     EXPECT_STREQ(contents.channels[7], "   1.00");
     EXPECT_STREQ(contents.channels[30], "1234567");
     EXPECT_STREQ(contents.channels[1], "");

@@ -12,8 +12,7 @@ namespace {
 
 class NoDisplay : public Display {
 public:
-    void showIncoming(const char*) override {}
-    void showChannel(int, const char*) override {}
+    void showRecord(const char*, int, const char*) override {}
     void reportLogFailure() override {}
 };
 

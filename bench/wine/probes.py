@@ -1,5 +1,5 @@
-"""Measuring tools for scripts/performance.py, beside tests/e2e/harness.py:
-perfprobe.exe (tests/e2e/perf) under Wine, its clock mapped onto the host's
+"""Measuring tools for bench/wine/measure.py, beside tests/e2e/harness.py:
+perfprobe.exe (bench/wine/probe) under Wine, its clock mapped onto the host's
 CLOCK_MONOTONIC, the baseline reader, processor time of any process, and
 the device streams the runs play."""
 
@@ -12,13 +12,15 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
 import harness  # noqa: E402
 
 BASELINE_READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "baseline_reader.py")
 CLOCK_SAMPLES = 40
 # Before the first record: the monitor settles and a probe can hook in.
 RECORD_START_DELAY_MS = 3000
+# 17 bytes a record (a form feed and 16) at 960 bytes a second.
+LINE_RECORDS_PER_SECOND = 56.5
 
 
 # The device's stream.
@@ -300,7 +302,7 @@ class HookProbe(_LineProcess):
 
 
 class BaselineReader:
-    """scripts/baseline_reader.py on a tty, its output to a file."""
+    """baseline_reader.py on a tty, its output to a file."""
 
     def __init__(self, tty, output_path):
         self.tty = tty
