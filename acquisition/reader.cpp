@@ -61,6 +61,7 @@ void handleRecord(const ReaderEnvironment& env, ChannelTable& table, const Recor
     const bool hasBox =
         channel >= Display::kFirstChannelWithBox && channel <= Display::kLastChannelWithBox;
     env.display.showRecord(record.text, channel, hasBox ? value.text : nullptr);
+    env.display.takeReading(channel, value);
     // Numbers outside the table are shown but never tracked or logged.
     if (!ChannelTable::hasEntry(channel)) return;
     if (table.takeReading(channel, value.number) && env.logging == 1) logRise(env, channel);

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "acquisition/log_line.h"
+#include "acquisition/record.h"
 
 namespace tessivane {
 
@@ -37,6 +38,9 @@ public:
     virtual void showRecord(const char* recordText, int channel, const char* valueText) = 0;
     // The log refused a line; logging has been switched off.
     virtual void reportLogFailure() = 0;
+    // Every record's channel and value as parsed, whatever the channel, for
+    // a display that keeps them all; called after showRecord.
+    virtual void takeReading(int /*channel*/, const Value& /*value*/) {}
 };
 
 class EventLog {

@@ -1,13 +1,33 @@
 #!/bin/sh
 # Runs the monitor under Wine against the device simulator, as a user without
 # the device would try it. --first-run forgets the stored port first, so the
-# port prompt shows (pick Com1: the simulator is on COM1).
+# port prompt shows (pick Com1: the simulator is on COM1). --linux runs the
+# native command tessivane-log instead.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 jobs=$(nproc)
 
 "$root/scripts/install-deps.sh"
+
+# --linux: the native command tessivane-log on this terminal instead, against
+# the simulator on a link of its own; the log and readings go to build/run-linux.
+if [ "${1:-}" = "--linux" ]; then
+  shift
+  cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build/native" -j "$jobs" --target tessivane-devsim tessivane-log
+  run="$build/run-linux"
+  mkdir -p "$run"
+  rm -f "$run/ttySIM0"
+  "$build/native/tools/devsim/tessivane-devsim" --generate 0 --link "$run/ttySIM0" >/dev/null &
+  simulator=$!
+  trap 'kill "$simulator" 2>/dev/null' EXIT INT TERM
+  tries=0
+  while [ ! -e "$run/ttySIM0" ] && [ "$tries" -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
+  cd "$run"
+  "$build/native/logger/tessivane-log" --port ttySIM0 --readings readings.csv "$@"
+  exit
+fi
 
 cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build/native" -j "$jobs" --target tessivane-devsim

@@ -108,8 +108,13 @@ public:
         if (onIncoming) onIncoming();
     }
     void reportLogFailure() override { events.push_back("log failed"); }
+    void takeReading(int channel, const Value& value) override {
+        readings.push_back(std::to_string(channel) + "|" + value.text + "|" +
+                           std::to_string(value.number));
+    }
 
     std::vector<std::string> events;
+    std::vector<std::string> readings;
     std::function<void()> onIncoming;
 };
 

@@ -75,6 +75,13 @@ TEST_F(ReaderTest, ChannelsWithoutABoxShowOnlyTheRecord) {
     EXPECT_EQ(display.events, expected);
 }
 
+TEST_F(ReaderTest, EveryRecordsReadingIsHandedOverWhateverItsChannel) {
+    run(framed("31", " 1.5e1 ") + framed("-3", "  abc  ") + framed("  ", "   2.00") +
+        std::string("\fUT\0L 07  12", 13) + '\0' + "4.50");
+    EXPECT_EQ(display.readings, (Events{"31| 1.5e1 |15.000000", "-3|  abc  |0.000000",
+                                        "0|   2.00|2.000000", "7|12|12.000000"}));
+}
+
 TEST_F(ReaderTest, LogsRisesFromTheThirdReadingWhileLogging) {
     logging = 1;
     display.onIncoming = [this] { logging = 1; };  // the reader clears it at start

@@ -1,0 +1,76 @@
+#include "acquisition/posix/append_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tessivane {
+
+AppendFile::~AppendFile() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool AppendFile::open(const std::string& header) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    error_ = 0;
+    return openLocked(header);
+}
+
+bool AppendFile::openLocked(const std::string& header) {
+    // Without blocking: a pipe that nobody reads would hold the open, and
+    // with it the program, for ever. Writes block as usual.
+    const int fd =
+        ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) return fail(errno);
+    fd_ = fd;
+    if (fcntl(fd, F_SETFL, O_APPEND) != 0) return fail(errno);
+    // An advisory lock: a second writer of ours is refused, readers (tail
+    // -f, a spreadsheet) are not.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno);
+    struct stat status;
+    if (fstat(fd, &status) != 0) return fail(errno);
+    if (status.st_size == 0 && !header.empty()) return writeWhole(header.data(), header.size());
+    return true;
+}
+
+bool AppendFile::append(const char* bytes, size_t count) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (fd_ < 0 || error_ != 0) return false;
+    return writeWhole(bytes, count);
+}
+
+bool AppendFile::usable() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return fd_ >= 0;
+}
+
+bool AppendFile::writeWhole(const char* bytes, size_t count) {
+    const ssize_t written = write(fd_, bytes, count);
+    if (written == static_cast<ssize_t>(count)) return true;
+    if (written < 0) return fail(errno);
+    // Appending leaves the offset at the end of what was written.
+    const off_t end = lseek(fd_, 0, SEEK_CUR);
+    if (end >= written) (void)!ftruncate(fd_, end - written);
+    return fail(ENOSPC);
+}
+
+bool AppendFile::fail(int error) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    error_ = error;
+    return false;
+}
+
+std::string describeFileError(int error) {
+    if (error == EWOULDBLOCK) return "another program is writing it";
+    if (error == ENXIO) return "a pipe that nobody reads";
+    return std::strerror(error);
+}
+
+}  // namespace tessivane

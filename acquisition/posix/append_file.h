@@ -1,0 +1,52 @@
+// A file that one program appends whole lines to: created when missing,
+// locked against a second writer (readers may still read it), reopened on
+// request for log rotation. Safe to use from two threads.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+namespace tessivane {
+
+class AppendFile {
+public:
+    explicit AppendFile(std::string path) : path_(std::move(path)) {}
+    ~AppendFile();
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+
+    // Opens the path (again, if it was open): creates it when missing and
+    // takes the writer's lock. header is written first when the file is
+    // empty. Returns false, with error() set, when it is not usable.
+    bool open(const std::string& header = "");
+
+    // Writes the line in one piece. A short write (a full disk) is cut back
+    // to where the line began, so the file only ever holds whole lines.
+    // Returns false, with error() set, and refuses more lines until the
+    // next open.
+    bool append(const char* bytes, size_t count);
+
+    // Open, and no write has failed since.
+    bool usable();
+
+    // 0 while usable; else the errno that made it unusable (EWOULDBLOCK:
+    // another program holds the writer's lock).
+    int error() const { return error_; }
+    const std::string& path() const { return path_; }
+
+private:
+    bool openLocked(const std::string& header);
+    bool fail(int error);
+    bool writeWhole(const char* bytes, size_t count);
+
+    const std::string path_;
+    std::mutex mutex_;
+    int fd_ = -1;
+    std::atomic<int> error_{0};
+};
+
+// error() in words, for messages.
+std::string describeFileError(int error);
+
+}  // namespace tessivane

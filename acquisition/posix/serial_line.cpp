@@ -1,0 +1,93 @@
+#include "acquisition/posix/serial_line.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "acquisition/record.h"
+
+namespace tessivane {
+
+namespace {
+
+// A framed record: a read returns only once this many bytes are waiting,
+// so a line at 9600 baud brings the reader back about once a record rather
+// than once a byte.
+constexpr int kWakeBytes = 1 + kRecordLength;
+
+}  // namespace
+
+SerialLine::~SerialLine() { closeLine(); }
+
+LineSource::Opened SerialLine::open() {
+    if (fd_ >= 0) return Opened::Yes;
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // Opened without blocking, so that a line without carrier cannot hold
+    // the open; read blocking.
+    openError_ = fd < 0 ? errno : configure(fd);
+    if (openError_ == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        openError_ = errno;
+    if (openError_ != 0) {
+        if (fd >= 0) ::close(fd);
+        return Opened::NotNow;
+    }
+    fd_ = fd;
+    return Opened::Yes;
+}
+
+// 9600 baud, 8 data bits, no parity, one stop bit; raw input, no echo, no
+// flow control. Returns 0 or the errno (ENOTTY for a file that is no terminal).
+int SerialLine::configure(int fd) {
+    termios settings;
+    if (tcgetattr(fd, &settings) != 0) return errno;
+    settings.c_iflag &=
+        ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
+    settings.c_oflag &= ~OPOST;
+    settings.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    settings.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    settings.c_cflag |= CS8 | CREAD | CLOCAL;
+    settings.c_cc[VMIN] = kWakeBytes;
+    settings.c_cc[VTIME] = kTailMilliseconds / 100;  // in tenths of a second
+    cfsetispeed(&settings, B9600);
+    cfsetospeed(&settings, B9600);
+    return tcsetattr(fd, TCSANOW, &settings) == 0 ? 0 : errno;
+}
+
+int SerialLine::read(char* buffer, int count) {
+    if (begin_ == end_) {
+        const int filled = fill();
+        if (filled <= 0) return filled;
+    }
+    const int n = std::min(count, end_ - begin_);
+    std::memcpy(buffer, buffer_ + begin_, static_cast<size_t>(n));
+    begin_ += n;
+    return n;
+}
+
+// Waits for bytes and takes all that are there. A hung-up terminal reads as
+// end of file, a pseudo-terminal whose other end closed fails with EIO;
+// either way the device is gone and the line is closed.
+int SerialLine::fill() {
+    if (fd_ < 0) return kGone;
+    const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+    if (n > 0) {
+        begin_ = 0;
+        end_ = static_cast<int>(n);
+        return end_;
+    }
+    if (n < 0 && errno == EINTR) return 0;  // woken to look for a stop
+    closeLine();
+    return kGone;
+}
+
+void SerialLine::closeLine() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    begin_ = end_ = 0;
+}
+
+}  // namespace tessivane

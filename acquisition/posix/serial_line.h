@@ -1,0 +1,52 @@
+// The device's serial line on a terminal path (/dev/ttyUSB0, a by-id name,
+// a pseudo-terminal), set to 9600 8N1 raw and read in whole records.
+// termios rather than libserialport (which lists the ports): that library
+// opens only ports it finds in sysfs, no pseudo-terminal, and its reads
+// come back for every byte instead of once a record.
+#pragma once
+
+#include <string>
+
+#include "acquisition/reader_environment.h"
+
+namespace tessivane {
+
+class SerialLine : public LineSource {
+public:
+    // A shorter tail than a framed record is handed out once the line has
+    // been quiet this long after its last byte.
+    static constexpr int kTailMilliseconds = 200;
+
+    explicit SerialLine(std::string path) : path_(std::move(path)) {}
+    ~SerialLine() override;
+    SerialLine(const SerialLine&) = delete;
+    SerialLine& operator=(const SerialLine&) = delete;
+
+    // Yes while the line is open and well; otherwise opens the path again.
+    // Never fails for good: a missing path, a refused open or a file that
+    // is not a terminal may all be right on a later try.
+    Opened open() override;
+
+    // Hands out what arrived, buffered: one system read takes all that is
+    // waiting. On a quiet line it blocks until the thread is interrupted
+    // (interrupt.h), and then returns 0; kGone once the device hung up.
+    int read(char* buffer, int count) override;
+
+    // The errno of the last open that failed, 0 once one worked.
+    int openError() const { return openError_; }
+    const std::string& path() const { return path_; }
+
+private:
+    int configure(int fd);
+    int fill();
+    void closeLine();
+
+    const std::string path_;
+    int fd_ = -1;
+    int openError_ = 0;
+    char buffer_[4096];
+    int begin_ = 0;
+    int end_ = 0;
+};
+
+}  // namespace tessivane

@@ -1,0 +1,28 @@
+// The command line of tessivane-log.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tessivane {
+
+struct Options {
+    std::string port = "/dev/ttyUSB0";
+    std::string logPath = "Tessivane.log";
+    std::string readingsPath;  // empty: no readings file
+    bool logging = true;
+    bool quiet = false;
+    bool list = false;
+};
+
+// The options, or the exit status when the program ends here: 0 after
+// --help or --version (printed on stdout), 2 after one line on stderr that
+// says what is wrong with the arguments.
+struct Parsed {
+    std::optional<Options> options;
+    int exitStatus = 0;
+};
+
+Parsed parseOptions(int argc, const char* const argv[]);
+
+}  // namespace tessivane

@@ -1,0 +1,40 @@
+// What the screen shows, kept up to date by the reader's thread and drawn
+// by the main thread: the latest record, each channel's latest value text,
+// the port's state and the last problem.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "acquisition/reader_environment.h"
+#include "acquisition/record.h"
+#include "logger/events.h"
+
+namespace tessivane {
+
+struct ScreenContents {
+    char incoming[kRecordLength + 1] = "";
+    char channels[Display::kLastChannelWithBox + 1][kValueLength + 1] = {};
+    std::string portState;  // without the port's path, which the screen shows anyway
+    std::string problem;
+};
+
+class ScreenModel : public Display, public Events {
+public:
+    void showRecord(const char* recordText, int channel, const char* valueText) override;
+    void reportLogFailure() override {}  // told as a problem
+    void portState(const std::string& port, const std::string& state) override;
+    void problem(const std::string& text) override;
+    // Takes the problem's place on the screen.
+    void problemOver(const std::string& text) override;
+
+    // A copy of the contents if they changed since the last call.
+    bool takeChanges(ScreenContents& contents);
+
+private:
+    std::mutex mutex_;
+    ScreenContents contents_;
+    bool changed_ = true;
+};
+
+}  // namespace tessivane

@@ -1,0 +1,225 @@
+#include "logger/session.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "acquisition/posix/append_file.h"
+#include "acquisition/posix/interrupt.h"
+#include "acquisition/posix/local_clock.h"
+#include "acquisition/posix/log_file.h"
+#include "acquisition/posix/serial_line.h"
+#include "acquisition/posix/stop_event.h"
+#include "acquisition/reader.h"
+#include "logger/csv_row.h"
+#include "logger/recorder.h"
+#include "logger/screen.h"
+#include "logger/screen_model.h"
+#include "logger/signals.h"
+#include "logger/watched_line.h"
+
+namespace tessivane {
+
+namespace {
+
+// The screen is drawn at most this often.
+constexpr int kRedrawMilliseconds = 200;
+
+// The path from the root, its links followed as far as it exists.
+std::filesystem::path resolved(const std::string& path, std::error_code& error) {
+    const std::filesystem::path whole = std::filesystem::absolute(path, error);
+    return error ? whole : std::filesystem::weakly_canonical(whole, error);
+}
+
+// Two names of one file: the same path written differently, or two links
+// to a file that is there.
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error, otherError;
+    if (std::filesystem::equivalent(a, b, error)) return true;
+    const std::filesystem::path pathA = resolved(a, error);
+    const std::filesystem::path pathB = resolved(b, otherError);
+    return !error && !otherError && pathA == pathB;
+}
+
+class Session {
+public:
+    Session(const Options& options, int signalFd, bool withScreen)
+        : options_(options),
+          signalFd_(signalFd),
+          withScreen_(withScreen),
+          stderrEvents_(options.quiet),
+          events_(withScreen ? static_cast<Events&>(model_) : stderrEvents_),
+          serial_(options.port),
+          line_(serial_, events_, clock_),
+          logFile_(options.logPath),
+          log_(logFile_),
+          readingsFile_(options.readingsPath),
+          recorder_(model_, events_, logFile_,
+                    options.readingsPath.empty() ? nullptr : &readingsFile_) {}
+
+    int run();
+
+private:
+    int refuse(const std::string& problem);
+    std::string openFiles();
+    void waitForTheEnd();
+    bool handleSignals();
+    void handleKeys(bool& quit, bool& redraw);
+    void switchLogging();
+    void reopenFiles();
+
+    const Options& options_;
+    const int signalFd_;
+    const bool withScreen_;
+    std::unique_ptr<Screen> screen_;
+    ScreenModel model_;
+    StderrEvents stderrEvents_;
+    Events& events_;
+    LocalClock clock_;
+    StopEvent stop_;
+    SerialLine serial_;
+    WatchedLine line_;
+    AppendFile logFile_;
+    LogFile log_;
+    AppendFile readingsFile_;
+    Recorder recorder_;
+    std::atomic<int> logging_{0};
+    bool wantLogging_ = false;
+};
+
+// Said on standard error even with a screen: the program ends at once.
+int Session::refuse(const std::string& problem) {
+    stderrEvents_.problem(problem);
+    return 1;
+}
+
+// Returns what makes them unusable, or nothing.
+std::string Session::openFiles() {
+    wantLogging_ = options_.logging;
+    if (wantLogging_ && !logFile_.open()) return fileProblem("log", logFile_);
+    logging_ = wantLogging_ ? 1 : 0;
+    if (!options_.readingsPath.empty() && !readingsFile_.open(kReadingsHeader))
+        return fileProblem("readings", readingsFile_);
+    return "";
+}
+
+// Refusals come before the screen takes the terminal, which would hide them.
+int Session::run() {
+    // Each would hold the other off with its writer's lock.
+    if (!options_.readingsPath.empty() && sameFile(options_.logPath, options_.readingsPath))
+        return refuse("the log and the readings file are one file: " + options_.readingsPath);
+    const std::string problem = openFiles();
+    if (!problem.empty()) return refuse(problem);
+    // A path that is there but no terminal is a mistake, not a device that
+    // is away; anything else may come right, and the reader retries.
+    if (serial_.open() == LineSource::Opened::NotNow && serial_.openError() == ENOTTY)
+        return refuse(options_.port + ": not a terminal");
+    if (withScreen_ && !(screen_ = Screen::open(options_.port, options_.logPath)))
+        return refuse("cannot use this terminal for the screen (try --quiet)");
+    installInterruptHandler();
+    StopEvent readerEnded;
+    std::thread reader([this, &readerEnded] {
+        runReader({line_, recorder_, log_, clock_, logging_, stop_});
+        readerEnded.request();
+    });
+    waitForTheEnd();
+    stop_.request();
+    // The reader may be blocked in a read of a quiet line.
+    interruptUntilEnded(reader.native_handle(), readerEnded);
+    reader.join();
+    return 0;
+}
+
+// Started on a terminal, with the screen or without, the program ends with
+// the terminal: nobody is watching, and the log's lock must not outlive
+// the session. Keys are read only for the screen.
+void Session::waitForTheEnd() {
+    const bool onTerminal = isatty(STDIN_FILENO);
+    ScreenContents contents;
+    bool shownLogging = false;
+    for (bool quit = false; !quit;) {
+        pollfd inputs[] = {{signalFd_, POLLIN, 0},
+                           {STDIN_FILENO, static_cast<short>(screen_ ? POLLIN : 0), 0}};
+        poll(inputs, onTerminal ? 2 : 1, screen_ ? kRedrawMilliseconds : -1);
+        quit = handleSignals();
+        if (inputs[1].revents & (POLLHUP | POLLERR | POLLNVAL)) break;
+        if (!screen_) continue;
+        bool redraw = false;
+        handleKeys(quit, redraw);
+        const bool logging = logging_ == 1;
+        if (model_.takeChanges(contents) || logging != shownLogging || redraw)
+            screen_->draw(contents, logging);
+        shownLogging = logging;
+    }
+}
+
+// Returns whether a stop was asked for.
+bool Session::handleSignals() {
+    for (int signal = nextSignal(signalFd_); signal != 0; signal = nextSignal(signalFd_)) {
+        if (signal != SIGHUP) return true;
+        reopenFiles();
+    }
+    return false;
+}
+
+// redraw: the terminal changed its size, so all of the screen is drawn anew.
+void Session::handleKeys(bool& quit, bool& redraw) {
+    for (Screen::Key key = screen_->nextKey(); key != Screen::Key::None; key = screen_->nextKey()) {
+        if (key == Screen::Key::Quit) quit = true;
+        if (key == Screen::Key::ToggleLogging) switchLogging();
+        if (key == Screen::Key::Resized) redraw = true;
+    }
+}
+
+void Session::switchLogging() {
+    wantLogging_ = logging_ == 0;
+    if (wantLogging_ && !logFile_.usable()) {
+        const bool failed = logFile_.error() != 0;  // not only never opened
+        if (!logFile_.open()) {
+            wantLogging_ = false;
+            events_.problem(fileProblem("log", logFile_));
+        } else if (failed) {
+            events_.problemOver(fileUsableAgain("log", logFile_) + "; logging is on");
+        }
+    }
+    logging_ = wantLogging_ ? 1 : 0;
+}
+
+// For log rotation: the files are opened again by name; logging that a
+// failure had switched off goes on again if the log is usable now.
+void Session::reopenFiles() {
+    if (wantLogging_ || logFile_.usable()) {
+        const bool failed = logFile_.error() != 0;
+        const bool usable = logFile_.open();
+        if (!usable) events_.problem(fileProblem("log", logFile_) + "; logging is off");
+        if (usable && failed)
+            events_.problemOver(fileUsableAgain("log", logFile_) + "; logging is on");
+        logging_ = wantLogging_ && usable ? 1 : 0;
+    }
+    if (options_.readingsPath.empty()) return;
+    const bool failed = readingsFile_.error() != 0;
+    if (!readingsFile_.open(kReadingsHeader))
+        events_.problem(fileProblem("readings", readingsFile_));
+    else if (failed)
+        events_.problemOver(fileUsableAgain("readings", readingsFile_));
+}
+
+}  // namespace
+
+int runSession(const Options& options) {
+    const int signalFd = takeOverSignals();
+    const bool withScreen =
+        !options.quiet && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && Screen::knowsTerminal();
+    const int status = Session(options, signalFd, withScreen).run();
+    close(signalFd);
+    return status;
+}
+
+}  // namespace tessivane

@@ -1,0 +1,41 @@
+#include "logger/watched_line.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace tessivane {
+
+std::string describeOpenError(int error) {
+    if (error == ENOTTY) return "not a terminal";
+    if (error == EACCES) return "permission denied (is the user in the dialout group?)";
+    return std::strerror(error);
+}
+
+LineSource::Opened WatchedLine::open() {
+    const Opened opened = line_.open();
+    if (opened == Opened::Yes && !isOpen_) {
+        tell(wasOpen_ ? "reconnected at " + std::string(clock_.now().time) : "open");
+        isOpen_ = wasOpen_ = true;
+    } else if (opened != Opened::Yes) {
+        tell("waiting for the device (" + describeOpenError(line_.openError()) + ")");
+    }
+    return opened;
+}
+
+int WatchedLine::read(char* buffer, int count) {
+    const int n = line_.read(buffer, count);
+    if (n == kGone && isOpen_) {
+        isOpen_ = false;
+        tell("device gone");
+    }
+    return n;
+}
+
+// Each state once: a device that stays away is not told every second.
+void WatchedLine::tell(const std::string& state) {
+    if (state == told_) return;
+    told_ = state;
+    events_.portState(line_.path(), state);
+}
+
+}  // namespace tessivane

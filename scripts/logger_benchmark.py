@@ -1,0 +1,280 @@
+"""Figures for tessivane-log, each beside baselines measured in the same run
+on the same kind of stream: a plain C reader of the pty (bench/termios_reader:
+termios VMIN 17, whole records a read) and the Python reader
+(bench/wine/baseline_reader.py). Not a test: it prints figures and writes them
+into their own section of docs/performance.md; nothing fails on speed.
+
+    python3 scripts/logger_benchmark.py [--seconds S] [--rounds R] [--records N] [--no-write]
+
+Needs the native build (./scripts/test.sh or cmake --build build/native) and tmux.
+About 7 minutes."""
+
+import argparse
+import contextlib
+import os
+import platform
+import shlex
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+import harness  # noqa: E402
+
+BUILD = os.path.join(ROOT, "build", "native")
+LOGGER = os.path.join(BUILD, "logger", "tessivane-log")
+DEVSIM = os.path.join(BUILD, "tools", "devsim", "tessivane-devsim")
+C_READER = os.path.join(BUILD, "bench", "termios_reader")
+PY_READER = os.path.join(ROOT, "bench", "wine", "baseline_reader.py")
+REPORT = os.path.join(ROOT, "docs", "performance.md")
+HEADING = "## tessivane-log, the native Linux command"
+WARM_UP_SECONDS = 2.0
+
+
+def readers(tty):
+    """name -> (command, on a terminal)"""
+    return {
+        "tessivane-log, screen off": ([LOGGER, "--port", tty], False),
+        "tessivane-log, screen on": ([LOGGER, "--port", tty], True),
+        "tessivane-log, screen off, with --readings": ([LOGGER, "--port", tty, "--readings",
+                                                        "r.csv"], False),
+        # Writing nothing, as the C reader: what the log's writes cost.
+        "tessivane-log, screen off, --no-log": ([LOGGER, "--port", tty, "--no-log"], False),
+        "plain C reader (termios VMIN 17)": ([C_READER, tty], False),
+        "Python reader": ([sys.executable, PY_READER, tty], False),
+    }
+
+
+def process_figures(pid):
+    """(processor seconds, context switches, read calls) of a process, all
+    its threads. The scheduler's own count of time run is exact to the
+    nanosecond, where the tick counts of /proc/PID/stat are 10 ms steps."""
+    seconds = 0.0
+    switches = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
+            seconds += int(schedstat.read().split()[0]) / 1e9
+        with open(f"/proc/{pid}/task/{task}/status") as status:
+            for line in status:
+                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    switches += int(line.split()[1])
+    with open(f"/proc/{pid}/io") as io:
+        reads = next(int(line.split()[1]) for line in io if line.startswith("syscr:"))
+    return seconds, switches, reads
+
+
+class Reader:
+    """A reader process in folder, plain or in a tmux pane of 80x24."""
+
+    def __init__(self, command, on_terminal, folder):
+        self.command, self.on_terminal, self.folder = command, on_terminal, folder
+        self.socket = f"tessivane-bench-{os.getpid()}"
+        self.process = None
+        self.pid = None
+        self.output = os.path.join(folder, "reader.out")
+
+    def __enter__(self):
+        if self.on_terminal:
+            self.tmux("new-session", "-d", "-x", "80", "-y", "24", "-c", self.folder,
+                      "exec " + shlex.join(self.command))
+            self.pid = int(self.tmux("display", "-p", "#{pane_pid}"))
+        else:
+            with open(self.output, "wb") as out:
+                self.process = subprocess.Popen(self.command, cwd=self.folder,
+                                                stdin=subprocess.DEVNULL, stdout=out,
+                                                stderr=subprocess.DEVNULL, start_new_session=True)
+            self.pid = self.process.pid
+        return self
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+                              capture_output=True, timeout=10, check=True).stdout.decode()
+
+    def stop(self):
+        """SIGTERM, then waits for the end (bounded)."""
+        if self.process is not None:
+            harness.stop_process(self.process)
+        elif self.pid is not None:
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(self.pid, 15)
+            harness.wait_until(lambda: not os.path.exists(f"/proc/{self.pid}/task"), 10,
+                               "the reader to end")
+
+    def __exit__(self, *exc):
+        self.stop()
+        if self.on_terminal:
+            subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True,
+                           timeout=10)
+
+
+def line_rate(name, seconds):
+    """Share of a core, context switches and read calls a second while the
+    simulator sends at 9600 baud (about 56.5 records a second)."""
+    with tempfile.TemporaryDirectory(prefix="tessivane-bench-") as folder:
+        link = os.path.join(folder, "tty")
+        with harness.Simulator(DEVSIM, ["--generate", "0", "--pace", "line", "--link", link,
+                                        "--wait-open"]):
+            command, on_terminal = readers(link)[name]
+            with Reader(command, on_terminal, folder) as reader:
+                harness.wait_holds_tty(reader.pid, link, 10, name)
+                time.sleep(WARM_UP_SECONDS)
+                before = process_figures(reader.pid)
+                start = time.monotonic()
+                time.sleep(seconds)
+                after = process_figures(reader.pid)
+                elapsed = time.monotonic() - start
+    return tuple((b - a) / elapsed for a, b in zip(before, after))
+
+
+def full_speed(name, records):
+    """Records a second at full pty speed (the simulator writes as fast as
+    the reader takes the bytes), and how many the reader got."""
+    with tempfile.TemporaryDirectory(prefix="tessivane-bench-") as folder:
+        link, sent = os.path.join(folder, "tty"), os.path.join(folder, "sent")
+        command, _ = readers(link)[name]
+        with harness.Simulator(DEVSIM, ["--generate", str(records), "--seed", "1", "--pace",
+                                        "fast", "--link", link, "--wait-open", "--close",
+                                        "--sent", sent]) as device:
+            with Reader(command, False, folder) as reader:
+                device.wait_exit(600)
+                time.sleep(1.0)  # the last bytes read, the end of the line seen
+                reader.stop()
+                got = received(name, folder, reader)
+        with open(sent) as file:
+            times = [int(line.split()[0]) for line in file]
+    return (len(times) - 1) / ((times[-1] - times[0]) / 1e9), got
+
+
+def received(name, folder, reader):
+    """How many records the reader took."""
+    if name.startswith("tessivane-log"):
+        path = os.path.join(folder, "r.csv")
+        if os.path.exists(path):
+            with open(path, "rb") as file:
+                return file.read().count(b"\r\n") - 1
+        return None  # only the log: rises, not records
+    with open(reader.output, "rb") as file:
+        output = file.read()
+    return int(output) if name.startswith("plain C") else output.count(b"\n")
+
+
+def measure(seconds, records, rounds):
+    """The line's rate in rounds, every reader once a round, so that a busy
+    spell of the machine falls on all of them; the median round counts."""
+    samples = {name: [] for name in readers("tty")}
+    for _ in range(rounds):
+        for name in samples:
+            samples[name].append(line_rate(name, seconds))
+            cpu, wakeups, reads = samples[name][-1]
+            print(f"{name}: {cpu:.2%} of a core, {wakeups:.0f} context switches/s, {reads:.0f} "
+                  "reads/s at the line's rate", flush=True)
+    rows = []
+    for name in samples:
+        cpu, wakeups, reads = (statistics.median(figure) for figure in zip(*samples[name]))
+        rate, got = (None, None)
+        if not name.endswith(("screen on", "--no-log")):
+            rate, got = full_speed(name, records)
+            print(f"{name}: {rate:,.0f} records/s at full speed, {got} of {records} taken",
+                  flush=True)
+        rows.append((name, cpu, wakeups, reads, rate, got))
+    return rows
+
+
+def section(rows, seconds, records, rounds):
+    by_name = {row[0]: row for row in rows}
+    c_cpu = by_name["plain C reader (termios VMIN 17)"][1]
+    lines = [
+        HEADING, "",
+        "Measured by `scripts/logger_benchmark.py` (not a test). Processor use is the",
+        f"reader's share of one core over {seconds:.0f} s while the simulator sends at the line's",
+        "rate (`--pace line`, about 56.5 records a second; logging on unless `--no-log`),",
+        f"after a warm-up; the median of {rounds} rounds, each round measuring every reader once;",
+        "context switches are the reader's, all threads, a second (the pty wakes a waiting",
+        "reader in the kernel for every byte, whatever it waits for); reads are its read",
+        "calls a second (`syscr` of /proc/PID/io): how often it comes back to work. Full speed is",
+        f"{records:,} records at `--pace fast`: the simulator writes as fast as the reader takes",
+        "the bytes, so its own times of writing give the rate; \"taken\" counts the records",
+        "the reader framed (the readings file's rows for tessivane-log). The screen runs in",
+        "an 80x24 tmux pane. Baselines in the same run: `bench/termios_reader` (plain C,",
+        "termios VMIN 17 VTIME 0, one read a whole framed record) and `bench/wine/baseline_reader.py`.",
+        "",
+        "| reader | processor at the line's rate | ÷ C reader | context switches/s | reads/s | records/s at full speed | taken |",
+        "|---|---|---|---|---|---|---|",
+    ]
+    for name, cpu, wakeups, reads, rate, got in rows:
+        ratio = f"{cpu / c_cpu:.2f} ×" if c_cpu > 0 else "—"
+        speed = f"{rate:,.0f}" if rate else "—"
+        taken = "—" if got is None else f"{got:,} of {records:,}"
+        if rate and got is None:
+            taken = "(log only)"
+        lines.append(f"| {name} | {cpu:.3%} | {ratio} | {wakeups:.0f} | {reads:.0f} | {speed} "
+                     f"| {taken} |")
+    lines += ["", *verdicts(by_name, c_cpu, records)]
+    lines += [
+        "",
+        "Goals: screen off at most the C reader's processor use (one wake-up a record, about",
+        "57 a second, never one a byte), screen on at most twice it; at least 100,000 records",
+        "a second at full speed with nothing lost. tessivane-log reads as the C reader does",
+        "(VMIN 17, and VTIME 2 for a tail shorter than a record); a quiet line costs it no",
+        "wake-up, a stop interrupts its read. With the screen on its main thread wakes five",
+        "times a second to draw what changed; the tmux server that shows the screen is not",
+        "counted. The C reader writes nothing; so does tessivane-log with `--no-log`, and the",
+        "difference between that row and the first is what writing the log costs (a write",
+        "call for each rise, about half the records).",
+        "",
+        f"Machine: {platform.machine()}, {os.cpu_count()} cores; Linux {platform.release()};"
+        f" Python {platform.python_version()}; load average before the run "
+        f"{open('/proc/loadavg').read().split()[0]}.", "",
+    ]
+    return "\n".join(lines)
+
+
+def verdicts(by_name, c_cpu, records):
+    """One line a goal: the figure against it, met or missed."""
+    def verdict(ok):
+        return "met" if ok else "**missed**"
+    lines = []
+    for name, most in (("tessivane-log, screen off", 1.0), ("tessivane-log, screen on", 2.0)):
+        ratio = by_name[name][1] / c_cpu if c_cpu > 0 else float("inf")
+        lines.append(f"- {name}: {ratio:.2f} × the C reader's processor use (goal at most "
+                     f"{most:.0f} ×): {verdict(ratio <= most)}")
+    rate, got = by_name["tessivane-log, screen off, with --readings"][4:6]
+    lines.append(f"- full speed: {rate:,.0f} records/s, {got:,} of {records:,} taken (goal at "
+                 f"least 100,000, none lost): {verdict(rate >= 100_000 and got == records)}")
+    return lines
+
+
+def write_section(text):
+    """Replaces this section of docs/performance.md (or appends it), leaving the rest."""
+    with open(REPORT) as file:
+        report = file.read()
+    start = report.find(HEADING)
+    if start < 0:
+        report = report.rstrip("\n") + "\n\n" + text
+    else:
+        end = report.find("\n## ", start + len(HEADING))
+        report = report[:start] + text + (report[end + 1:] if end >= 0 else "")
+    with open(REPORT, "w") as file:
+        file.write(report)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--seconds", type=float, default=15.0)
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--records", type=int, default=300_000)
+    parser.add_argument("--no-write", action="store_true", help="only print the figures")
+    args = parser.parse_args()
+    rows = measure(args.seconds, args.records, args.rounds)
+    text = section(rows, args.seconds, args.records, args.rounds)
+    print("\n" + text)
+    if not args.no_write:
+        write_section(text)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,159 @@
+#include "acquisition/posix/serial_line.h"
+
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "acquisition/posix/interrupt.h"
+#include "acquisition/posix/stop_event.h"
+#include "milliseconds_since.h"
+#include "pty_pair.h"
+
+namespace tessivane {
+namespace {
+
+using Clock = SteadyClock;
+
+// Bounds the blocking reads of a test: once the time is up, the test's
+// thread is interrupted until the test ends, so that every read returns.
+class ReadDeadline {
+public:
+    explicit ReadDeadline(int milliseconds) : test_(pthread_self()) {
+        installInterruptHandler();
+        watchdog_ = std::thread([this, milliseconds] {
+            if (!over_.waitFor(milliseconds)) interruptUntilEnded(test_, over_);
+        });
+    }
+    ~ReadDeadline() {
+        over_.request();
+        watchdog_.join();
+    }
+
+private:
+    const pthread_t test_;
+    StopEvent over_;
+    std::thread watchdog_;
+};
+
+// A line opened on a pseudo-terminal of the test's own; no read of the
+// test blocks longer than five seconds.
+class OpenSerialLineTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(line.open(), LineSource::Opened::Yes); }
+
+    PtyPair pty;
+    SerialLine line{pty.path()};
+    const ReadDeadline deadline{5000};
+};
+
+std::string readAll(SerialLine& line, int count) {
+    std::string got;
+    char buffer[64];
+    for (int tries = 0; static_cast<int>(got.size()) < count && tries < 20; ++tries) {
+        const int n = line.read(buffer, std::min<int>(count - static_cast<int>(got.size()), 64));
+        if (n > 0) got.append(buffer, static_cast<size_t>(n));
+    }
+    return got;
+}
+
+TEST_F(OpenSerialLineTest, SetsTheLineTo9600EightNoParityOneStopRawWithoutFlowControl) {
+    termios settings;
+    ASSERT_EQ(tcgetattr(pty.slave(), &settings), 0);
+    EXPECT_EQ(cfgetispeed(&settings), B9600);
+    EXPECT_EQ(cfgetospeed(&settings), B9600);
+    EXPECT_EQ(settings.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(settings.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(settings.c_iflag & (IXON | IXOFF | ICRNL | ISTRIP), 0u);
+    EXPECT_EQ(settings.c_lflag & (ECHO | ICANON | ISIG), 0u);
+}
+
+TEST_F(OpenSerialLineTest, HandsOutEveryByteAsSentWhateverTheReadSizes) {
+    const char sent[] = "\f\r\n\x11\x13\x03\x7f\xff\0UTIL 07  12.50";
+    const std::string bytes(sent, sizeof sent - 1);  // with the NUL inside
+    pty.send(bytes);
+    std::string got;
+    char byte;
+    while (got.size() < 9 && line.read(&byte, 1) == 1) got += byte;
+    got += readAll(line, static_cast<int>(bytes.size() - got.size()));
+    EXPECT_EQ(got, bytes);
+}
+
+TEST_F(OpenSerialLineTest, QuietLineHoldsTheReadUntilItsThreadIsInterruptedAndStaysOpen) {
+    char buffer[16];
+    {
+        const ReadDeadline soon(300);
+        const Clock::time_point start = Clock::now();
+        EXPECT_EQ(line.read(buffer, 16), 0);
+        EXPECT_GE(millisecondsSince(start), 290);
+    }
+    pty.send("abc");
+    EXPECT_EQ(readAll(line, 3), "abc");
+}
+
+TEST_F(OpenSerialLineTest, ShortTailIsHandedOutOnceTheLineIsQuiet) {
+    pty.send("\fUTIL");
+    EXPECT_EQ(readAll(line, 5), "\fUTIL");
+}
+
+// One read, one return to the program, for each framed record, however
+// the terminal receives its bytes.
+TEST_F(OpenSerialLineTest, RecordSentInPartsComesInOneRead) {
+    const std::string record = "\fUTIL 07  12.50  ";
+    ASSERT_EQ(record.size(), 17u);
+    pty.send(record.substr(0, 6));
+    std::thread rest([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        pty.send(record.substr(6));
+    });
+    char buffer[64];
+    const int n = line.read(buffer, sizeof buffer);
+    rest.join();
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max(n, 0))), record);
+}
+
+TEST_F(OpenSerialLineTest, PulledCableIsGoneAfterTheBytesSentBeforeAndOpensAgainLater) {
+    pty.releaseSlave();
+    pty.send("last");
+    EXPECT_EQ(readAll(line, 4), "last");
+    pty.closeMaster();
+    char buffer[4];
+    EXPECT_EQ(line.read(buffer, 4), LineSource::kGone);
+    EXPECT_EQ(line.read(buffer, 4), LineSource::kGone);
+    PtyPair replugged;
+    SerialLine again(replugged.path());
+    EXPECT_EQ(again.open(), LineSource::Opened::Yes);
+}
+
+TEST(SerialLineTest, OpenFailuresMayComeRightAndTellWhy) {
+    const std::string plainFile = testing::TempDir() + "serial_line_plain_file";
+    std::ofstream(plainFile) << "not a terminal";
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        {"/dev/no-such-tessivane-port", ENOENT},
+        {plainFile, ENOTTY},
+    };
+    for (const auto& c : cases) {
+        SerialLine line(c.path);
+        EXPECT_EQ(line.open(), LineSource::Opened::NotNow) << c.path;
+        EXPECT_EQ(line.openError(), c.error) << c.path;
+        char buffer[1];
+        EXPECT_EQ(line.read(buffer, 1), LineSource::kGone) << c.path;
+    }
+    std::remove(plainFile.c_str());
+}
+
+TEST_F(OpenSerialLineTest, OpenLineIsNotOpenedAgain) {
+    pty.send("abc");
+    ASSERT_EQ(readAll(line, 1), "a");
+    ASSERT_EQ(line.open(), LineSource::Opened::Yes);
+    EXPECT_EQ(readAll(line, 2), "bc");
+}
+
+}  // namespace
+}  // namespace tessivane

@@ -1,0 +1,189 @@
+"""Harness for the end-to-end tests of tessivane-log: the program as a
+process of its own on a line the test controls (the device simulator or a
+pty the test writes to), its standard error lines, its files.
+
+Reuses the monitor's harness (tests/e2e/harness.py: Simulator, RawLine,
+waits, stopping processes) and the independent model of the rise rules.
+Every wait is bounded; every process started is stopped in __exit__."""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+
+import harness  # noqa: E402,F401  (re-exported for the tests)
+import rise_model  # noqa: E402,F401
+
+LOGGER = os.path.abspath(os.environ.get("TESSIVANE_LOG", "tessivane-log"))
+DEVSIM = os.path.abspath(os.environ.get("TESSIVANE_DEVSIM", "tessivane-devsim"))
+MANUAL = os.path.join(HERE, "..", "..", "docs", "tessivane-log.1")
+
+LOG_LINE = re.compile(rb"(\d\d) \d\d:\d\d:\d\d \d\d/\d\d/\d\d\r\n")
+CSV_ROW = re.compile(rb'(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d),(-?\d+),'
+                     rb'"((?:[^"]|"")*)",([^,\r\n]*)\r\n')
+CSV_HEADER = b"time,channel,value_text,value\r\n"
+# The number rules: after white space and a sign, a digit or a point and a digit.
+HOLDS_NUMBER = re.compile(rb"[ \t\n\v\f\r]*[+-]?(\d|\.\d)")
+
+
+def record(channel, value, head="UTIL "):
+    """A framed record: form feed and 16 bytes."""
+    text = f"{head}{channel}  {value}".encode("latin-1")
+    assert len(text) == 16, text
+    return b"\x0c" + text
+
+
+class Logger:
+    """tessivane-log started with args in cwd, standard input from nowhere
+    (so no screen), standard error to a file read by stderr_lines()."""
+
+    def __init__(self, args, cwd, user=None):
+        """user: (uid, gid) to run as, for tests of permissions as root."""
+        self.command = [LOGGER, *args]
+        self.cwd = cwd
+        self.user = user
+        self.process = None
+        self._stderr = None
+
+    def __enter__(self):
+        self._stderr = tempfile.TemporaryFile()
+        preexec = None
+        if self.user:
+            uid, gid = self.user
+
+            def preexec():
+                os.setgroups([])
+                os.setgid(gid)
+                os.setuid(uid)
+        self.process = subprocess.Popen(self.command, cwd=self.cwd, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=self._stderr,
+                                        start_new_session=True, preexec_fn=preexec)
+        return self
+
+    def __exit__(self, *exc):
+        if self.process is not None:
+            harness.stop_process(self.process)
+        if self._stderr is not None:
+            self._stderr.close()
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def stderr_lines(self):
+        self._stderr.seek(0)
+        return self._stderr.read().decode(errors="replace").splitlines()
+
+    def wait_stderr(self, pattern, timeout=10.0):
+        """The first standard error line that matches the regex pattern."""
+        def found():
+            return next((line for line in self.stderr_lines() if re.search(pattern, line)), None)
+        try:
+            return harness.wait_until(found, timeout, f"a standard error line like {pattern!r}")
+        except harness.HarnessError as error:
+            raise harness.HarnessError(f"{error}; there are {self.stderr_lines()}") from None
+
+    def wait_holds(self, tty, timeout=10.0):
+        harness.wait_holds_tty(self.pid, tty, timeout, "tessivane-log")
+
+    def send_signal(self, number):
+        os.kill(self.pid, number)
+
+    def wait_exit(self, timeout=10.0):
+        """(exit status, seconds from this call until the process ended)."""
+        start = time.monotonic()
+        try:
+            status = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise harness.HarnessError(f"tessivane-log did not end within {timeout} s") from None
+        return status, time.monotonic() - start
+
+    def stop(self, sig=signal.SIGTERM):
+        """Asks it to end; returns the exit status once it has."""
+        self.send_signal(sig)
+        return self.wait_exit()[0]
+
+    def cpu_share(self, seconds):
+        """Its share of a core over the next seconds."""
+        start_cpu, start = harness.cpu_seconds(self.pid), time.monotonic()
+        time.sleep(seconds)
+        return (harness.cpu_seconds(self.pid) - start_cpu) / (time.monotonic() - start)
+
+
+def run_command(args, timeout=10.0, cwd=None):
+    """Runs tessivane-log to its end: (status, stdout, stderr)."""
+    result = subprocess.run([LOGGER, *args], cwd=cwd, stdin=subprocess.DEVNULL,
+                            capture_output=True, timeout=timeout)
+    return result.returncode, result.stdout.decode(), result.stderr.decode()
+
+
+def read_file(path):
+    with open(path, "rb") as file:
+        return file.read()
+
+
+def line_ends(path):
+    """CR LF line ends in a file that may be missing or still being written:
+    for waits, which must not judge a line another process is writing."""
+    try:
+        return read_file(path).count(b"\r\n")
+    except FileNotFoundError:
+        return 0
+
+
+def log_channels(test, path):
+    """The channels of the log's lines, after checking it holds nothing else."""
+    log = read_file(path)
+    lines = LOG_LINE.findall(log)
+    test.assertEqual(len(lines) * 22, len(log), "the log holds only whole lines")
+    return [int(channel) for channel in lines]
+
+
+def csv_rows(test, path):
+    """The readings file's rows as (time, channel, value_text, value) bytes,
+    after checking its header and that it holds nothing but whole rows."""
+    data = read_file(path)
+    test.assertTrue(data.startswith(CSV_HEADER), data[:80])
+    body = data[len(CSV_HEADER):]
+    rows = CSV_ROW.findall(body)
+    test.assertEqual(b"".join(_row_bytes(r) for r in rows), body, "only whole rows")
+    return rows
+
+
+def _row_bytes(row):
+    time_text, channel, text, value = row
+    return time_text + b"," + channel + b',"' + text + b'",' + value + b"\r\n"
+
+
+def expected_row(framed):
+    """(channel, value_text, value) as the readings file should hold them
+    for a record of 16 bytes, by the model's rules."""
+    channel = rise_model.parse_channel(framed)
+    text = rise_model.c_string(framed[rise_model.VALUE_FIELD])
+    value = rise_model.parse_value(framed) if HOLDS_NUMBER.match(text) else None
+    return channel, text, value
+
+
+def actual_row(row):
+    _, channel, text, value = row
+    # The shortest text of a 32-bit float reads back to it once rounded to one.
+    number = rise_model.to_float32(float(value)) if value else None
+    return int(channel), text.replace(b'""', b'"'), number
+
+
+class TemporaryFolder:
+    """A folder for one test's files, removed at the end."""
+
+    def __enter__(self):
+        self.path = tempfile.mkdtemp(prefix="tessivane-log-test-")
+        return self.path
+
+    def __exit__(self, *exc):
+        subprocess.run(["rm", "-rf", self.path], check=False)

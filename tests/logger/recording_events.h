@@ -1,0 +1,22 @@
+// Events kept as lines, for tests: "PORT: STATE" and the problems as told.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "logger/events.h"
+
+namespace tessivane {
+
+class RecordingEvents : public Events {
+public:
+    void portState(const std::string& port, const std::string& state) override {
+        lines.push_back(port + ": " + state);
+    }
+    void problem(const std::string& text) override { lines.push_back(text); }
+    void problemOver(const std::string& text) override { lines.push_back(text); }
+
+    std::vector<std::string> lines;
+};
+
+}  // namespace tessivane

@@ -1,0 +1,56 @@
+"""The command line: help, version, the port list, bad arguments, and the
+manual page that describes the same options."""
+
+import os
+import re
+import subprocess
+import unittest
+
+from logger_harness import MANUAL, run_command
+
+OPTIONS = ["--port", "--log", "--readings", "--no-log", "--quiet", "--list", "--help",
+           "--version"]
+
+
+class CommandLineTest(unittest.TestCase):
+    def test_help_names_every_option_and_ends_with_zero(self):
+        for flag in ("--help", "-h"):
+            status, out, error = run_command([flag])
+            self.assertEqual((status, error), (0, ""))
+            for option in OPTIONS:
+                self.assertIn(option, out)
+
+    def test_version(self):
+        self.assertEqual(run_command(["--version"]), (0, "tessivane-log 1.0\n", ""))
+
+    def test_bad_arguments_give_two_and_one_line(self):
+        for args in (["--bogus"], ["stray"], ["--port"], ["--quiet=maybe"]):
+            status, out, error = run_command(args)
+            self.assertEqual(status, 2, args)
+            self.assertEqual(out, "", args)
+            self.assertRegex(error, r"^tessivane-log: [^\n]+\n$", args)
+
+    def test_list_shows_each_port_with_its_details_indented(self):
+        status, out, error = run_command(["--list"])
+        self.assertEqual((status, error), (0, ""))
+        print("\n" + out)
+        for line in out.splitlines():
+            self.assertRegex(line, r"^(/dev/\S+  .+|    (/dev/serial/\S+|usb [0-9a-f]{4}:.*))$")
+
+
+class ManualPageTest(unittest.TestCase):
+    def test_renders_without_warnings_and_covers_every_option(self):
+        result = subprocess.run(["man", "--warnings", "-l", MANUAL], capture_output=True,
+                                timeout=30, env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8",
+                                                     MANPAGER="cat", PAGER="cat"))
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stderr.decode(), "")
+        text = re.sub(r".\x08", "", result.stdout.decode())
+        for option in OPTIONS:
+            self.assertIn(option, text.replace("‐", "-"))
+        for section in ("SYNOPSIS", "OPTIONS", "FILES", "SIGNALS", "EXIT STATUS"):
+            self.assertIn(section, text)
+
+
+if __name__ == "__main__":
+    unittest.main()

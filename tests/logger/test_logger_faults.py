@@ -1,0 +1,153 @@
+"""What tessivane-log meets in the field: a full disk, a log another
+instance holds, a folder it may not write, a path that is no terminal, a
+device that floods without form feeds, a device that is not there. Each
+gives a clear message, loses no whole line, and never spins."""
+
+import os
+import signal
+import subprocess
+import unittest
+
+from logger_harness import (DEVSIM, Logger, TemporaryFolder, csv_rows, harness,
+                            log_channels, read_file, record, run_command)
+
+IDLE_CPU_LIMIT = 0.05
+IDLE_SECONDS = 2.0
+NOBODY = (65534, 65534)
+
+
+class FaultTestCase(unittest.TestCase):
+    def setUp(self):
+        self.folder = self.enterContext(TemporaryFolder())
+
+    def assert_idle(self, logger, what):
+        share = logger.cpu_share(IDLE_SECONDS)
+        print(f"\n{self.id()}: {what}: {share:.2%} of a core")
+        self.assertLess(share, IDLE_CPU_LIMIT, what)
+
+
+class FullDiskTest(FaultTestCase):
+    def test_both_files_on_a_full_disk_keep_whole_lines(self):
+        disk = os.path.join(self.folder, "disk")
+        os.mkdir(disk)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=128k", "tmpfs", disk],
+                                 capture_output=True)
+        if mounted.returncode != 0:
+            self.skipTest(f"cannot mount a small tmpfs here: {mounted.stderr.decode().strip()}")
+        self.addCleanup(subprocess.run, ["umount", "-l", disk], check=False)
+        log, readings = os.path.join(disk, "Tessivane.log"), os.path.join(disk, "r.csv")
+        link = os.path.join(self.folder, "tty")  # see test_same_log: never a reused pty
+        with harness.Simulator(DEVSIM, ["--generate", "200000", "--seed", "5", "--pace", "fast",
+                                        "--link", link, "--wait-open", "--close"]) as device, \
+                Logger(["--port", link, "--log", log, "--readings", readings],
+                       self.folder) as logger:
+            logger.wait_stderr(f"readings {readings} unusable: No space left on device$", 30)
+            logger.wait_stderr(
+                f"log {log} unusable: No space left on device; logging is off$", 30)
+            device.wait_exit(60)
+            logger.wait_stderr(r"waiting for the device \(No such file or directory\)$")
+            self.assert_idle(logger, "with both files full")
+            self.assertGreater(len(log_channels(self, log)), 0)
+            self.assertGreater(len(csv_rows(self, readings)), 0)
+            # Space freed and the files rotated away: SIGHUP takes up both again.
+            os.remove(log)
+            os.remove(readings)
+            logger.send_signal(signal.SIGHUP)
+            logger.wait_stderr(f"log {log} usable again; logging is on$")
+            logger.wait_stderr(f"readings {readings} usable again$")
+            self.assertEqual(logger.stop(), 0)
+
+
+class UnusableLogTest(FaultTestCase):
+    def test_log_held_by_a_second_instance(self):
+        with Logger(["--port", "/dev/no-such-port"], self.folder) as first:
+            first.wait_stderr("waiting for the device")
+            status, _, error = run_command(["--port", "/dev/no-such-port"], cwd=self.folder)
+            self.assertEqual(status, 1)
+            self.assertEqual(error, "tessivane-log: log Tessivane.log unusable: "
+                                    "another program is writing it\n")
+            self.assertEqual(read_file(os.path.join(self.folder, "Tessivane.log")), b"",
+                             "others may still read it")
+            self.assertIsNone(first.process.poll(), "the first goes on")
+            self.assertEqual(first.stop(), 0)
+
+    def test_readings_held_by_a_second_instance(self):
+        with Logger(["--port", "/dev/no-such-port", "--no-log", "--readings", "r.csv"],
+                    self.folder) as first:
+            first.wait_stderr("waiting for the device")
+            status, _, error = run_command(["--port", "/dev/no-such-port", "--log", "other.log",
+                                            "--readings", "r.csv"], cwd=self.folder)
+            self.assertEqual((status, error), (1, "tessivane-log: readings r.csv unusable: "
+                                                  "another program is writing it\n"))
+            self.assertEqual(first.stop(), 0)
+
+    def test_log_and_readings_named_as_one_file(self):
+        open(os.path.join(self.folder, "kept.log"), "w").close()
+        os.link(os.path.join(self.folder, "kept.log"), os.path.join(self.folder, "also.csv"))
+        for args, named in ((["--readings", "Tessivane.log"], "Tessivane.log"),
+                            (["--log", "a.log", "--readings", "./a.log"], "./a.log"),
+                            (["--no-log", "--readings", "Tessivane.log"], "Tessivane.log"),
+                            (["--log", "kept.log", "--readings", "also.csv"], "also.csv")):
+            with self.subTest(args=args):
+                status, _, error = run_command(["--port", "/dev/no-such-port", *args],
+                                               cwd=self.folder)
+                self.assertEqual((status, error), (1, "tessivane-log: the log and the readings "
+                                                      f"file are one file: {named}\n"))
+
+    def test_folder_not_writable(self):
+        os.chmod(self.folder, 0o555)
+        user = NOBODY if os.geteuid() == 0 else None  # root writes anywhere
+        with Logger(["--port", "/dev/no-such-port"], self.folder, user=user) as logger:
+            status, _ = logger.wait_exit()
+            self.assertEqual(status, 1)
+            self.assertEqual(logger.stderr_lines(),
+                             ["tessivane-log: log Tessivane.log unusable: Permission denied"])
+
+    def test_log_name_taken_by_a_pipe_that_nobody_reads(self):
+        os.mkfifo(os.path.join(self.folder, "Tessivane.log"))
+        status, _, error = run_command(["--port", "/dev/no-such-port"], cwd=self.folder)
+        self.assertEqual((status, error), (1, "tessivane-log: log Tessivane.log unusable: "
+                                              "a pipe that nobody reads\n"))
+
+    def test_log_name_taken_by_a_folder(self):
+        os.mkdir(os.path.join(self.folder, "Tessivane.log"))
+        status, _, error = run_command(["--port", "/dev/no-such-port"], cwd=self.folder)
+        self.assertEqual((status, error),
+                         (1, "tessivane-log: log Tessivane.log unusable: Is a directory\n"))
+
+
+class PortTest(FaultTestCase):
+    def test_path_that_is_not_a_terminal(self):
+        plain = os.path.join(self.folder, "plain")
+        open(plain, "w").close()
+        for path in (plain, "/dev/null"):
+            status, _, error = run_command(["--port", path, "--no-log"], cwd=self.folder)
+            self.assertEqual((status, error), (1, f"tessivane-log: {path}: not a terminal\n"))
+
+    def test_device_not_there_is_waited_for_without_using_the_processor(self):
+        with Logger(["--port", os.path.join(self.folder, "ttyUSB9")], self.folder) as logger:
+            logger.wait_stderr(r"waiting for the device \(No such file or directory\)$")
+            self.assert_idle(logger, "waiting for the device")
+            logger.send_signal(signal.SIGTERM)
+            status, seconds = logger.wait_exit(5)
+            self.assertEqual(status, 0)
+            self.assertLess(seconds, 1.0)
+
+    def test_flood_without_form_feeds(self):
+        flood = bytes(b for b in range(256) if b != 0x0C) * 16384  # about 4 MB
+        last = record("17", "END9042")
+        with harness.RawLine() as line, \
+                Logger(["--port", line.tty, "--readings", "r.csv"], self.folder) as logger:
+            line.wait_open()
+            line.write(flood + last + b" " * 20, timeout=60)
+            readings = os.path.join(self.folder, "r.csv")
+            harness.wait_until(lambda: b"END9042" in read_file(readings), 30, "the last record")
+            self.assert_idle(logger, f"after {len(flood)} bytes without a form feed")
+            self.assertEqual(logger.stop(), 0)
+        rows = csv_rows(self, readings)
+        self.assertEqual([(row[1], row[2]) for row in rows], [(b"17", b"END9042")])
+        self.assertEqual(read_file(os.path.join(self.folder, "Tessivane.log")), b"")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,58 @@
+#include "logger/watched_line.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "../acquisition/fake_ports.h"
+#include "recording_events.h"
+#include "../acquisition/posix/pty_pair.h"
+
+namespace tessivane {
+namespace {
+
+// The device's name is a link, as a by-id name is: gone while unplugged,
+// pointing at a new terminal when plugged in again.
+TEST(WatchedLineTest, TellsEachChangeOfTheLineOnce) {
+    const std::string link = testing::TempDir() + "watched_line_device";
+    std::remove(link.c_str());
+    SerialLine serial(link);
+    RecordingEvents events;
+    FixedClock clock;
+    WatchedLine line(serial, events, clock);
+    char buffer[8];
+
+    EXPECT_EQ(line.open(), LineSource::Opened::NotNow);
+    EXPECT_EQ(line.open(), LineSource::Opened::NotNow);
+    auto first = std::make_unique<PtyPair>();
+    ASSERT_EQ(symlink(first->path().c_str(), link.c_str()), 0);
+    EXPECT_EQ(line.open(), LineSource::Opened::Yes);
+    EXPECT_EQ(line.open(), LineSource::Opened::Yes);
+    first->closeMaster();
+    std::remove(link.c_str());
+    EXPECT_EQ(line.read(buffer, 8), LineSource::kGone);
+    EXPECT_EQ(line.read(buffer, 8), LineSource::kGone);
+    EXPECT_EQ(line.open(), LineSource::Opened::NotNow);
+    PtyPair second;
+    ASSERT_EQ(symlink(second.path().c_str(), link.c_str()), 0);
+    EXPECT_EQ(line.open(), LineSource::Opened::Yes);
+    std::remove(link.c_str());
+
+    const std::string at = link + ": ";
+    EXPECT_EQ(events.lines,
+              (std::vector<std::string>{at + "waiting for the device (No such file or directory)",
+                                        at + "open", at + "device gone",
+                                        at + "waiting for the device (No such file or directory)",
+                                        at + "reconnected at 14:03:09"}));
+}
+
+TEST(WatchedLineTest, OpenFailuresInWords) {
+    EXPECT_EQ(describeOpenError(ENOTTY), "not a terminal");
+    EXPECT_EQ(describeOpenError(EACCES), "permission denied (is the user in the dialout group?)");
+    EXPECT_EQ(describeOpenError(ENOENT), "No such file or directory");
+}
+
+}  // namespace
+}  // namespace tessivane
