@@ -9,7 +9,7 @@
 
 #include "acquisition/reader.h"
 #include "acquisition/record.h"
-#include "fake_ports.h"
+#include "tests/fakes/fake_ports.h"
 
 namespace {
 
