@@ -20,10 +20,9 @@ from dataclasses import dataclass
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import harness  # noqa: E402
+from harness import IDC_INCOMING, IDC_START_LOGGING, IDC_STOP_LOGGING, IDOK, PORT_KEY  # noqa: E402
 import rise_model  # noqa: E402
 
-PORT_KEY = r"Software\Tessivane\Tessivane\Tessivane"
-IDOK, IDC_INCOMING, IDC_START, IDC_STOP = 1, 1002, 1033, 1034
 LOG_LINE = re.compile(rb"(\d\d) \d\d:\d\d:\d\d \d\d/\d\d/\d\d\r\n")
 
 FINAL_RECORD = b"DONE 99    FINAL"
@@ -157,7 +156,7 @@ def stream_through(monitor, ui, line, stream):
     seconds the stream took and the memory samples."""
     window = ui.find("Tessivane", IDC_INCOMING, timeout=20)
     line.wait_open()
-    ui.click(window, IDC_START)
+    ui.click(window, IDC_START_LOGGING)
     started = time.monotonic()
     rss = []
     size = len(stream) // SAMPLES + 1
@@ -169,7 +168,7 @@ def stream_through(monitor, ui, line, stream):
                        "the window to show the final record")
     seconds = time.monotonic() - started
     rss.append(monitor.rss_kib())
-    ui.click(window, IDC_STOP)
+    ui.click(window, IDC_STOP_LOGGING)
     ui.click(window, IDOK)
     monitor.wait_exit(10)
     return seconds, rss

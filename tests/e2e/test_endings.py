@@ -76,7 +76,7 @@ class Endings:
             if self.streaming and run == REPETITIONS - 1:
                 self.wait_for_fresh_records()
             if self.logging_half_the_time and run % 2:
-                ui.click(window, test_monitor.IDC_START)
+                ui.click(window, test_monitor.IDC_START_LOGGING)
                 if self.streaming:
                     self.wait_for_log_lines()
             started = time.monotonic()

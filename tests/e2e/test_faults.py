@@ -11,7 +11,7 @@ import time
 import unittest
 
 import harness
-from test_monitor import (IDC_INCOMING, IDC_START, IDC_STOP, IDOK, LOG_LINE, LOGGING, MONITOR,
+from test_monitor import (IDC_INCOMING, IDC_START_LOGGING, IDC_STOP_LOGGING, IDOK, LOG_LINE, LOGGING, MONITOR,
                           NOT_LOGGING, PORT_KEY, UIDRIVER, MonitorTestCase, channel_box, record)
 
 # A reader that waits uses next to nothing; one that spins uses a whole core.
@@ -43,7 +43,7 @@ class FaultTestCase(MonitorTestCase):
             with self.running() as (monitor, ui):
                 window = self.main_window(ui)
                 line.wait_open()
-                ui.click(window, IDC_START)
+                ui.click(window, IDC_START_LOGGING)
                 yield line, monitor, ui, window
 
     def log_path(self):
@@ -71,9 +71,9 @@ class FaultTestCase(MonitorTestCase):
 
     def assert_switches_logging_and_quits(self, monitor, ui, window):
         self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
-        ui.click(window, IDC_START)
+        ui.click(window, IDC_START_LOGGING)
         self.assertEqual(self.button_states(ui, window), LOGGING)
-        ui.click(window, IDC_STOP)
+        ui.click(window, IDC_STOP_LOGGING)
         self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
         self.assert_no_box(ui, window)
         ui.click(window, IDOK)
@@ -117,7 +117,7 @@ class PulledCableTest(FaultTestCase):
             time.sleep(SETTLE_SECONDS)
             self.assertTrue(monitor.is_running())
             self.assertEqual(self.button_states(ui, window), LOGGING)
-            ui.click(window, IDC_STOP)
+            ui.click(window, IDC_STOP_LOGGING)
             self.assert_idle(monitor, "after the cable was pulled")
             self.assert_switches_logging_and_quits(monitor, ui, window)
         # The first two readings of a channel are never rises.
@@ -145,23 +145,14 @@ class StoredPortTest(FaultTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.line = harness.RawLine().__enter__()
-        try:
-            cls.prefix.map_com(1, cls.line.tty)
-            cls.prefix.map_com(6, "/dev/tessivane-no-such-device")
-        except BaseException:
-            cls.tearDownClass()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.line.__exit__(None, None, None)
-        super().tearDownClass()
+        cls.line = cls.enterClassContext(harness.RawLine())
+        cls.prefix.map_com(1, cls.line.tty)
+        cls.prefix.map_com(6, "/dev/tessivane-no-such-device")
 
     def test_no_port_opens_and_the_program_stays_usable(self):
         for value_type, value, what, prompts in STORED_PORTS:
             with self.subTest(what, value=value):
-                self.prefix.delete_user_key(r"Software\Tessivane")
+                self.prefix.delete_user_key(harness.COMPANY_KEY)
                 if value_type == "REG_DWORD":
                     self.store_port(value)
                 else:
@@ -218,7 +209,7 @@ class UnopenableLogTest(FaultTestCase):
             window = self.main_window(ui)
             for press in range(2):
                 with self.subTest(press=press):
-                    self.assertEqual(ui.click(window, IDC_START), "modal")
+                    self.assertEqual(ui.click(window, IDC_START_LOGGING), "modal")
                     message = ui.answer_box("Tessivane", "OK")
                     self.assertIn(f"File: {path}\n", message)
                     reason = message.split("Reason: ", 1)[-1]
@@ -244,7 +235,7 @@ class SecondInstanceTest(FaultTestCase):
                     device.send(f"record {record('04', value)}")
                     self.wait_text(ui, window, IDC_INCOMING, record("04", value))
 
-                ui.click(window, IDC_START)
+                ui.click(window, IDC_START_LOGGING)
                 reading("1.0")
                 reading("2.0")  # the first two readings are never rises
                 # Windows refuses a second open of a COM port; Wine lets a second
@@ -257,7 +248,7 @@ class SecondInstanceTest(FaultTestCase):
                                       if w.caption == "Tessivane" and w.hwnd != window), None),
                         20, "the second window")
                     reading("3.0")
-                    self.assertEqual(ui.click(second_window, IDC_START), "modal")
+                    self.assertEqual(ui.click(second_window, IDC_START_LOGGING), "modal")
                     self.assertIn(f"File: {path}\n", ui.answer_box("Tessivane", "OK"))
                     self.assert_no_box(ui, window, second_window)
                     self.assertEqual(self.button_states(ui, second_window), NOT_LOGGING)
@@ -267,7 +258,7 @@ class SecondInstanceTest(FaultTestCase):
                     second.wait_exit(10)
                 reading("6.0")
                 self.assertEqual(self.button_states(ui, window), LOGGING)
-                ui.click(window, IDC_STOP)
+                ui.click(window, IDC_STOP_LOGGING)
                 ui.click(window, IDOK)
                 first.wait_exit(10)
         self.assert_whole_lines([b"04"] * 4)
@@ -282,7 +273,7 @@ class RandomStreamTest(FaultTestCase):
             self.wait_text(ui, window, IDC_INCOMING, last, timeout=30)
             self.assertEqual(ui.text(window, channel_box(17)), "END9042")
             self.assertEqual(self.button_states(ui, window), LOGGING)
-            ui.click(window, IDC_STOP)
+            ui.click(window, IDC_STOP_LOGGING)
             self.assert_idle(monitor, f"after {sent} bytes of noise")
             self.assert_switches_logging_and_quits(monitor, ui, window)
         lines = self.assert_whole_lines()

@@ -12,24 +12,15 @@ import time
 import unittest
 
 import harness
+from harness import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING, IDC_STOP_LOGGING,
+                     IDM_ABOUTBOX, IDOK, PORT_KEY, channel_box)
 
 SIMULATOR = os.environ["TESSIVANE_DEVSIM"]
 MONITOR = os.environ["TESSIVANE_EXE"]
 UIDRIVER = os.environ["TESSIVANE_UIDRIVER"]
 
-PORT_KEY = r"Software\Tessivane\Tessivane\Tessivane"
 PORT_NOTICE = "Port Changes do Not Become Effective\nUntil the Next Time the Program is Run."
 LOG_LINE = re.compile(rb"(\d\d) (\d\d):(\d\d):(\d\d) (\d\d)/(\d\d)/(\d\d)\r\n")
-
-IDOK = 1
-IDC_PORT, IDC_INCOMING, IDC_START, IDC_STOP = 1001, 1002, 1033, 1034
-IDC_COM1 = 1000
-IDM_ABOUTBOX = 0x10
-
-
-def channel_box(channel):
-    return IDC_INCOMING + channel
-
 
 def record(channel, value):
     """A record's 16 characters: channel field of 2, value field of 7."""
@@ -44,22 +35,15 @@ class MonitorTestCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.display = harness.VirtualDisplay().__enter__()
-        try:
-            cls.prefix = harness.WinePrefix(display=cls.display.name).__enter__()
-        except BaseException:
-            cls.display.__exit__(None, None, None)
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.prefix.__exit__(None, None, None)
-        cls.display.__exit__(None, None, None)
+        # Class cleanups all run, also when one of them raises, so a prefix
+        # that fails to stop does not leave the display running.
+        cls.display = cls.enterClassContext(harness.VirtualDisplay())
+        cls.prefix = cls.enterClassContext(harness.WinePrefix(display=cls.display.name))
 
     def setUp(self):
         self.workdir = tempfile.mkdtemp(prefix="tessivane-e2e-")
         self.addCleanup(shutil.rmtree, self.workdir, True)
-        self.prefix.delete_user_key(r"Software\Tessivane")
+        self.prefix.delete_user_key(harness.COMPANY_KEY)
 
     def store_port(self, value):
         self.prefix.set_user_dword(PORT_KEY, "port", value)
@@ -92,7 +76,7 @@ class MonitorTestCase(unittest.TestCase):
 
     def button_states(self, ui, window):
         return {name: ui.enabled(window, control) for name, control in
-                (("start", IDC_START), ("stop", IDC_STOP), ("quit", IDOK), ("port", IDC_PORT))}
+                (("start", IDC_START_LOGGING), ("stop", IDC_STOP_LOGGING), ("quit", IDOK), ("port", IDC_PORT))}
 
     def log_contents(self):
         with open(os.path.join(self.workdir, "Tessivane.log"), "rb") as log:
@@ -153,9 +137,9 @@ class LiveDataTest(MonitorTestCase):
         with self.running() as (monitor, ui):
             window = self.main_window(ui)
             self.assertNotIn("Select Port", [w.caption for w in ui.windows()])
-            ui.click(window, IDC_START)
+            ui.click(window, IDC_START_LOGGING)
             self.assertEqual(self.button_states(ui, window), LOGGING)
-            ui.click(window, IDC_STOP)
+            ui.click(window, IDC_STOP_LOGGING)
             self.assertEqual(ui.text(window, IDC_INCOMING), "")
             ui.click(window, IDOK)
             monitor.wait_exit(10)
@@ -171,13 +155,13 @@ class LoggingTest(MonitorTestCase):
                 window = self.main_window(ui)
                 monitor.wait_port_open(device.tty)
                 self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
-                ui.click(window, IDC_START)
+                ui.click(window, IDC_START_LOGGING)
                 self.assertEqual(self.button_states(ui, window), LOGGING)
                 started = time.time()
                 for channel, value in readings:
                     device.send(f"record {record(channel, value)}")
                 self.wait_text(ui, window, IDC_INCOMING, record(*readings[-1]))
-                ui.click(window, IDC_STOP)
+                ui.click(window, IDC_STOP_LOGGING)
                 self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
                 device.send(f"record {record('03', '9.0')}")  # a rise while not logging
                 self.wait_text(ui, window, channel_box(3), "    9.0")
@@ -243,7 +227,7 @@ class AboutAndHelpTest(MonitorTestCase):
             ui.key(window, harness.VK_F1)
             message = ui.answer_box("ERROR", "No", timeout=20)
             self.assertIn("TESSIVANE.HLP", message.upper())
-            ui.click(window, IDC_START)
+            ui.click(window, IDC_START_LOGGING)
             self.assertEqual(self.button_states(ui, window), LOGGING)
 
 
@@ -258,7 +242,7 @@ class EndingTest(MonitorTestCase):
                 window = self.main_window(ui)
                 monitor.wait_port_open(device.tty)
                 if logging:
-                    ui.click(window, IDC_START)
+                    ui.click(window, IDC_START_LOGGING)
                 end(ui, window)
                 self.assertLess(monitor.wait_exit(10), 1.0)
         self.assertEqual(len(self.log_contents()) % 22, 0)
@@ -283,11 +267,11 @@ class UnusableLogTest(MonitorTestCase):
                 second_window = harness.wait_until(
                     lambda: next((w.hwnd for w in ui.windows() if w.hwnd != first_window
                                   and w.caption == "Tessivane"), None), 20, "a second window")
-                ui.click(second_window, IDC_START)
+                ui.click(second_window, IDC_START_LOGGING)
                 message = ui.answer_box("Tessivane", "OK")
                 self.assertIn(os.path.join("Tessivane.log"), message)
                 self.assertEqual(self.button_states(ui, second_window), NOT_LOGGING)
-                ui.click(first_window, IDC_START)
+                ui.click(first_window, IDC_START_LOGGING)
                 self.assertEqual(self.button_states(ui, first_window), LOGGING)
                 self.assertEqual([w.caption for w in ui.windows()].count("Tessivane"), 2)
 

@@ -20,11 +20,7 @@ RECORDS = ["UTIL 07    12.50", "UTIL 30  \\x0C  1.00", "UTIL 00      -.5"]
 class SerialPortTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.prefix = harness.WinePrefix().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.prefix.__exit__(None, None, None)
+        cls.prefix = cls.enterClassContext(harness.WinePrefix())
 
     def probe(self, device, *args, timeout=30):
         self.prefix.map_com(1, device.tty)
