@@ -27,6 +27,10 @@ LOG_LINE = re.compile(rb"(\d\d) \d\d:\d\d:\d\d \d\d/\d\d/\d\d\r\n")
 
 FINAL_RECORD = b"DONE 99    FINAL"
 SAMPLES = 100  # memory samples, one after each hundredth of the stream
+# Pauses in the middle of a record, each longer than a read's time-out, so
+# that the reader gets records in two parts now and then.
+PAUSES = 10
+PAUSE_SECONDS = 1.0
 WARM_UP_SAMPLES = 10  # the first tenth of the stream is warm-up
 GROWTH_LIMIT_KIB = 1024
 
@@ -37,11 +41,15 @@ ODD_VALUES = ["   abc ", "  -----", "   .   ", "   1e  ", " 1.2.3 ", "+.5e1  ", 
               "-9e9999", "1e-9999", "  00000", "3403e35", "3402e35", "12\x0034.5", "       ",
               "-  5.0 ", "  7.5D1", "\t\t  0.5"]
 STRAY_BYTES = [b"\r\n", b" ", b"\x00", b"UTIL", b"\x0c UTIL", b"\x0cUTIL 07  1"]
+# NULs before the channel field: they end the record's text, not its fields.
+ODD_HEADS = ["\x00TIL ", "UTI\x00 ", "\x00\x00\x00\x00\x00"]
 
 
-# A walk may for a while be spelled at either end of the float range, where
-# readings that differ as doubles are equal as 32-bit floats (0, infinity).
-EXTREME_SCALES = ["e-47", "e37"]
+# A walk may for a while be spelled at either end of the float range: below
+# the smallest float (all 0), among the subnormals, near the largest float
+# and beyond it (infinity), where readings that differ as doubles may be
+# equal as 32-bit floats and a parser's rounding decides what rises.
+EXTREME_SCALES = ["e-47", "e-45", "e37", "e38"]
 
 
 def spell(level, scale, rng):
@@ -85,7 +93,8 @@ class StreamMaker:
 
     def record(self):
         channel = self.channel_field()
-        text = f"UTIL {channel}  {self.value_field(channel)}".encode("latin-1")
+        head = self.rng.choice(ODD_HEADS) if self.rng.random() < 0.01 else "UTIL "
+        text = f"{head}{channel}  {self.value_field(channel)}".encode("latin-1")
         assert len(text) == rise_model.RECORD_LENGTH, text
         return text
 
@@ -110,7 +119,7 @@ class StreamMaker:
 @dataclass
 class SoakResult:
     records: int
-    seconds: float  # from the first byte written until the window showed the final record
+    seconds: float  # from the first byte written until the final record showed, pauses aside
     rss_kib: list  # one sample after each hundredth of the stream, then one at the end
     log: bytes
     expected_channels: list
@@ -159,19 +168,35 @@ def stream_through(monitor, ui, line, stream):
     ui.click(window, IDC_START_LOGGING)
     started = time.monotonic()
     rss = []
-    size = len(stream) // SAMPLES + 1
-    for offset in range(0, len(stream), size):
-        line.write(stream[offset:offset + size])
-        rss.append(monitor.rss_kib())
+    samples = {len(stream) * n // SAMPLES for n in range(1, SAMPLES + 1)}
+    pauses = pause_offsets(stream)
+    written = 0
+    for cut in sorted(samples | pauses):
+        line.write(stream[written:cut])
+        written = cut
+        if cut in pauses:
+            time.sleep(PAUSE_SECONDS)
+        if cut in samples:
+            rss.append(monitor.rss_kib())
     final = FINAL_RECORD.decode("latin-1")
     harness.wait_until(lambda: ui.text(window, IDC_INCOMING) == final, 60,
                        "the window to show the final record")
-    seconds = time.monotonic() - started
+    seconds = time.monotonic() - started - PAUSE_SECONDS * len(pauses)
     rss.append(monitor.rss_kib())
     ui.click(window, IDC_STOP_LOGGING)
     ui.click(window, IDOK)
     monitor.wait_exit(10)
     return seconds, rss
+
+
+def pause_offsets(stream):
+    """Offsets, spread over the stream, that lie inside a record."""
+    offsets = set()
+    for n in range(1, PAUSES + 1):
+        start = stream.find(b"\x0c", len(stream) * n // (PAUSES + 1))
+        if start >= 0 and start + rise_model.RECORD_LENGTH < len(stream):
+            offsets.add(start + rise_model.RECORD_LENGTH // 2)
+    return offsets
 
 
 def first_difference(actual, expected):

@@ -11,8 +11,11 @@ import time
 import unittest
 
 import harness
-from test_monitor import (IDC_INCOMING, IDC_START_LOGGING, IDC_STOP_LOGGING, IDOK, LOG_LINE, LOGGING, MONITOR,
-                          NOT_LOGGING, PORT_KEY, UIDRIVER, MonitorTestCase, channel_box, record)
+import rise_model
+from harness import (IDC_INCOMING, IDC_START_LOGGING, IDC_STOP_LOGGING, IDOK, PORT_KEY,
+                     channel_box)
+from test_monitor import (LOG_LINE, LOGGING, MONITOR, NOT_LOGGING, UIDRIVER, MonitorTestCase,
+                          record)
 
 # A reader that waits uses next to nothing; one that spins uses a whole core.
 IDLE_CPU_LIMIT = 0.05
@@ -137,17 +140,20 @@ STORED_PORTS = [
 ]
 
 
-class StoredPortTest(FaultTestCase):
-    """COM1 leads to a line of ours, so that a value wrongly taken for
-    COM1 shows as an open line. COM6 leads to a device that is not there
-    (as an unplugged adapter's port), whatever serial ports the host has."""
+# The ports a wrong reading of a stored value would open (off by one, masked,
+# clamped, wrapped) lead to live lines of the test; COM6 leads to a device
+# that is not there (as an unplugged adapter's port), whatever the host has.
+LIVE_PORTS = [1, 2, 3, 4, 5, 7, 8, 9]
+MISSING_PORT = 6
 
+
+class StoredPortTest(FaultTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.line = cls.enterClassContext(harness.RawLine())
-        cls.prefix.map_com(1, cls.line.tty)
-        cls.prefix.map_com(6, "/dev/tessivane-no-such-device")
+        cls.lines = {number: cls.enterClassContext(harness.RawLine()) for number in LIVE_PORTS}
+        cls.prefix.map_coms({MISSING_PORT: "/dev/tessivane-no-such-device",
+                             **{number: line.tty for number, line in cls.lines.items()}})
 
     def test_no_port_opens_and_the_program_stays_usable(self):
         for value_type, value, what, prompts in STORED_PORTS:
@@ -163,6 +169,10 @@ class StoredPortTest(FaultTestCase):
                     if os.path.exists(self.log_path()):
                         os.remove(self.log_path())
 
+    def open_lines(self, monitor):
+        held = monitor.open_files()
+        return [f"COM{n}" for n, line in self.lines.items() if os.path.realpath(line.tty) in held]
+
     def run_without_port(self, prompts, what):
         with self.running() as (monitor, ui):
             first = harness.wait_until(
@@ -173,11 +183,18 @@ class StoredPortTest(FaultTestCase):
             if prompts:
                 ui.key(first.hwnd, harness.VK_ESCAPE)
             window = self.main_window(ui)
-            # The reader opens its port, then the log.
+            # The log is opened before the port: its file is no sign that the
+            # reader got as far as the port. A record on every line, not shown
+            # after a while, is.
             harness.wait_until(lambda: os.path.exists(self.log_path()), 10, "the log")
-            self.assertFalse(os.path.realpath(self.line.tty) in monitor.open_files(),
-                             "the monitor opened COM1")
+            sent = record("09", "   1.00")
+            for line in self.lines.values():
+                line.write(b"\x0c" + sent.encode())
+            time.sleep(SETTLE_SECONDS)
+            self.assertEqual(ui.text(window, IDC_INCOMING), "", "a record was read")
+            self.assertEqual(self.open_lines(monitor), [], "ports the monitor opened")
             self.assert_idle(monitor, f"with port {what}")
+            self.assertEqual(self.open_lines(monitor), [], "ports the monitor opened")
             self.assert_switches_logging_and_quits(monitor, ui, window)
 
 
@@ -268,30 +285,33 @@ class RandomStreamTest(FaultTestCase):
     def test_a_minute_of_noise_while_logging(self):
         last = record("17", "END9042")
         with self.logging_on_a_line_of_our_own() as (line, monitor, ui, window):
-            sent = self.send_noise(line)
-            line.write(NOISE_END + b"\x0c" + last.encode())
+            noise = self.send_noise(line)
+            ending = NOISE_END + b"\x0c" + last.encode()
+            line.write(ending)
+            records = rise_model.framed_records(noise + ending)
             self.wait_text(ui, window, IDC_INCOMING, last, timeout=30)
-            self.assertEqual(ui.text(window, channel_box(17)), "END9042")
+            shown = {channel: ui.text(window, channel_box(channel)).encode("latin-1")
+                     for channel in range(1, 31)}
+            self.assertEqual(shown, rise_model.last_value_texts(records), "the channel boxes")
             self.assertEqual(self.button_states(ui, window), LOGGING)
             ui.click(window, IDC_STOP_LOGGING)
-            self.assert_idle(monitor, f"after {sent} bytes of noise")
+            self.assert_idle(monitor, f"after {len(noise)} bytes of noise")
             self.assert_switches_logging_and_quits(monitor, ui, window)
-        lines = self.assert_whole_lines()
-        self.assertTrue(all(0 <= int(channel) <= 30 for channel, *_ in lines))
+        expected = rise_model.logged_channels(records)
+        lines = self.assert_whole_lines([b"%02d" % channel for channel in expected])
         print(f"{len(lines)} rises logged")
 
     def send_noise(self, line):
         """Random bytes as fast as the monitor takes them, for NOISE_SECONDS;
-        a monitor that stops reading for 10 s fails the write."""
+        a monitor that stops reading for 10 s fails the write. Returns them."""
         generator = random.Random(NOISE_SEED)
-        sent = 0
+        sent = []
         start = time.monotonic()
         while time.monotonic() - start < NOISE_SECONDS:
-            line.write(bytes(generator.choices(NOISE_BYTES, k=NOISE_CHUNK)), timeout=10)
-            sent += NOISE_CHUNK
-        print(f"\n{sent} bytes in {time.monotonic() - start:.0f} s")
-        return sent
-
+            sent.append(bytes(generator.choices(NOISE_BYTES, k=NOISE_CHUNK)))
+            line.write(sent[-1], timeout=10)
+        print(f"\n{len(sent) * NOISE_CHUNK} bytes in {time.monotonic() - start:.0f} s")
+        return b"".join(sent)
 
 if __name__ == "__main__":
     unittest.main()

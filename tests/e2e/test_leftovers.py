@@ -31,6 +31,22 @@ print(prefix.path, flush=True)
 time.sleep(600)
 """
 
+# A test class whose prefix fails to stop: its display must stop all the same.
+RAISING_TEARDOWN = f"""
+import sys, unittest
+sys.path.insert(0, {HERE!r})
+import harness, test_monitor
+def fail_to_stop(self, *exc):
+    raise harness.HarnessError("the prefix did not stop")
+harness.WinePrefix.__exit__ = fail_to_stop
+class Test(test_monitor.MonitorTestCase):
+    def test_nothing(self):
+        pass
+unittest.main(argv=["raising"])
+"""
+
+NO_DISPLAY = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+
 
 def session_members(sid):
     members = []
@@ -75,19 +91,31 @@ class KilledTestTest(unittest.TestCase):
             wrapper.stdout.close()
 
 
+class RaisingTeardownTest(unittest.TestCase):
+    def test_the_display_stops_when_the_prefix_does_not(self):
+        test = subprocess.Popen([sys.executable, "-c", RAISING_TEARDOWN], env=NO_DISPLAY,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                start_new_session=True)
+        try:
+            _, errors = test.communicate(timeout=120)
+            self.assertIn(b"the prefix did not stop", errors)
+            self.assertEqual(session_members(test.pid), [], "left in its session")
+        finally:
+            harness.stop_process(test)
+
+
 class RunCommandTest(unittest.TestCase):
     """run_monitor.py with no display of its own, so it starts its own Xvfb."""
 
     def test_a_stop_signal_ends_everything_it_started(self):
         workdir = tempfile.mkdtemp(prefix="tessivane-run-")
         self.addCleanup(shutil.rmtree, workdir, True)
-        environment = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
         prefix = os.path.join(workdir, "wineprefix")
         for stop_signal in (signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=stop_signal.name):
                 run = subprocess.Popen([sys.executable, RUN_MONITOR, "--simulator", SIMULATOR,
                                         "--monitor", MONITOR, "--workdir", workdir],
-                                       env=environment, stdout=subprocess.DEVNULL,
+                                       env=NO_DISPLAY, stdout=subprocess.DEVNULL,
                                        start_new_session=True)
                 try:
                     harness.wait_until(

@@ -2,6 +2,7 @@
 COM1, under Wine: line settings, framing of what arrived, a pulled cable,
 and a close while a read is pending."""
 
+import contextlib
 import os
 import subprocess
 import sys
@@ -54,10 +55,14 @@ class SerialPortTest(unittest.TestCase):
             self.assertIn(setting, settings)
 
     def test_indices_outside_0_to_7_open_nothing(self):
-        for index in ("8", "12", "-1"):
-            with self.subTest(index=index):
-                self.assertEqual(self.prefix.run([PROBE, index, "1"]).stdout.splitlines(),
-                                 ["no port"])
+        # The ports a wrong reading of the index would open lead to live lines.
+        with contextlib.ExitStack() as lines:
+            ttys = {number: lines.enter_context(harness.RawLine()).tty for number in range(10)}
+            self.prefix.map_coms(ttys)
+            for index in ("8", "12", "-1"):
+                with self.subTest(index=index):
+                    self.assertEqual(self.prefix.run([PROBE, index, "1"]).stdout.splitlines(),
+                                     ["no port"])
 
     def test_pulled_cable_ends_the_reading_without_retrying(self):
         with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",

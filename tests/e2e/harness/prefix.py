@@ -95,8 +95,13 @@ class WinePrefix:
     def map_com(self, number, tty_path):
         """Maps COM<number> to a Linux tty. Wine reads the mapping when its
         server starts, so the prefix is restarted (its processes end)."""
-        self.run(["reg", "add", r"HKLM\Software\Wine\Ports", "/v", f"COM{number}", "/t", "REG_SZ",
-                  "/d", os.path.realpath(tty_path), "/f"])
+        self.map_coms({number: tty_path})
+
+    def map_coms(self, ttys):
+        """map_com for each number: tty path, with one restart."""
+        for number, tty_path in ttys.items():
+            self.run(["reg", "add", r"HKLM\Software\Wine\Ports", "/v", f"COM{number}", "/t",
+                      "REG_SZ", "/d", os.path.realpath(tty_path), "/f"])
         self.restart()
 
     def set_user_dword(self, key, name, value):
