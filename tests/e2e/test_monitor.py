@@ -4,12 +4,14 @@ logging switch and the log, the Port button, the About box, help, and the
 ways the program ends."""
 
 import contextlib
+import datetime
 import os
 import re
 import shutil
 import tempfile
 import time
 import unittest
+import zoneinfo
 
 import harness
 from harness import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING, IDC_STOP_LOGGING,
@@ -178,11 +180,91 @@ class LoggingTest(MonitorTestCase):
 
     def test_log_is_created_empty_and_later_runs_append(self):
         self.store_port(-1)
-        for run in range(2):
+        with self.running() as (monitor, ui):
+            ui.click(self.main_window(ui), IDOK)
+            monitor.wait_exit(10)
+        self.assertEqual(self.log_contents(), b"")
+        # Each logging run in a zone far from UTC (and from the machine's) in
+        # which the local clock shows what a wrong clock would not.
+        self.addCleanup(self.set_time_zone, self.prefix.env.get("TZ"))
+        runs = []
+        for wanted in (afternoon, other_date_than_utc):
+            zone = far_time_zone(wanted)
+            runs.append((zone, *self.log_rises(zone, channel=len(runs) + 1)))
+        log = self.log_contents()
+        lines = LOG_LINE.findall(log)
+        self.assertEqual(len(lines) * 22, len(log), "only whole lines")
+        self.assertEqual([line[0] for line in lines], [b"01", b"01", b"02", b"02"],
+                         "the first run's lines, then the second's")
+        for (zone, started, ended), run_lines in zip(runs, (lines[:2], lines[2:])):
+            for line in run_lines:
+                self.assertLocalStamp(line, zone, started, ended)
+
+    def set_time_zone(self, zone):
+        """TZ for the prefix's next start (None: none). Wine takes the local
+        zone from the TZ of its processes, as the C library does; the server
+        gets it too, so that nothing in the prefix keeps the old zone."""
+        if zone is None:
+            self.prefix.env.pop("TZ", None)
+        else:
+            self.prefix.env["TZ"] = zone
+        self.prefix.restart()
+
+    def log_rises(self, zone, channel):
+        """One run in the time zone that logs two rises on the channel;
+        returns when it started and ended (seconds since the epoch)."""
+        self.set_time_zone(zone)
+        with self.device("--script", "-", live=True) as device:
+            self.plug_in(device)
             with self.running() as (monitor, ui):
-                ui.click(self.main_window(ui), IDOK)
+                window = self.main_window(ui)
+                monitor.wait_port_open(device.tty)
+                ui.click(window, IDC_START_LOGGING)
+                started = time.time()
+                for value in ("1.0", "2.0", "3.0", "4.0"):
+                    device.send(f"record {record(f'{channel:02d}', value)}")
+                self.wait_text(ui, window, channel_box(channel), "    4.0")
+                ended = time.time()
+                ui.click(window, IDC_STOP_LOGGING)
+                ui.click(window, IDOK)
                 monitor.wait_exit(10)
-            self.assertEqual(self.log_contents(), b"")
+        return started, ended
+
+    def assertLocalStamp(self, line, zone, started, ended):
+        """The line's time and date are the zone's local ones at a moment of
+        the run (two seconds of slack on either side)."""
+        _, hh, mm, ss, month, day, year = (int(field) for field in line)
+        stamp = datetime.datetime(2000 + year, month, day, hh, mm, ss,
+                                  tzinfo=zoneinfo.ZoneInfo(zone)).timestamp()
+        self.assertTrue(started - 2 <= stamp <= ended + 2,
+                        f"{line} in {zone}, the run from "
+                        f"{datetime.datetime.fromtimestamp(started, zoneinfo.ZoneInfo(zone))}")
+
+
+# Zones Windows has too, with offsets from UTC-11 to UTC+14, most of them not
+# whole hours, so that an error of the hour alone shows in the minutes.
+FAR_TIME_ZONES = ["Pacific/Kiritimati", "Pacific/Chatham", "Australia/Eucla", "Asia/Kathmandu",
+                  "America/St_Johns", "Pacific/Marquesas", "Pacific/Pago_Pago"]
+
+
+def afternoon(local, utc):
+    """A 12-hour clock shows another hour."""
+    return local.hour >= 13
+
+
+def other_date_than_utc(local, utc):
+    return local.date() != utc.date()
+
+
+def far_time_zone(wanted):
+    """The first zone of FAR_TIME_ZONES whose local time is as wanted now
+    and still in ten minutes (the run takes less); one always is."""
+    now = datetime.datetime.now(datetime.timezone.utc)
+    for zone in FAR_TIME_ZONES:
+        if all(wanted(moment.astimezone(zoneinfo.ZoneInfo(zone)), moment)
+               for moment in (now, now + datetime.timedelta(minutes=10))):
+            return zone
+    raise AssertionError(f"no zone is {wanted.__name__} at {now}")
 
 
 class PortButtonTest(MonitorTestCase):
