@@ -55,12 +55,16 @@ class SerialPortTest(unittest.TestCase):
             self.assertIn(setting, settings)
 
     def test_indices_outside_0_to_7_open_nothing(self):
-        # The ports a wrong reading of the index would open lead to live lines.
-        with contextlib.ExitStack() as lines:
-            ttys = {number: lines.enter_context(harness.RawLine()).tty for number in range(10)}
-            self.prefix.map_coms(ttys)
+        # The ports a wrong reading of the index would open lead to live
+        # lines with a record waiting, so that a probe that opened one would
+        # print it and end rather than wait.
+        with contextlib.ExitStack() as stack:
+            lines = [stack.enter_context(harness.RawLine()) for _ in range(10)]
+            self.prefix.map_coms({number: line.tty for number, line in enumerate(lines)})
             for index in ("8", "12", "-1"):
                 with self.subTest(index=index):
+                    for line in lines:
+                        line.write(("\x0c" + RECORDS[0]).encode())
                     self.assertEqual(self.prefix.run([PROBE, index, "1"]).stdout.splitlines(),
                                      ["no port"])
 
