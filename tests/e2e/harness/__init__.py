@@ -26,6 +26,7 @@ One module a job; everything is importable from the package itself:
 
 Only the standard library is used.
 """
+# flake8: noqa: F401 (these imports are the package's interface)
 
 from .display import VirtualDisplay, screenshot
 from .line import RawLine, Simulator
