@@ -46,14 +46,17 @@ ODD_HEADS = ["\x00TIL ", "UTI\x00 ", "\x00\x00\x00\x00\x00"]
 
 
 # A walk may for a while be spelled at either end of the float range: below
-# the smallest float (all 0), among the subnormals, near the largest float
-# and beyond it (infinity), where readings that differ as doubles may be
-# equal as 32-bit floats and a parser's rounding decides what rises.
+# the smallest float (all 0), among the subnormals, and across the largest
+# float (0 to 4e38, with one digit or two), where readings that differ as
+# doubles may be equal as 32-bit floats and a parser's rounding and range
+# decide what rises.
 EXTREME_SCALES = ["e-47", "e-45", "e37", "e38"]
 
 
 def spell(level, scale, rng):
     """Seven characters the device might send for level (0..100)."""
+    if scale == "e38":
+        return f"{level / 25:.{rng.choice([0, 1])}f}e38".rjust(7)
     if scale:
         return f"{round(level)}{scale}".rjust(7)
     spellings = [f"{level:7.2f}", f"{level:7.2f}", f"{level:7.2f}", f"{level:<7.2f}",
