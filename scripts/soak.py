@@ -202,21 +202,14 @@ def pause_offsets(stream):
     return offsets
 
 
-def first_difference(actual, expected):
-    """Where two lists part, with a few entries of each from there."""
-    at = next((i for i, (a, e) in enumerate(zip(actual, expected)) if a != e),
-              min(len(actual), len(expected)))
-    return (f"log line {at} on: {actual[at:at + 5]}, the model: {expected[at:at + 5]} "
-            f"({len(actual)} lines, the model {len(expected)})")
-
-
 def problems(result):
     """What is wrong with a soak run; empty if nothing."""
     found = []
     if len(LOG_LINE.findall(result.log)) * 22 != len(result.log):
         found.append("the log holds other than whole lines")
     if result.logged_channels() != result.expected_channels:
-        found.append(first_difference(result.logged_channels(), result.expected_channels))
+        found.append(rise_model.first_difference(result.logged_channels(),
+                                                     result.expected_channels))
     if result.growth_kib >= GROWTH_LIMIT_KIB:
         found.append(f"memory grew {result.growth_kib} KiB after warm-up: {result.rss_kib}")
     return found

@@ -102,3 +102,11 @@ def last_value_texts(records):
         if channel_of(record) in shown:
             shown[channel_of(record)] = value_text_of(record)
     return shown
+
+
+def first_difference(actual, expected):
+    """Where two lists part, with a few entries of each from there."""
+    at = next((i for i, (a, e) in enumerate(zip(actual, expected)) if a != e),
+              min(len(actual), len(expected)))
+    return (f"log line {at} on: {actual[at:at + 5]}, the model: {expected[at:at + 5]} "
+            f"({len(actual)} lines, the model {len(expected)})")

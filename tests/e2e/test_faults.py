@@ -88,7 +88,10 @@ class FaultTestCase(MonitorTestCase):
         lines = LOG_LINE.findall(log)
         self.assertEqual(len(lines) * 22, len(log), "only whole lines")
         if channels is not None:
-            self.assertEqual([line[0] for line in lines], channels)
+            # Long lists that differ would take unittest's diff minutes.
+            logged = [line[0] for line in lines]
+            if logged != channels:
+                self.fail(rise_model.first_difference(logged, channels))
         return lines
 
 
