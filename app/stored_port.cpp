@@ -11,4 +11,7 @@ int ReadStoredPort() {
     return static_cast<int>(AfxGetApp()->GetProfileInt(kSection, kEntry, kNoPortStored));
 }
 
-void StorePort(int portIndex) { AfxGetApp()->WriteProfileInt(kSection, kEntry, portIndex); }
+DWORD StorePort(int portIndex) {
+    if (AfxGetApp()->WriteProfileInt(kSection, kEntry, portIndex)) return ERROR_SUCCESS;
+    return GetLastError();
+}

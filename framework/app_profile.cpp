@@ -2,33 +2,35 @@
 // HKEY_CURRENT_USER\Software\<registry key>\<profile name>\<section>.
 #include "framework/win_app.h"
 
-// Opens the next level of the key path, creating it when missing.
-static HKEY CreateSubKey(HKEY parent, LPCSTR name) {
-    HKEY key = NULL;
-    if (::RegCreateKeyExA(parent, name, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
-                          NULL, &key, NULL) != ERROR_SUCCESS) {
-        return NULL;
-    }
-    return key;
+// The section's path below HKEY_CURRENT_USER; empty without a registry key.
+static std::string SectionPath(LPCSTR registryKey, LPCSTR profileName, LPCSTR section) {
+    if (registryKey == NULL) return std::string();
+    return std::string("Software\\") + registryKey + "\\" + profileName + "\\" + section;
 }
 
-// The section's key, created with the levels above it when missing; NULL
-// without a registry key or when the registry refuses.
-static HKEY OpenSectionKey(LPCSTR registryKey, LPCSTR profileName, LPCSTR section) {
-    if (registryKey == NULL) return NULL;
-    const LPCSTR levels[] = {"Software", registryKey, profileName, section};
-    HKEY key = HKEY_CURRENT_USER;
-    for (LPCSTR level : levels) {
-        HKEY next = CreateSubKey(key, level);
-        if (key != HKEY_CURRENT_USER) ::RegCloseKey(key);
-        if (next == NULL) return NULL;
-        key = next;
+// The section's key with only the access asked for, so that a key the user
+// may read but not change still reads. Missing levels are made on the way,
+// where the user may make them. NULL (with the registry's reason as the
+// last error) when the registry refuses.
+static HKEY OpenSectionKey(const std::string& path, REGSAM access) {
+    if (path.empty()) {
+        ::SetLastError(ERROR_INVALID_FUNCTION);
+        return NULL;
     }
-    return key;
+    HKEY key = NULL;
+    LONG status = ::RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, access, &key);
+    if (status == ERROR_FILE_NOT_FOUND) {
+        status = ::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, NULL,
+                                   REG_OPTION_NON_VOLATILE, access, NULL, &key, NULL);
+    }
+    if (status == ERROR_SUCCESS) return key;
+    ::SetLastError(static_cast<DWORD>(status));
+    return NULL;
 }
 
 UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) {
-    HKEY key = OpenSectionKey(m_pszRegistryKey, m_pszProfileName, lpszSection);
+    HKEY key = OpenSectionKey(SectionPath(m_pszRegistryKey, m_pszProfileName, lpszSection),
+                              KEY_READ);
     if (key == NULL) return static_cast<UINT>(nDefault);
     DWORD type = REG_NONE;
     DWORD value = 0;
@@ -45,11 +47,14 @@ UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) 
 }
 
 BOOL CWinApp::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue) {
-    HKEY key = OpenSectionKey(m_pszRegistryKey, m_pszProfileName, lpszSection);
+    HKEY key = OpenSectionKey(SectionPath(m_pszRegistryKey, m_pszProfileName, lpszSection),
+                              KEY_SET_VALUE);
     if (key == NULL) return FALSE;
     DWORD value = static_cast<DWORD>(nValue);
-    LONG status = ::RegSetValueExA(key, lpszEntry, 0, REG_DWORD,
-                                   reinterpret_cast<const BYTE*>(&value), sizeof value);
+    const LONG status = ::RegSetValueExA(key, lpszEntry, 0, REG_DWORD,
+                                         reinterpret_cast<const BYTE*>(&value), sizeof value);
     ::RegCloseKey(key);
-    return status == ERROR_SUCCESS;
+    if (status == ERROR_SUCCESS) return TRUE;
+    ::SetLastError(static_cast<DWORD>(status));
+    return FALSE;
 }

@@ -7,6 +7,7 @@
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, OnOK)
 ON_COMMAND(IDCANCEL, OnCancel)
+ON_MESSAGE(WM_HELP, OnHelpMessage)
 END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
@@ -43,7 +44,22 @@ void CDialog::EndDialog(int nResult) {
     m_bEndRequested = true;
     // Wakes the modal loop when this runs in a sent message, which GetMessage
     // handles without returning.
-    if (m_hWnd != NULL) ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
+    WakeIfEnded();
+}
+
+// The modal dialog whose loop runs innermost on this thread.
+static thread_local CDialog* t_innermostModal = nullptr;
+
+void AfxWakeEndedModalLoop() {
+    if (t_innermostModal != nullptr) t_innermostModal->WakeIfEnded();
+}
+
+// EndDialog's wake-up is lost when it comes while an inner modal loop runs
+// (a dialog or message box opened from a sent message, which this loop's
+// GetMessage runs without returning): the inner loop takes it. So the wake
+// is posted again once each inner loop is over.
+void CDialog::WakeIfEnded() {
+    if (m_bEndRequested && m_hWnd != NULL) ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
 }
 
 INT_PTR CDialog::DoModal() {
@@ -60,7 +76,10 @@ INT_PTR CDialog::DoModal() {
             AfxCentreWindow(hDlg, owner);
             ::ShowWindow(hDlg, SW_SHOW);
         }
+        CDialog* enclosing = t_innermostModal;
+        t_innermostModal = this;
         RunModalLoop();
+        t_innermostModal = enclosing;
     }
 
     // The owner is enabled while the dialog still exists, so that activation
@@ -69,14 +88,37 @@ INT_PTR CDialog::DoModal() {
     if (hDlg == NULL) return -1;
     ::DestroyWindow(hDlg);
     m_hWnd = NULL;
+    AfxWakeEndedModalLoop();
     return m_nModalResult;
 }
 
 static bool IsKeyDown(int virtualKey) { return ::GetKeyState(virtualKey) < 0; }
 
+static bool NoModifierDown() {
+    return !IsKeyDown(VK_SHIFT) && !IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU);
+}
+
 static bool IsHelpKey(const MSG& msg) {
-    return msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && !IsKeyDown(VK_SHIFT) &&
-           !IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU);
+    return msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && NoModifierDown();
+}
+
+// One help command per F1 press, however many ways the press reaches a
+// window: this loop, WM_HELP from a message box (which Wine's box passes on
+// twice), from an open menu, and again from the key's own WM_KEYF1. The
+// key's toggle bit in the thread's keyboard state flips with every press.
+static bool IsNewHelpPress() {
+    static SHORT answeredToggle = -1;
+    const SHORT toggle = ::GetKeyState(VK_F1) & 1;
+    if (toggle == answeredToggle) return false;
+    answeredToggle = toggle;
+    return true;
+}
+
+// F1 where no modal loop of ours sees the key (a message box owned by this
+// dialog, its open system menu) comes as WM_HELP: the same help command.
+LRESULT CDialog::OnHelpMessage(WPARAM, LPARAM) {
+    if (NoModifierDown() && IsNewHelpPress()) ::SendMessageA(m_hWnd, WM_COMMAND, ID_HELP, 0);
+    return TRUE;
 }
 
 void CDialog::RunModalLoop() {
@@ -90,7 +132,7 @@ void CDialog::RunModalLoop() {
             return;
         }
         if (IsHelpKey(msg)) {
-            ::SendMessageA(m_hWnd, WM_COMMAND, ID_HELP, 0);
+            if (IsNewHelpPress()) ::SendMessageA(m_hWnd, WM_COMMAND, ID_HELP, 0);
         } else if (!::IsDialogMessageA(m_hWnd, &msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);

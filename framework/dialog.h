@@ -21,6 +21,9 @@ public:
 
     UINT m_nIDHelp;  // the template id; help topics are numbered after it
 
+    // Posts the modal loop's wake-up again when its end was requested.
+    void WakeIfEnded();
+
 protected:
     virtual BOOL OnInitDialog();  // UpdateData(FALSE), then TRUE (focus to the first control)
     virtual void OnOK();          // UpdateData(TRUE), then EndDialog(IDOK)
@@ -31,6 +34,8 @@ protected:
     BOOL OnCmdMsg(UINT nID, UINT nCode) override;
 
     LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    LRESULT OnHelpMessage(WPARAM, LPARAM);
 
     DECLARE_MESSAGE_MAP()
 
@@ -45,3 +50,7 @@ private:
     int m_nModalResult = -1;
     bool m_bDefaultPending = false;
 };
+
+// After a modal loop nested in a dialog's (another dialog, a message box)
+// is over: wakes the dialog's loop when its end was requested meanwhile.
+void AfxWakeEndedModalLoop();

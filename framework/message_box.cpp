@@ -1,6 +1,7 @@
 #include "framework/message_box.h"
 
 #include "framework/active_owner.h"
+#include "framework/dialog.h"
 #include "framework/win_app.h"
 
 AfxMessageBoxCall AfxPrepareMessageBox(LPCSTR lpszText, UINT nType) {
@@ -11,5 +12,7 @@ AfxMessageBoxCall AfxPrepareMessageBox(LPCSTR lpszText, UINT nType) {
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
     AfxMessageBoxCall call = AfxPrepareMessageBox(lpszText, nType);
-    return ::MessageBoxA(call.hWndOwner, call.lpText, call.lpCaption, call.uType);
+    const int result = ::MessageBoxA(call.hWndOwner, call.lpText, call.lpCaption, call.uType);
+    AfxWakeEndedModalLoop();
+    return result;
 }

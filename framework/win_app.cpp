@@ -11,10 +11,22 @@ struct ModulePath {
     size_t extensionStart;  // the path's end when the name has no extension
 };
 
+// The name as long as it is: a name that fills the buffer may be cut, and
+// is then not even terminated on some systems, so the buffer grows until
+// the name leaves room to spare.
+static std::string ModuleFileName() {
+    std::string buffer(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameA(NULL, &buffer[0], static_cast<DWORD>(buffer.size()));
+        if (length == 0) return std::string();
+        if (length < buffer.size()) return buffer.substr(0, length);
+        buffer.assign(buffer.size() * 2, '\0');
+    }
+}
+
 static ModulePath GetModulePath() {
-    char buffer[MAX_PATH] = "";
-    ::GetModuleFileNameA(NULL, buffer, sizeof buffer);
-    std::string path = buffer;
+    std::string path = ModuleFileName();
     size_t nameStart = path.find_last_of("\\/:") + 1;
     size_t dot = path.rfind('.');
     return {path, nameStart, dot != std::string::npos && dot >= nameStart ? dot : path.size()};

@@ -20,6 +20,8 @@ public:
 
     // Settings go to HKEY_CURRENT_USER\Software\<lpszRegistryKey>\<application name>.
     void SetRegistryKey(LPCSTR lpszRegistryKey);
+    // Reading needs read access only. A failed write returns FALSE with the
+    // registry's reason as the last error.
     UINT GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault);
     BOOL WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue);
 

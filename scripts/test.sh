@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what is missing, builds the host and the Windows configurations,
-# and runs every test; ends with the core benchmark's figures.
+# and runs every test; ends with the core and the report benchmarks' figures.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
@@ -23,3 +23,4 @@ trap stop_wine_session EXIT
 ctest --test-dir "$build/win32" --output-on-failure --timeout 900 -j 4
 
 "$build/native/bench/core_benchmark" --benchmark_min_time=0.2
+python3 "$root/bench/report_benchmark.py"

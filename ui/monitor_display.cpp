@@ -1,9 +1,11 @@
 #include "ui/monitor_display.h"
 
-#include "ui/monitor_dlg.h"
-
-MonitorDisplay::MonitorDisplay(CMonitorDlg& dialog)
-    : dialog_(&dialog), left_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+MonitorDisplay::MonitorDisplay(CWnd& window, CEdit& incoming,
+                               CEdit (&channels)[kLastChannelWithBox])
+    : window_(window),
+      incoming_(incoming),
+      channels_(channels),
+      left_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
     InitializeCriticalSection(&lock_);
 }
 
@@ -13,46 +15,46 @@ MonitorDisplay::~MonitorDisplay() {
 }
 
 void MonitorDisplay::showIncoming(const char* recordText) {
-    if (CMonitorDlg* dialog = enter()) {
-        dialog->m_editIncoming.SetWindowText(recordText);
+    if (enter()) {
+        incoming_.SetWindowText(recordText);
         leave();
     }
 }
 
 void MonitorDisplay::showChannel(int channel, const char* valueText) {
-    if (CMonitorDlg* dialog = enter()) {
-        dialog->m_editChannel[channel - kFirstChannelWithBox].SetWindowText(valueText);
+    if (enter()) {
+        channels_[channel - kFirstChannelWithBox].SetWindowText(valueText);
         leave();
     }
 }
 
 void MonitorDisplay::reportLogFailure() {
-    if (CMonitorDlg* dialog = enter()) {
-        dialog->PostMessage(kLogFailedMessage, 0, 0);
+    if (enter()) {
+        window_.PostMessage(kLogFailedMessage, 0, 0);
         leave();
     }
 }
 
 void MonitorDisplay::detach() {
     EnterCriticalSection(&lock_);
-    dialog_ = nullptr;
+    attached_ = false;
     const bool readerInside = inside_;
     LeaveCriticalSection(&lock_);
     if (readerInside) waitForReaderToLeave();
 }
 
-CMonitorDlg* MonitorDisplay::enter() {
+bool MonitorDisplay::enter() {
     EnterCriticalSection(&lock_);
-    CMonitorDlg* dialog = dialog_;
-    inside_ = dialog != nullptr;
+    const bool attached = attached_;
+    inside_ = attached;
     LeaveCriticalSection(&lock_);
-    return dialog;
+    return attached;
 }
 
 void MonitorDisplay::leave() {
     EnterCriticalSection(&lock_);
     inside_ = false;
-    if (dialog_ == nullptr) SetEvent(left_);
+    if (!attached_) SetEvent(left_);
     LeaveCriticalSection(&lock_);
 }
 

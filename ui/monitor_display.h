@@ -5,15 +5,16 @@
 #include <windows.h>
 
 #include "acquisition/reader_environment.h"
-
-class CMonitorDlg;
+#include "framework/framework.h"
 
 class MonitorDisplay : public tessivane::Display {
 public:
     // Posted to the window when the log refused a line.
     static constexpr UINT kLogFailedMessage = WM_APP + 1;
 
-    explicit MonitorDisplay(CMonitorDlg& dialog);
+    // The window that hears of log failures, its Incoming Data box, and the
+    // boxes of channels 1 to 30 in order.
+    MonitorDisplay(CWnd& window, CEdit& incoming, CEdit (&channels)[kLastChannelWithBox]);
     ~MonitorDisplay() override;
     MonitorDisplay(const MonitorDisplay&) = delete;
     MonitorDisplay& operator=(const MonitorDisplay&) = delete;
@@ -29,12 +30,15 @@ public:
     void detach();
 
 private:
-    CMonitorDlg* enter();
+    bool enter();
     void leave();
     void waitForReaderToLeave();
 
+    CWnd& window_;
+    CEdit& incoming_;
+    CEdit (&channels_)[kLastChannelWithBox];
     CRITICAL_SECTION lock_;
-    CMonitorDlg* dialog_;
+    bool attached_ = true;
     bool inside_ = false;
     HANDLE left_;
 };

@@ -6,12 +6,9 @@
 #include "ui/about_dlg.h"
 #include "ui/log_problem.h"
 #include "ui/monitor_display.h"
-#include "ui/port_dlg.h"
+#include "ui/port_choice.h"
 
 namespace {
-
-const char kPortChangeNotice[] =
-    "Port Changes do Not Become Effective\nUntil the Next Time the Program is Run.";
 
 // Channel boxes in the order they are bound.
 const int kBindingOrder[] = {21, 30, 29, 28, 27, 26, 25, 24, 23, 22, 20, 19, 18, 17, 16,
@@ -32,10 +29,7 @@ END_MESSAGE_MAP()
 
 CMonitorDlg::CMonitorDlg(CWnd* pParent) : CDialog(IDD_MONITOR_DIALOG, pParent) {
     g_nPort = ReadStoredPort();
-    if (g_nPort == kNoPortStored) {
-        CPortDlg dlg;
-        dlg.DoModal();
-    }
+    if (g_nPort == kNoPortStored) AskForFirstPort();
     m_hIcon = LoadIconA(AfxGetApp()->m_hInstance, MAKEINTRESOURCEA(IDR_MAINFRAME));
 }
 
@@ -70,7 +64,7 @@ BOOL CMonitorDlg::OnInitDialog() {
 }
 
 void CMonitorDlg::startReader() {
-    auto display = std::make_unique<MonitorDisplay>(*this);
+    auto display = std::make_unique<MonitorDisplay>(*this, m_editIncoming, m_editChannel);
     display_ = display.get();
     session_ = std::make_shared<tessivane::ReaderSession>(g_nPort, g_bLogging, std::move(display));
     auto* handed = new std::shared_ptr<tessivane::ReaderSession>(session_);
@@ -109,13 +103,12 @@ void CMonitorDlg::OnPaint() {
 HCURSOR CMonitorDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
 void CMonitorDlg::OnPort() {
-    CPortDlg dlg;
-    dlg.DoModal();
-    AfxMessageBox(kPortChangeNotice, 0, 0);
+    AskForNextPort();
 }
 
 void CMonitorDlg::OnStartLogging() {
-    if (session_->log.failure() != 0) {
+    // The user may have freed space or ended the program holding the log.
+    if (session_->retryLog() != 0) {
         tellLogUnusable();
         return;
     }
@@ -150,17 +143,17 @@ LRESULT CMonitorDlg::OnLogFailed(WPARAM, LPARAM) {
 }
 
 void CMonitorDlg::tellLogUnusable() {
-    AfxMessageBox(DescribeLogProblem(session_->log.path(), session_->log.failure()).c_str());
+    AfxMessageBox(DescribeLogProblem(session_->logPath(), session_->logFailure()).c_str());
 }
 
 void CMonitorDlg::OnOK() {
-    session_->port.close();
+    session_->closePort();
     CDialog::OnOK();
 }
 
 // The reader must not touch the window once it is gone.
 void CMonitorDlg::OnDestroy() {
-    session_->stop.request();
+    session_->requestStop();
     display_->detach();
     CDialog::OnDestroy();
 }

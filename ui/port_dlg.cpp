@@ -13,6 +13,6 @@ void CPortDlg::DoDataExchange(CDataExchange* pDX) {
 void CPortDlg::OnOK() {
     UpdateData(TRUE);
     g_nPort = m_nPort;
-    StorePort(m_nPort);
+    m_storeError = StorePort(m_nPort);
     CDialog::OnOK();
 }

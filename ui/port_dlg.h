@@ -12,6 +12,10 @@ public:
     // the dialog opens with nothing marked whatever is stored.
     int m_nPort;
 
+    // Why OK could not store the choice; ERROR_SUCCESS when it did, or when
+    // the dialog was cancelled.
+    DWORD m_storeError = ERROR_SUCCESS;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "acquisition/reader_environment.h"
@@ -15,7 +15,7 @@ class EventLogFile : public EventLog {
 public:
     static constexpr const char* kFileName = "Tessivane.log";
 
-    EventLogFile() = default;
+    EventLogFile();
     ~EventLogFile() override;
     EventLogFile(const EventLogFile&) = delete;
     EventLogFile& operator=(const EventLogFile&) = delete;
@@ -23,19 +23,39 @@ public:
     // Opens the file, creating it empty when missing; writing goes to its end.
     void open();
 
-    // Writes the line at once. A failure makes the log unusable from then on.
+    // Any thread. When the log is unusable, closes it and opens it again
+    // (the user may have freed space or ended the program that held it).
+    // Returns failure() afterwards.
+    DWORD retry();
+
+    // Writes the line at once. A failure makes the log unusable until a
+    // retry, and leaves none of the line's bytes in the file.
     bool append(const LogLine& line) override;
 
-    // Safe from any thread: 0 while the log is usable (or not opened yet),
-    // otherwise the system error code that made it unusable.
-    DWORD failure() const { return failure_; }
+    // Any thread: 0 while the log is usable (or not opened yet), otherwise
+    // the system error code that made it unusable.
+    DWORD failure() const;
 
     // The full path of the file, for messages to the user.
     std::string path() const;
 
 private:
+    struct Opened {
+        HANDLE handle = INVALID_HANDLE_VALUE;
+        DWORD failure = 0;
+        std::int64_t end = 0;
+    };
+    static Opened openFile();
+    void install(const Opened& opened);
+    void closeLocked();
+    void cutBackLocked();
+
+    mutable CRITICAL_SECTION lock_;
     HANDLE handle_ = INVALID_HANDLE_VALUE;
-    std::atomic<DWORD> failure_{0};
+    DWORD failure_ = 0;
+    // Where the next line starts. Nobody else may write the file while we
+    // hold it, so this is its end.
+    std::int64_t end_ = 0;
 };
 
 }  // namespace tessivane

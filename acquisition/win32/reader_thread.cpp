@@ -4,16 +4,26 @@
 
 namespace tessivane {
 
+ReaderSession::ReaderSession(int portIndex, std::atomic<int>& logging,
+                             std::unique_ptr<Display> display)
+    : logging_(logging), display_(std::move(display)), port_(portIndex) {
+    // Here, on the window's thread before the reader starts, so that a
+    // Start Logging pressed while the reader opens the log or the port
+    // stands.
+    logging_ = 0;
+}
+
+int ReaderSession::run() {
+    // The log first: opening a port can take a while, and Start Logging
+    // must find out at once whether the log is usable.
+    log_.open();
+    return runReader({port_, *display_, log_, clock_, logging_, stop_});
+}
+
 UINT ReaderThreadProc(LPVOID parameter) {
     const std::unique_ptr<std::shared_ptr<ReaderSession>> handed(
         static_cast<std::shared_ptr<ReaderSession>*>(parameter));
-    ReaderSession& session = **handed;
-    // The log first: opening a port can take a while, and Start Logging
-    // must find out at once whether the log is usable.
-    session.logging = 0;
-    session.log.open();
-    return static_cast<UINT>(runReader({session.port, *session.display, session.log, session.clock,
-                                        session.logging, session.stop}));
+    return static_cast<UINT>((*handed)->run());
 }
 
 }  // namespace tessivane

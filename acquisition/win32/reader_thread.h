@@ -1,10 +1,36 @@
 // The reader's thread and what it shares with the monitor window.
+//
+// Threads. The UI thread runs the window; the reader thread runs the reader
+// loop. The UI thread writes the logging switch (Start and Stop Logging)
+// and requests the stop, and sets the switch to 0 when it makes the session,
+// before the reader starts; the reader thread writes the switch only to set
+// it to 0 when the log refuses a line. The reader thread writes the
+// boxes' texts (through the Display, which hands each text to the UI thread
+// and waits until it is shown) and the log. The port and the log lock what
+// both threads touch; the channel table and the buffers are the reader's.
+//
+// Quit closes the port: a read pending on it ends within the port's
+// time-out and none starts afterwards. The window's destruction (Quit, Esc,
+// the close box, an outside close) requests the stop and detaches the
+// Display, which returns once the reader is out of the window; from then
+// on the reader touches neither the window nor the port and ends at its
+// next test of the stop (exit code 1). A vanished line is closed and the
+// same port opened again about once a second, waiting on the stop in
+// between, until it is back or a stop is requested; a reconnect reads on
+// with the same channel table and logging switch. A port index outside 0 to
+// 7 opens nothing and the reader waits for the stop.
+//
+// The session is shared: the window holds one reference and the thread one,
+// and the last to let go frees it, since the thread may still be blocked in
+// a read after the window is gone. The process may also end first, with the
+// thread still inside a read: nothing waits for it.
 #pragma once
 
 #include <windows.h>
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "acquisition/reader_environment.h"
 #include "acquisition/win32/event_log_file.h"
@@ -14,24 +40,37 @@
 
 namespace tessivane {
 
-// Created by the window before the thread starts and shared with it: the
-// thread may still be blocked in a read after the window is gone, so the
-// last of the two to let go frees it.
-struct ReaderSession {
-    ReaderSession(int portIndex, std::atomic<int>& logging, std::unique_ptr<Display> display)
-        : logging(logging), display(std::move(display)), port(portIndex) {}
+class ReaderSession {
+public:
+    // Switches logging off; made on the window's thread before the reader
+    // thread starts.
+    ReaderSession(int portIndex, std::atomic<int>& logging, std::unique_ptr<Display> display);
+    ReaderSession(const ReaderSession&) = delete;
+    ReaderSession& operator=(const ReaderSession&) = delete;
 
-    std::atomic<int>& logging;
-    const std::unique_ptr<Display> display;
-    SerialPort port;
-    EventLogFile log;
-    LocalClock clock;
-    StopEvent stop;
+    // The window's side, from the UI thread.
+    void closePort() { port_.close(); }
+    void requestStop() { stop_.request(); }
+    // Tries an unusable log again; 0 when it is usable.
+    DWORD retryLog() { return log_.retry(); }
+    DWORD logFailure() const { return log_.failure(); }
+    std::string logPath() const { return log_.path(); }
+
+    // The reader thread's side: opens the log, then runs the reader until a
+    // stop is requested.
+    int run();
+
+private:
+    std::atomic<int>& logging_;
+    const std::unique_ptr<Display> display_;
+    SerialPort port_;
+    EventLogFile log_;
+    LocalClock clock_;
+    StopEvent stop_;
 };
 
 // Thread entry. The parameter is a new std::shared_ptr<ReaderSession>,
-// which the thread deletes when it ends. Opens the port and the log, then
-// runs the reader until a stop is requested.
+// which the thread deletes when it ends.
 UINT ReaderThreadProc(LPVOID parameter);
 
 }  // namespace tessivane

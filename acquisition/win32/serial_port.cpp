@@ -72,10 +72,15 @@ int SerialPort::read(char* buffer, int count) {
     const HANDLE port = beginRead();
     if (port == INVALID_HANDLE_VALUE) return kGone;
     DWORD received = 0;
-    bool ok = ReadFile(port, buffer, static_cast<DWORD>(count), &received, nullptr);
-    if (ok && received < static_cast<DWORD>(count)) ok = !lineIsGone(port);
+    const bool ok = ReadFile(port, buffer, static_cast<DWORD>(count), &received, nullptr);
+    // A failed read is not yet a lost line: a driver that aborts on errors
+    // fails reads after one framing or overrun error until the error is
+    // cleared, which lineIsGone does. Only a line that cannot even be asked
+    // is gone; a read cut short is asked the same way.
+    const bool gone = (!ok || received < static_cast<DWORD>(count)) && lineIsGone(port);
     endRead();
-    return ok ? static_cast<int>(received) : kGone;
+    if (gone) return kGone;
+    return ok ? static_cast<int>(received) : 0;
 }
 
 void SerialPort::close() {

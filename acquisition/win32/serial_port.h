@@ -27,8 +27,8 @@ public:
     // and the read time-out. Never once closed, or for no port.
     Opened open() override;
 
-    // Fewer bytes than asked means the time-out passed; kGone means the
-    // read failed, the port reports itself unusable, or it was closed.
+    // Fewer bytes than asked means the time-out passed or a line error was
+    // cleared; kGone means the port reports itself unusable, or it was closed.
     int read(char* buffer, int count) override;
 
     // Safe from any thread. The handle is closed now, or, while a read is

@@ -6,14 +6,16 @@ Afterwards it must still run, sit idle, answer and switch logging."""
 import contextlib
 import os
 import random
+import re
+import shutil
 import subprocess
 import time
 import unittest
 
 import harness
 import rise_model
-from harness import (IDC_INCOMING, IDC_START_LOGGING, IDC_STOP_LOGGING, IDOK, PORT_KEY,
-                     channel_box)
+from harness import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING, IDC_STOP_LOGGING, IDOK,
+                     PORT_KEY, channel_box)
 from test_monitor import (LOG_LINE, LOGGING, MONITOR, NOT_LOGGING, UIDRIVER, MonitorTestCase,
                           record)
 
@@ -130,6 +132,64 @@ class PulledCableTest(FaultTestCase):
         self.assert_whole_lines([b"05"] * (len(rising) - 2))
 
 
+class ReconnectTest(FaultTestCase):
+    """The device unplugged inside a record while logging and plugged in
+    again as a new device node (a new simulator on the same link): the
+    monitor idles meanwhile, then reads on with the same channel table."""
+
+    UNPLUGGED_SECONDS = 3.0
+
+    def live_device(self, link):
+        return self.device("--link", link, "--script", "-", live=True)
+
+    def test_replugged_device_is_read_on_across_the_gap(self):
+        link = os.path.join(self.workdir, "device")
+        before = [record("05", f"{value:.1f}") for value in range(1, 6)]
+        after = [record("05", "6.0"), record("05", "5.5"), record("05", "7.0"),
+                 record("09", "3.0")]
+        with self.live_device(link) as device:
+            self.prefix.map_com(1, link, follow_link=False)
+            self.store_port(0)
+            with self.running() as (monitor, ui):
+                window = self.main_window(ui)
+                monitor.wait_port_open(device.tty)
+                ui.click(window, IDC_START_LOGGING)
+                for text in before:
+                    device.send(f"record {text}")
+                self.wait_text(ui, window, IDC_INCOMING, before[-1])
+                # Pulled inside a record: a form feed and a third of a record.
+                device.send("bytes 0c 55 54 49 4c 20 30")
+                time.sleep(0.3)
+                device.__exit__(None, None, None)
+                time.sleep(SETTLE_SECONDS)
+                start_cpu, start = monitor.cpu_seconds(), time.monotonic()
+                time.sleep(self.UNPLUGGED_SECONDS)
+                share = (monitor.cpu_seconds() - start_cpu) / (time.monotonic() - start)
+                with self.live_device(link) as replugged:
+                    plugged = time.monotonic()
+                    replugged.send(f"record {after[0]}")
+                    self.wait_text(ui, window, IDC_INCOMING, after[0], timeout=20)
+                    first_shown = time.monotonic() - plugged
+                    for text in after[1:]:
+                        replugged.send(f"record {text}")
+                    self.wait_text(ui, window, IDC_INCOMING, after[-1])
+                    self.assertEqual(ui.text(window, channel_box(5)), "    7.0")
+                    self.assertEqual(ui.text(window, channel_box(9)), "    3.0")
+                    self.assertEqual(self.button_states(ui, window), LOGGING)
+                    ui.click(window, IDC_STOP_LOGGING)
+                    ui.click(window, IDOK)
+                    monitor.wait_exit(10)
+        print(f"\n{self.id()}: {share:.1%} of a core while unplugged for "
+              f"{self.UNPLUGGED_SECONDS} s; first record shown {first_shown:.2f} s after the "
+              f"replug")
+        self.assertLess(share, IDLE_CPU_LIMIT, "processor use while unplugged")
+        # Rises 3.0, 4.0, 5.0 before the gap; 6.0 and 7.0 after it, with no
+        # new holdoff; channel 9's first reading is never a rise. A partial
+        # record taken as whole would have read as 0 and made 6.0 a rise
+        # from 0 in a series of its own.
+        self.assert_whole_lines([b"05"] * 5)
+
+
 # How "port" is stored, and whether the first-run prompt should show.
 STORED_PORTS = [
     ("REG_DWORD", 5, "COM6, whose device is not there", False),
@@ -201,6 +261,128 @@ class StoredPortTest(FaultTestCase):
             self.assert_switches_logging_and_quits(monitor, ui, window)
 
 
+class ReadOnlyProfileTest(FaultTestCase):
+    """The port's key may be read but not changed, as under a locked-down
+    account. Wine keeps key permissions only while its server runs, so the
+    key is locked after the prefix's last restart, in the monitor's session.
+    COM1 leads to a line of ours, to see which port the monitor opened."""
+
+    NOT_SAVED = "The port choice could not be saved.\n\nReason: "
+
+    @contextlib.contextmanager
+    def running_with_locked_key(self, stored):
+        with harness.RawLine() as line:
+            self.prefix.map_com(1, line.tty)
+            if stored is None:
+                self.prefix.run(["reg", "add", rf"HKCU\{PORT_KEY}", "/f"])
+            else:
+                self.store_port(stored)
+            with harness.UiDriver(self.prefix, UIDRIVER) as locker:
+                locker.make_key_read_only(PORT_KEY)
+                with self.running() as (monitor, ui):
+                    yield line, monitor, ui
+
+    def assert_not_saved(self, ui):
+        message = ui.answer_box("Tessivane", "OK")
+        self.assertTrue(message.startswith(self.NOT_SAVED), message)
+        reason = message[len(self.NOT_SAVED):]
+        self.assertTrue(reason and not reason.startswith("system error"), message)
+        print(f"\n{self.id()}: {reason!r}")
+
+    def test_stored_port_reads_and_opens(self):
+        with self.running_with_locked_key(0) as (line, monitor, ui):
+            self.main_window(ui)
+            self.assertNotIn("Select Port", [w.caption for w in ui.windows()])
+            line.wait_open()
+
+    def test_port_button_tells_that_the_choice_was_not_saved_in_place_of_the_notice(self):
+        with self.running_with_locked_key(0) as (line, monitor, ui):
+            window = self.main_window(ui)
+            ui.click(window, IDC_PORT)
+            prompt = ui.find("Select Port", IDC_COM1)
+            ui.check(prompt, IDC_COM1 + 1)  # Com2
+            ui.click(prompt, IDOK)
+            self.assert_not_saved(ui)
+            self.assert_no_box(ui, window)
+        self.assertEqual(self.stored_port(), 0)
+
+    def test_first_run_choice_not_saved_is_told_and_used(self):
+        with self.running_with_locked_key(None) as (line, monitor, ui):
+            prompt = ui.find("Select Port", IDC_COM1, timeout=20)
+            ui.check(prompt, IDC_COM1)  # Com1
+            ui.click(prompt, IDOK)
+            self.assert_not_saved(ui)
+            window = self.main_window(ui)
+            line.wait_open()
+            self.assert_no_box(ui, window)
+        self.assertIsNone(self.stored_port())
+
+
+class LongPathTest(FaultTestCase):
+    """The program run from a path longer than the classic 260 characters
+    takes its names from the whole path: the profile's key and the help
+    file it asks for."""
+
+    def test_profile_and_help_names_come_from_the_whole_path(self):
+        folder = self.workdir
+        for part in ("a" * 100, "b" * 100, "c" * 100):
+            folder = os.path.join(folder, part)
+        os.makedirs(folder)
+        exe = shutil.copy(MONITOR, os.path.join(folder, "Tessivane.exe"))
+        self.assertGreater(len("Z:" + exe), 300)  # its path under Wine
+        with harness.Monitor(self.prefix, exe, self.workdir) as monitor, \
+                harness.UiDriver(self.prefix, UIDRIVER) as ui:
+            prompt = ui.find("Select Port", IDC_COM1, timeout=20)
+            ui.key(prompt, harness.VK_ESCAPE)
+            window = self.main_window(ui)
+            ui.key(window, harness.VK_F1)
+            message = ui.answer_box("ERROR", "No", timeout=20)
+            ui.close(window)
+            monitor.wait_exit(10)
+        self.assertIn("C" * 100 + "\\TESSIVANE.HLP", message.upper())
+        keys = self.prefix.run(["reg", "query", r"HKCU\Software\Tessivane"]).stdout
+        self.assertEqual(re.findall(r"(?im)^HKEY_CURRENT_USER\\Software\\Tessivane\\(.*?)\s*$",
+                                    keys), ["Tessivane"])
+
+
+# When an outside WM_CLOSE comes while the Port button's boxes are up, and
+# how the Port dialog is answered ("ok", "escape").
+OUTSIDE_CLOSES = [
+    ("the port dialog", "ok"),
+    ("the port dialog", "escape"),
+    ("the notice", "ok"),
+]
+# The program ends at once; Wine takes a moment to take the process away.
+OUTSIDE_CLOSE_EXIT_SECONDS = 3.0
+
+
+class OutsideCloseTest(FaultTestCase):
+    """The Port button clicked as automation tools do it (a sent BM_CLICK,
+    whose handler runs inside the main window's message wait), then a
+    WM_CLOSE from another program: the program ends once the boxes are
+    answered, with no later message to wake it."""
+
+    def test_program_ends_once_the_port_boxes_are_answered(self):
+        self.store_port(-1)
+        for moment, answer in OUTSIDE_CLOSES:
+            with self.subTest(moment, answer=answer), self.running() as (monitor, ui):
+                window = self.main_window(ui)
+                self.assertEqual(ui.click(window, IDC_PORT), "modal")
+                prompt = ui.find("Select Port", IDC_COM1)
+                if moment == "the port dialog":
+                    ui.post_close(window)
+                ui.key(prompt, harness.VK_RETURN if answer == "ok" else harness.VK_ESCAPE)
+                box = ui.find("Tessivane", without=IDC_INCOMING)
+                if moment == "the notice":
+                    ui.post_close(window)
+                self.assertTrue(monitor.is_running(), "ended before the notice was answered")
+                ui.click(box, IDOK)
+                seconds = monitor.wait_exit(10)
+                print(f"\n{self.id()}, close during {moment}: gone {seconds:.2f} s after the "
+                      f"last answer")
+                self.assertLess(seconds, OUTSIDE_CLOSE_EXIT_SECONDS)
+
+
 class UnopenableLogTest(FaultTestCase):
     """Each press of Start Logging brings one box that names the log and
     the reason, and logging stays off."""
@@ -221,6 +403,28 @@ class UnopenableLogTest(FaultTestCase):
             self.skipTest(f"no immutable folders here: {made.stderr.strip()}")
         self.addCleanup(subprocess.run, ["chattr", "-i", self.workdir], check=True)
         self.assert_told_once_per_press()
+
+    def test_each_press_tries_the_log_again_and_tells_that_attempts_reason(self):
+        self.store_port(-1)
+        os.mkdir(self.log_path())
+        with self.running() as (monitor, ui):
+            window = self.main_window(ui)
+
+            def refused_press():
+                self.assertEqual(ui.click(window, IDC_START_LOGGING), "modal")
+                return ui.answer_box("Tessivane", "OK").split("Reason: ", 1)[-1]
+
+            taken_by_folder = refused_press()
+            os.rmdir(self.log_path())
+            with harness.UiDriver(self.prefix, UIDRIVER) as holder:
+                holder.hold(self.windows_path(self.log_path()))
+                held = refused_press()
+            self.assertNotEqual(held, taken_by_folder, "the reason of the press's own attempt")
+            self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
+            # The holder has ended: the log is free now.
+            self.assertEqual(ui.click(window, IDC_START_LOGGING), "done")
+            self.assert_no_box(ui, window)
+            self.assertEqual(self.button_states(ui, window), LOGGING)
 
     def assert_told_once_per_press(self):
         self.store_port(-1)

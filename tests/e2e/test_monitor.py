@@ -31,16 +31,9 @@ def record(channel, value):
     return text
 
 
-class MonitorTestCase(unittest.TestCase):
+class MonitorTestCase(harness.PrefixTestCase):
     """One Wine prefix for the whole class; each test starts from no stored
     port and an empty working folder."""
-
-    @classmethod
-    def setUpClass(cls):
-        # Class cleanups all run, also when one of them raises, so a prefix
-        # that fails to stop does not leave the display running.
-        cls.display = cls.enterClassContext(harness.VirtualDisplay())
-        cls.prefix = cls.enterClassContext(harness.WinePrefix(display=cls.display.name))
 
     def setUp(self):
         self.workdir = tempfile.mkdtemp(prefix="tessivane-e2e-")
@@ -311,6 +304,72 @@ class AboutAndHelpTest(MonitorTestCase):
             self.assertIn("TESSIVANE.HLP", message.upper())
             ui.click(window, IDC_START_LOGGING)
             self.assertEqual(self.button_states(ui, window), LOGGING)
+
+
+class HelpInBoxesTest(MonitorTestCase):
+    """F1 where the window's own loop never sees the key: in the program's
+    message boxes and in the open system menu. Each asks the help engine,
+    whose complaint about the missing file is answered; then what was open
+    is closed and the program carries on."""
+
+    def port_notice(self, ui, window):
+        ui.click(window, IDC_PORT)
+        ui.key(ui.find("Select Port", IDC_COM1), harness.VK_ESCAPE)
+        return ui.find("Tessivane", without=IDC_INCOMING)
+
+    def log_problem_box(self, ui, window):
+        self.assertEqual(ui.click(window, IDC_START_LOGGING), "modal")
+        return ui.find("Tessivane", without=IDC_INCOMING)
+
+    def system_menu(self, ui, window):
+        ui.key(window, harness.VK_SPACE, "alt")
+        harness.wait_until(lambda: any(w.class_name == "#32768" for w in ui.windows()), 5,
+                           "the system menu")
+        return None
+
+    def test_f1_asks_for_help_in_every_box_and_in_the_system_menu(self):
+        self.store_port(-1)
+        os.mkdir(os.path.join(self.workdir, "Tessivane.log"))  # the log cannot be opened
+        cases = [("the port notice", self.port_notice), ("the log-problem box",
+                 self.log_problem_box), ("the system menu", self.system_menu)]
+        with self.running() as (monitor, ui):
+            window = self.main_window(ui)
+            for what, open_it in cases:
+                with self.subTest(what):
+                    box = open_it(ui, window)
+                    ui.key(box or window, harness.VK_F1)
+                    message = ui.answer_box("ERROR", "No", timeout=20)
+                    self.assertIn("TESSIVANE.HLP", message.upper())
+                    time.sleep(1.0)
+                    self.assertNotIn("ERROR", [w.caption for w in ui.windows()], "help asked twice")
+                    if box is None:
+                        ui.key(window, harness.VK_ESCAPE)
+                    else:
+                        ui.click(box, IDOK)
+                        ui.wait_gone(box)
+                    self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
+
+
+    def test_f1_in_the_failed_to_launch_help_box_asks_again(self):
+        self.store_port(-1)
+        # No help engine to start: every help request fails.
+        self.prefix.set_user_value(r"Software\Wine\DllOverrides", "winhlp32.exe", "REG_SZ", "")
+        self.addCleanup(self.prefix.run, ["reg", "delete", r"HKCU\Software\Wine\DllOverrides",
+                                          "/v", "winhlp32.exe", "/f"])
+        with self.running() as (monitor, ui):
+            window = self.main_window(ui)
+            ui.key(window, harness.VK_F1)
+            first = ui.find("Tessivane", without=IDC_INCOMING)
+            self.assertEqual(ui.message_text(first), "Failed to launch help.")
+            ui.key(first, harness.VK_F1)
+            second = harness.wait_until(
+                lambda: next((w.hwnd for w in ui.windows() if w.caption == "Tessivane"
+                              and w.hwnd not in (window, first)), None), 10, "a second box")
+            self.assertEqual(ui.message_text(second), "Failed to launch help.")
+            for box in (second, first):
+                ui.click(box, IDOK)
+                ui.wait_gone(box)
+            self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
 
 
 class EndingTest(MonitorTestCase):

@@ -8,27 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_folder.h"
+
 namespace tessivane {
 namespace {
 
-// Each test runs in a fresh folder, as the program runs in its own.
-class EventLogFileTest : public ::testing::Test {
+class EventLogFileTest : public InFreshFolder {
 protected:
-    void SetUp() override {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        folder_ = std::string(temp) + "tessivane-log-test-" + std::to_string(GetTickCount()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr));
-        GetCurrentDirectoryA(MAX_PATH, previous_);
-        ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
-    }
-    void TearDown() override {
-        SetCurrentDirectoryA(previous_);
-        DeleteFileA((folder_ + "\\" + EventLogFile::kFileName).c_str());
-        RemoveDirectoryA(folder_.c_str());
-    }
-
     static std::string contents() {
         std::ifstream file(EventLogFile::kFileName, std::ios::binary);
         std::stringstream all;
@@ -39,10 +25,6 @@ protected:
     static LogLine lineFor(int channel) {
         return composeLogLine(channel, {"14:03:09", "11/05/04"});
     }
-
-private:
-    std::string folder_;
-    char previous_[MAX_PATH] = {};
 };
 
 TEST_F(EventLogFileTest, IsCreatedEmptyWhenMissing) {
@@ -77,6 +59,39 @@ TEST_F(EventLogFileTest, SecondOpenWhileHeldIsUnusableAndSaysWhy) {
         EXPECT_EQ(contents(), "") << "nobody else may read the log while it is held";
     }
     EXPECT_EQ(contents(), "02 14:03:09 11/05/04\r\n");
+}
+
+TEST_F(EventLogFileTest, RetryTriesAgainAndAppendsAtTheEndOnceTheHolderLetsGo) {
+    EventLogFile second;
+    {
+        EventLogFile first;
+        first.open();
+        ASSERT_TRUE(first.append(lineFor(1)));
+        second.open();
+        EXPECT_EQ(second.retry(), static_cast<DWORD>(ERROR_SHARING_VIOLATION)) << "still held";
+        EXPECT_FALSE(second.append(lineFor(2)));
+    }
+    EXPECT_EQ(second.retry(), 0u);
+    EXPECT_TRUE(second.append(lineFor(3)));
+    EXPECT_EQ(second.retry(), 0u) << "a usable log is kept as it is";
+    EXPECT_TRUE(second.append(lineFor(4)));
+    EXPECT_EQ(contents(), "") << "held by the second now";
+    EXPECT_EQ(second.failure(), 0u);
+}
+
+TEST_F(EventLogFileTest, RetryReportsTheReasonOfThatAttempt) {
+    ASSERT_TRUE(CreateDirectoryA(EventLogFile::kFileName, nullptr));
+    EventLogFile log;
+    log.open();
+    const DWORD taken = log.failure();
+    EXPECT_NE(taken, 0u);
+    ASSERT_TRUE(RemoveDirectoryA(EventLogFile::kFileName));
+    {
+        EventLogFile holder;
+        holder.open();
+        EXPECT_EQ(log.retry(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    }
+    EXPECT_EQ(log.retry(), 0u);
 }
 
 TEST_F(EventLogFileTest, PathNamesTheFileInTheCurrentFolder) {

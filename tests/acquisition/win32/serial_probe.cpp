@@ -4,6 +4,9 @@
 //   serial_probe <port index> close-pending
 //       close the port while a read is pending on it on a quiet line: the
 //       read must give up by itself, and nothing may read the port afterwards
+//   serial_probe <port index> failed-read
+//       one read that the system fails while the line is well (into memory
+//       it may not write), then a plain read of what the line sends next
 #include <windows.h>
 
 #include <cstdio>
@@ -113,20 +116,47 @@ int closeWhileReading(SerialPort& port) {
     return 0;
 }
 
+// The system fails a read into memory it may not write to, as a driver
+// fails reads after a line error, while the line itself stays well.
+int readAfterFailedRead(SerialPort& port) {
+    char first[1 + kRecordLength];
+    port.read(first, sizeof first);  // what the simulator sent on opening
+    void* readOnly = VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READONLY);
+    std::printf("failed read returned %s\n",
+                port.read(static_cast<char*>(readOnly), 1) == LineSource::kGone ? "gone" : "0");
+    VirtualFree(readOnly, 0, MEM_RELEASE);
+    char next[1 + kRecordLength + 1] = "";
+    int received = 0;
+    for (int tries = 0; tries < 40 && received < static_cast<int>(sizeof next) - 1; ++tries) {
+        const int n = port.read(next + received, sizeof next - 1 - received);
+        if (n == LineSource::kGone) break;
+        received += n;
+    }
+    std::printf("then read %s\n", escaped(next).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: serial_probe <port index> <records>|close-pending\n");
+        std::fprintf(stderr, "usage: serial_probe <port index> <records>|close-pending|failed-read\n");
         return 2;
     }
     SerialPort port(std::atoi(argv[1]));
-    if (port.open() != LineSource::Opened::Yes) {
-        std::printf("no port\n");
-        return 0;
+    switch (port.open()) {
+        case LineSource::Opened::Yes:
+            break;
+        case LineSource::Opened::NotNow:  // the reader would try again
+            std::printf("not there now\n");
+            return 0;
+        case LineSource::Opened::Never:  // the reader never tries again
+            std::printf("no port\n");
+            return 0;
     }
     std::printf("opened\n");
     std::fflush(stdout);
     if (std::strcmp(argv[2], "close-pending") == 0) return closeWhileReading(port);
+    if (std::strcmp(argv[2], "failed-read") == 0) return readAfterFailedRead(port);
     return readRecords(port, std::atoi(argv[2]));
 }

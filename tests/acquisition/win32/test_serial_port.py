@@ -18,11 +18,7 @@ PROBE = os.environ["SERIAL_PROBE"]
 RECORDS = ["UTIL 07    12.50", "UTIL 30  \\x0C  1.00", "UTIL 00      -.5"]
 
 
-class SerialPortTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.prefix = cls.enterClassContext(harness.WinePrefix())
-
+class SerialPortTest(harness.PrefixTestCase):
     def probe(self, device, *args, timeout=30):
         self.prefix.map_com(1, device.tty)
         return self.prefix.run([PROBE, *args], timeout=timeout).stdout.splitlines()
@@ -54,7 +50,7 @@ class SerialPortTest(unittest.TestCase):
         for setting in ("9600", "cs8", "-parenb", "-cstopb"):
             self.assertIn(setting, settings)
 
-    def test_indices_outside_0_to_7_open_nothing(self):
+    def test_indices_outside_0_to_7_open_nothing_and_are_never_tried_again(self):
         # The ports a wrong reading of the index would open lead to live
         # lines with a record waiting, so that a probe that opened one would
         # print it and end rather than wait.
@@ -80,6 +76,14 @@ class SerialPortTest(unittest.TestCase):
             output = self.probe(device, "0", "close-pending")
         self.assertEqual(output, ["opened", "close returned", "pending read returned 0",
                                   "read after close failed"])
+
+    def test_a_failed_read_on_a_well_line_reads_on(self):
+        script = self.script([f"record {RECORDS[0]}", "sleep 1500", f"record {RECORDS[1]}"])
+        with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
+                                           "--script", script]) as device:
+            output = self.probe(device, "0", "failed-read")
+        self.assertEqual(output, ["opened", "failed read returned 0",
+                                  f"then read \\x0C{RECORDS[1]}"])
 
 
 if __name__ == "__main__":

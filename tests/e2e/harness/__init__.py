@@ -23,11 +23,13 @@ One module a job; everything is importable from the package itself:
   monitor    a Windows program started under Wine
   uidriver   the UI driver and the Windows constants it takes
   resources  the program's ids (from res/resource.h) and registry keys
+  cases      the base class of tests that share a prefix
 
 Only the standard library is used.
 """
 # flake8: noqa: F401 (these imports are the package's interface)
 
+from .cases import PrefixTestCase
 from .display import VirtualDisplay, screenshot
 from .line import RawLine, Simulator
 from .monitor import Monitor

@@ -7,11 +7,11 @@ import time
 
 from .waits import GROUP, HarnessError, stop_process, wait_until
 
+
 def screenshot(path, display, timeout=10.0):
     """The whole screen of the X display as an image file."""
     subprocess.run(["import", "-window", "root", path], env=dict(os.environ, DISPLAY=display),
                    check=True, timeout=timeout, stdout=subprocess.DEVNULL)
-
 
 
 class VirtualDisplay:

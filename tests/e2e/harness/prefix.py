@@ -92,16 +92,19 @@ class WinePrefix:
         # program's stderr: let wineboot be the first, with no pipe to keep.
         self.run(["wineboot"], timeout=timeout, wine=False)
 
-    def map_com(self, number, tty_path):
+    def map_com(self, number, tty_path, follow_link=True):
         """Maps COM<number> to a Linux tty. Wine reads the mapping when its
-        server starts, so the prefix is restarted (its processes end)."""
-        self.map_coms({number: tty_path})
+        server starts, so the prefix is restarted (its processes end).
+        follow_link=False maps the path itself, so that a symlink made
+        again to another tty (a replugged device) is followed at each open."""
+        self.map_coms({number: tty_path}, follow_link)
 
-    def map_coms(self, ttys):
+    def map_coms(self, ttys, follow_link=True):
         """map_com for each number: tty path, with one restart."""
         for number, tty_path in ttys.items():
+            target = os.path.realpath(tty_path) if follow_link else os.path.abspath(tty_path)
             self.run(["reg", "add", r"HKLM\Software\Wine\Ports", "/v", f"COM{number}", "/t",
-                      "REG_SZ", "/d", os.path.realpath(tty_path), "/f"])
+                      "REG_SZ", "/d", target, "/f"])
         self.restart()
 
     def set_user_dword(self, key, name, value):

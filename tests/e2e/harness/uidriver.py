@@ -26,8 +26,6 @@ MESSAGE_TEXT_ID = 0xFFFF
 IDOK, IDCANCEL, IDYES, IDNO = 1, 2, 6, 7
 
 
-
-
 class DriverError(HarnessError):
     """The UI driver answered "err <reason>"."""
 
@@ -226,6 +224,11 @@ class UiDriver:
     def close(self, hwnd):
         self.call(f"close {hwnd}")
 
+    def post_close(self, hwnd):
+        """WM_CLOSE from another program: also to a window a modal box has
+        disabled."""
+        self.call(f"postclose {hwnd}")
+
     def syscommand(self, hwnd, command):
         self.call(f"syscommand {hwnd} {command}")
 
@@ -268,3 +271,8 @@ class UiDriver:
         """Opens the file (a Windows path; created when missing) for writing,
         shared with nobody, until the driver ends."""
         self.call(f"hold {quote(path)}")
+
+    def make_key_read_only(self, path):
+        """HKEY_CURRENT_USER\\path, created when missing, may be read by
+        everyone and changed by nobody until the prefix's server ends."""
+        self.call(f"readonlykey {quote(path)}")

@@ -2,6 +2,7 @@
 
 #include "command_error.h"
 #include "held_files.h"
+#include "read_only_key.h"
 #include "system_menu.h"
 #include "window_actions.h"
 #include "window_queries.h"
@@ -25,6 +26,7 @@ const Command kCommands[] = {
     {"key", pressKey},             {"close", closeWindow},
     {"syscommand", postSysCommand}, {"minimize", minimizeWindow},
     {"restore", restoreWindow},    {"hold", holdFile},
+    {"readonlykey", makeKeyReadOnly}, {"postclose", postClose},
 };
 
 } // namespace

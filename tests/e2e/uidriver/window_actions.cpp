@@ -123,6 +123,14 @@ std::string closeWindow(const Arguments& args)
     return postToUsableWindow(args, SC_CLOSE);
 }
 
+// What a program outside asks of a window it wants gone (a task list's End
+// Task, say): WM_CLOSE, posted whatever state the window is in.
+std::string postClose(const Arguments& args)
+{
+    if (!PostMessageA(windowArgument(args, 1), WM_CLOSE, 0, 0)) throw CommandError{"not posted"};
+    return "";
+}
+
 std::string postSysCommand(const Arguments& args)
 {
     if (args.size() < 3) throw CommandError{"missing command"};

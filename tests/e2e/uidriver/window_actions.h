@@ -12,6 +12,9 @@ std::string clickButton(const Arguments& args);
 std::string checkButton(const Arguments& args);
 std::string pressKey(const Arguments& args);
 std::string closeWindow(const Arguments& args);
+// "postclose <hwnd>": not as a user but as another program, so also to a
+// window that a modal box has disabled.
+std::string postClose(const Arguments& args);
 std::string postSysCommand(const Arguments& args);
 std::string minimizeWindow(const Arguments& args);
 std::string restoreWindow(const Arguments& args);

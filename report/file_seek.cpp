@@ -1,0 +1,15 @@
+#include "file_seek.h"
+
+#include <stdio.h>
+
+namespace report {
+
+bool seekTo(std::FILE* file, long long offset) {
+#ifdef _WIN32
+    return _fseeki64(file, offset, SEEK_SET) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+}  // namespace report

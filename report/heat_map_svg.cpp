@@ -1,0 +1,64 @@
+#include "heat_map_svg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "page_text.h"
+
+namespace report {
+namespace {
+
+constexpr int kLeft = 28, kTop = 18, kRowHeight = 13, kWidth = 900;
+constexpr int kShades = 8;
+
+// 0 for none, else 1 to kShades; the square root keeps rare rises visible.
+int shade(std::uint64_t count, std::uint64_t most) {
+    if (count == 0) return 0;
+    return std::max(1, static_cast<int>(std::ceil(kShades * std::sqrt(double(count) / most))));
+}
+
+std::uint64_t mostInACell(const HeatMap& map) {
+    std::uint64_t most = 1;
+    for (const auto& row : map.counts) {
+        for (std::uint64_t count : row) most = std::max(most, count);
+    }
+    return most;
+}
+
+}  // namespace
+
+std::string heatMapSvg(const HeatMap& map) {
+    const int columns = static_cast<int>(map.columnNames.size());
+    const int cellWidth = std::max(1, (kWidth - kLeft) / std::max(1, columns));
+    const int width = kLeft + cellWidth * columns, height = kTop + kRowHeight * kLogChannels;
+    const std::uint64_t most = mostInACell(map);
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "<svg class=\"heat\" id=\"%s\" viewBox=\"0 0 %d %d\" width=\"%d\" height=\"%d\">",
+                  map.id.c_str(), width, height, width, height);
+    std::string svg = text;
+    for (const auto& [column, label] : map.columnLabels) {
+        std::snprintf(text, sizeof text, "<text class=\"col\" x=\"%d\" y=\"12\">", kLeft + column * cellWidth);
+        svg += text + escapeHtml(label) + "</text>";
+    }
+    for (int channel = 0; channel < kLogChannels; ++channel) {
+        const int y = kTop + channel * kRowHeight;
+        std::snprintf(text, sizeof text, "<g data-channel=\"%d\"><text class=\"row\" x=\"0\" y=\"%d\">%02d</text>",
+                      channel, y + kRowHeight - 3, channel);
+        svg += text;
+        for (int column = 0; column < columns; ++column) {
+            const std::uint64_t count = map.counts[channel][column];
+            std::snprintf(text, sizeof text,
+                          "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" class=\"s%d\" "
+                          "data-count=\"%llu\"><title>%02d ",
+                          kLeft + column * cellWidth, y, cellWidth, kRowHeight - 1, shade(count, most),
+                          static_cast<unsigned long long>(count), channel);
+            svg += text + map.columnNames[column] + ": " + std::to_string(count) + "</title></rect>";
+        }
+        svg += "</g>";
+    }
+    return svg + "</svg>";
+}
+
+}  // namespace report

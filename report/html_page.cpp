@@ -1,0 +1,17 @@
+#include "html_page.h"
+
+#include "page_assets.h"
+#include "page_sections.h"
+
+namespace report {
+
+std::string htmlPage(const ReportInput& input) {
+    return std::string("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+                       "<title>Tessivane report</title><style>") +
+           kUplotStyle + kPageStyle + "</style></head><body><h1>Tessivane report</h1>" +
+           sourcesSection(input) + risesSection(input.tally) + channelsSection(input.tally) +
+           readingsSection(input) + "<script>" + kUplotScript + "</script><script>" + kPageScript +
+           "</script></body></html>\n";
+}
+
+}  // namespace report

@@ -1,0 +1,12 @@
+// The whole report as one self-contained HTML page.
+#pragma once
+
+#include <string>
+
+#include "report_input.h"
+
+namespace report {
+
+std::string htmlPage(const ReportInput& input);
+
+}  // namespace report

@@ -1,0 +1,15 @@
+// The page's sections, each as HTML.
+#pragma once
+
+#include <string>
+
+#include "report_input.h"
+
+namespace report {
+
+std::string risesSection(const RiseTally& tally);
+std::string channelsSection(const RiseTally& tally);
+std::string readingsSection(const ReportInput& input);
+std::string sourcesSection(const ReportInput& input);
+
+}  // namespace report

@@ -1,0 +1,71 @@
+#include "civil_date.h"
+#include "page_sections.h"
+#include "page_text.h"
+
+namespace report {
+namespace {
+
+std::string rejectedText(const FileStats& file) {
+    if (file.rejected == 0) return "0";
+    std::string text = thousands(file.rejected) + " <span class=\"span\">(";
+    for (std::size_t i = 0; i < file.firstRejected.size(); ++i) {
+        text += (i ? ", " : "") + escapeHtml(file.path) + ":" + std::to_string(file.firstRejected[i]);
+    }
+    return text + (static_cast<std::size_t>(file.rejected) > file.firstRejected.size() ? ", &hellip;)" : ")") +
+           "</span>";
+}
+
+std::string filesTable(const char* kind, const char* accepted, const std::vector<FileStats>& files) {
+    std::string html;
+    for (const FileStats& file : files) {
+        html += "<tr><td>" + std::string(kind) + "</td><td>" + escapeHtml(file.path) + "</td><td>" +
+                thousands(file.lines) + "</td><td>" + thousands(file.accepted) + " " + accepted +
+                "</td><td>" + thousands(file.outsideDates) + "</td><td class=\"rejected\">" +
+                rejectedText(file) + "</td></tr>";
+    }
+    return html;
+}
+
+std::string risesSpan(const RiseTally& tally) {
+    std::optional<Moment> first, last;
+    for (int channel = 0; channel < kLogChannels; ++channel) {
+        const ChannelSummary summary = tally.summary(channel);
+        if (!summary.first) continue;
+        if (!first || secondsFrom1970(*summary.first) < secondsFrom1970(*first)) first = summary.first;
+        if (!last || secondsFrom1970(*summary.last) > secondsFrom1970(*last)) last = summary.last;
+    }
+    return "Rises from " + momentText(*first) + " to " + momentText(*last) + ". ";
+}
+
+std::string utcText(long long milliseconds) {
+    const long long seconds = milliseconds / 1000 - (milliseconds % 1000 < 0 ? 1 : 0);
+    const long long day = seconds / kSecondsPerDay - (seconds % kSecondsPerDay < 0 ? 1 : 0);
+    return isoDayTime(static_cast<int>(day), static_cast<int>(seconds - day * kSecondsPerDay)) + " UTC";
+}
+
+std::string spanText(const ReportInput& input) {
+    std::string text;
+    if (!input.tally.empty()) text += risesSpan(input.tally);
+    if (const auto& series = input.readings.series) {
+        text += "Readings from " + utcText(series->firstUtcMilliseconds()) + " to " +
+                utcText(series->lastUtcMilliseconds()) + ". ";
+    }
+    if (input.days.from != DayRange{}.from) text += "Only from " + isoDay(input.days.from) + ". ";
+    if (input.days.to != DayRange{}.to) text += "Only up to " + isoDay(input.days.to) + ". ";
+    return text;
+}
+
+}  // namespace
+
+std::string sourcesSection(const ReportInput& input) {
+    const int century = input.century;
+    return "<section><h2>What was read</h2><p>" + spanText(input) +
+           "The log writes local time without a zone and the year in two digits; a year yy is read as " +
+           std::to_string(century) + "yy (--century changes it). Every line that is neither a log "
+           "line nor a readings row is counted below.</p><table id=\"files\"><tr><th>kind</th><th>file</th>"
+           "<th>lines</th><th>read</th><th>outside the dates</th><th>not understood</th></tr>" +
+           filesTable("log", "rises", input.logs) + filesTable("readings", "rows", input.readings.files) +
+           "</table></section>";
+}
+
+}  // namespace report

@@ -1,0 +1,18 @@
+// Small pieces of text for the page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "rise_tally.h"
+
+namespace report {
+
+std::string escapeHtml(std::string_view text);
+// "3 d 04:05:06", or "04:05:06" under a day.
+std::string duration(long long seconds);
+std::string momentText(const Moment& moment);
+std::string channelText(int channel);  // two digits, as the log writes it
+std::string thousands(unsigned long long number);  // 1 234 567
+
+}  // namespace report

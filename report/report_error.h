@@ -1,0 +1,12 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace report {
+
+// A file that cannot be read or written: one line for the user, exit status 1.
+struct FileError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace report

@@ -1,0 +1,22 @@
+// Everything the page shows, as read from the files.
+#pragma once
+
+#include <vector>
+
+#include "day_range.h"
+#include "file_stats.h"
+#include "readings_scan.h"
+#include "rise_tally.h"
+
+namespace report {
+
+struct ReportInput {
+    std::vector<FileStats> logs;
+    RiseTally tally;
+    ReadingsResult readings;
+    bool readingsGiven = false;
+    int century = kDefaultCentury;
+    DayRange days;
+};
+
+}  // namespace report

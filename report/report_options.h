@@ -1,0 +1,21 @@
+// What the command line asks for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "day_range.h"
+#include "log_line_parser.h"
+
+namespace report {
+
+struct ReportOptions {
+    std::vector<std::string> logs;
+    std::vector<std::string> readings;
+    DayRange days;
+    std::string output = "report.html";
+    std::string csv;  // empty: none
+    int century = kDefaultCentury;
+};
+
+}  // namespace report

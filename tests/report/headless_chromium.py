@@ -1,0 +1,25 @@
+"""Runs Debian's chromium headless on a page, bounded in time: its DOM after
+the page's scripts ran, or a screenshot."""
+import os
+import tempfile
+
+from bounded_run import run_bounded
+
+
+def _run(url, options, timeout):
+    with tempfile.TemporaryDirectory(prefix="report-chromium-") as home:
+        command = ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--hide-scrollbars",
+                   "--no-first-run", "--user-data-dir=" + os.path.join(home, "profile")] + options + [url]
+        code, out, _ = run_bounded(command, timeout, env=dict(os.environ, HOME=home))
+        if code != 0:
+            raise RuntimeError("chromium exited with %d" % code)
+        return out
+
+
+def dump_dom(path, timeout=90):
+    return _run("file://" + os.path.abspath(path), ["--dump-dom"], timeout)
+
+
+def screenshot(path, png, width=1000, height=3200, timeout=90):
+    _run("file://" + os.path.abspath(path),
+         ["--screenshot=" + os.path.abspath(png), "--window-size=%d,%d" % (width, height)], timeout)
