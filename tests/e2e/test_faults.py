@@ -340,9 +340,9 @@ class LongPathTest(FaultTestCase):
             ui.close(window)
             monitor.wait_exit(10)
         self.assertIn("C" * 100 + "\\TESSIVANE.HLP", message.upper())
-        keys = self.prefix.run(["reg", "query", r"HKCU\Software\Tessivane"]).stdout
-        self.assertEqual(re.findall(r"(?im)^HKEY_CURRENT_USER\\Software\\Tessivane\\(.*?)\s*$",
-                                    keys), ["Tessivane"])
+        keys = self.prefix.run(["reg", "query", rf"HKCU\{harness.COMPANY_KEY}"]).stdout
+        under = re.escape(f"HKEY_CURRENT_USER\\{harness.COMPANY_KEY}\\")
+        self.assertEqual(re.findall(rf"(?im)^{under}(.*?)\s*$", keys), ["Tessivane"])
 
 
 # When an outside WM_CLOSE comes while the Port button's boxes are up, and
