@@ -71,7 +71,8 @@ class MonitorTestCase(harness.PrefixTestCase):
 
     def button_states(self, ui, window):
         return {name: ui.enabled(window, control) for name, control in
-                (("start", IDC_START_LOGGING), ("stop", IDC_STOP_LOGGING), ("quit", IDOK), ("port", IDC_PORT))}
+                (("start", IDC_START_LOGGING), ("stop", IDC_STOP_LOGGING), ("quit", IDOK),
+                 ("port", IDC_PORT))}
 
     def log_contents(self):
         with open(os.path.join(self.workdir, "Tessivane.log"), "rb") as log:

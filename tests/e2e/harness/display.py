@@ -32,9 +32,9 @@ class VirtualDisplay:
         reader, writer = os.pipe()
         try:
             self._server = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(writer), "-screen", "0", self.screen, "-nolisten", "tcp"],
-                pass_fds=(writer,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                **GROUP)
+                ["Xvfb", "-displayfd", str(writer), "-screen", "0", self.screen,
+                 "-nolisten", "tcp"],
+                pass_fds=(writer,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **GROUP)
             os.close(writer)
             writer = None
             number = self._read_display_number(reader)

@@ -33,8 +33,9 @@ class Monitor:
         self._launcher = None
 
     def __enter__(self):
-        self._launcher = subprocess.Popen(["wine", self.exe], cwd=self.cwd, env=self.prefix.env, stdin=subprocess.DEVNULL,
-                                          stdout=subprocess.DEVNULL, **GROUP)
+        self._launcher = subprocess.Popen(["wine", self.exe], cwd=self.cwd, env=self.prefix.env,
+                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                          **GROUP)
         try:
             self.pid = wait_until(self._find_pid, self.start_timeout,
                                   f"the process of {self.exe}")
