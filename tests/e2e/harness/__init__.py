@@ -37,7 +37,6 @@ from .prefix import WinePrefix
 from .procfs import (cpu_seconds, find_windows_process, find_wineserver, open_files,
                      wait_holds_tty)
 from .resources import *  # noqa: F401,F403 (the ids, by their names in resource.h)
-from .uidriver import (IDCANCEL, IDNO, IDOK, IDYES, MESSAGE_TEXT_ID, SC_CLOSE, VK_ESCAPE, VK_F1,
-                       VK_RETURN, VK_SPACE, VK_TAB, Control, DriverError, MenuItem, UiDriver,
-                       Window, quote, unescape)
+from .uidriver import (IDOK, VK_ESCAPE, VK_F1, VK_RETURN, VK_SPACE, Control, DriverError, MenuItem,
+                       UiDriver, Window, quote, unescape)
 from .waits import POLL_SECONDS, HarnessError, stop_process, wait_until

@@ -68,15 +68,6 @@ class Monitor:
         wait_until(lambda: not self.is_running(), timeout, "the monitor to exit")
         return time.monotonic() - start
 
-    def wait_launcher(self, timeout=20.0):
-        """Seconds from this call until the `wine` command returned."""
-        start = time.monotonic()
-        try:
-            self._launcher.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise HarnessError(f"wine did not return within {timeout} s") from None
-        return time.monotonic() - start
-
     def cpu_seconds(self):
         """User plus system time of the process, all its threads included."""
         return procfs.cpu_seconds(self.pid)

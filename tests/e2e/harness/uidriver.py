@@ -12,18 +12,13 @@ import time
 from .waits import GROUP, HarnessError, stop_process, wait_until
 
 # Virtual key codes for UiDriver.key.
-VK_TAB = 0x09
 VK_RETURN = 0x0D
 VK_ESCAPE = 0x1B
 VK_SPACE = 0x20
 VK_F1 = 0x70
 
-# System commands for UiDriver.syscommand.
-SC_CLOSE = 0xF060
-
-# Ids Windows gives a message box's text and its standard buttons.
-MESSAGE_TEXT_ID = 0xFFFF
-IDOK, IDCANCEL, IDYES, IDNO = 1, 2, 6, 7
+# The id Windows gives a message box's OK button.
+IDOK = 1
 
 
 class DriverError(HarnessError):
@@ -148,7 +143,7 @@ class UiDriver:
         """The hwnd of a visible top-level window with this caption, that
         holds a control control_id, or none with the id `without` (a message
         box captioned like the main window lacks the main window's controls;
-        the id of its text, MESSAGE_TEXT_ID, is no help: a static text with
+        the id of its text, 0xFFFF, is no help: a static text with
         id -1 in a DIALOG template gets that id too). Waits up to timeout s."""
         if control_id is not None and without is not None:
             raise ValueError("find takes control_id or without, not both")
@@ -161,9 +156,6 @@ class UiDriver:
     def text(self, hwnd, control_id):
         return unescape(self.call(f"text {hwnd} {control_id}"))
 
-    def window_text(self, hwnd):
-        return unescape(self.call(f"wintext {hwnd}"))
-
     def message_text(self, hwnd):
         return unescape(self.call(f"msgtext {hwnd}"))
 
@@ -174,24 +166,13 @@ class UiDriver:
         """BST_UNCHECKED 0, BST_CHECKED 1, BST_INDETERMINATE 2."""
         return int(self.call(f"checked {hwnd} {control_id}"))
 
-    def visible(self, hwnd, control_id=None):
-        return self.call(f"visible {_target(hwnd, control_id)}") == "1"
-
     def exists(self, hwnd):
         return self.call(f"exists {hwnd}") == "1"
-
-    def iconic(self, hwnd):
-        return self.call(f"iconic {hwnd}") == "1"
 
     def rect(self, hwnd, control_id=None):
         """(left, top, right, bottom) on the screen."""
         answer = self.call(f"rect {_target(hwnd, control_id)}")
         return tuple(int(value) for value in answer.split())
-
-    def focus(self, hwnd):
-        """The control id of the focused control in the window, or None."""
-        answer = self.call(f"focus {hwnd}")
-        return None if answer == "-" else int(answer)
 
     def sysmenu(self, hwnd):
         """The window's system menu items in order."""
@@ -231,12 +212,6 @@ class UiDriver:
 
     def syscommand(self, hwnd, command):
         self.call(f"syscommand {hwnd} {command}")
-
-    def minimize(self, hwnd):
-        self.call(f"minimize {hwnd}")
-
-    def restore(self, hwnd):
-        self.call(f"restore {hwnd}")
 
     # Waits built on the queries.
 
