@@ -58,9 +58,9 @@ void logRise(const ReaderEnvironment& env, int channel) {
 void handleRecord(const ReaderEnvironment& env, ChannelTable& table, const Record& record) {
     const int channel = parseChannel(record);
     const Value value = parseValue(record);
-    env.display.showIncoming(record.text);
-    if (channel >= Display::kFirstChannelWithBox && channel <= Display::kLastChannelWithBox)
-        env.display.showChannel(channel, value.text);
+    const bool hasBox =
+        channel >= Display::kFirstChannelWithBox && channel <= Display::kLastChannelWithBox;
+    env.display.showRecord(record.text, channel, hasBox ? value.text : nullptr);
     // Numbers outside the table are shown but never tracked or logged.
     if (!ChannelTable::hasEntry(channel)) return;
     if (table.takeReading(channel, value.number) && env.logging == 1) logRise(env, channel);

@@ -32,8 +32,9 @@ public:
     static constexpr int kLastChannelWithBox = 30;
 
     virtual ~Display() = default;
-    virtual void showIncoming(const char* recordText) = 0;
-    virtual void showChannel(int channel, const char* valueText) = 0;
+    // A record for the Incoming Data box and its value for its channel's
+    // box; valueText is null when the channel has no box.
+    virtual void showRecord(const char* recordText, int channel, const char* valueText) = 0;
     // The log refused a line; logging has been switched off.
     virtual void reportLogFailure() = 0;
 };

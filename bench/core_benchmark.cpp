@@ -21,8 +21,10 @@ constexpr int kRecords = 1000000;
 
 class NullDisplay : public tessivane::Display {
 public:
-    void showIncoming(const char* text) override { benchmark::DoNotOptimize(text); }
-    void showChannel(int, const char* text) override { benchmark::DoNotOptimize(text); }
+    void showRecord(const char* text, int, const char* value) override {
+        benchmark::DoNotOptimize(text);
+        benchmark::DoNotOptimize(value);
+    }
     void reportLogFailure() override {}
 };
 

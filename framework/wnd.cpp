@@ -1,21 +1,60 @@
 #include "framework/wnd.h"
 
-// The window property that holds a window's CWnd; removed again before the
-// window is destroyed, as window properties must be.
-static const char kObjectProperty[] = "framework.CWnd";
+#include <map>
+
+namespace {
+// Which object each of our windows belongs to, for this process only: a
+// window property would cost a request to the window server on every
+// message routed. Windows of any thread are looked up, so it is locked.
+class PermanentMap {
+public:
+    PermanentMap() { InitializeCriticalSection(&lock_); }
+    PermanentMap(const PermanentMap&) = delete;
+    PermanentMap& operator=(const PermanentMap&) = delete;
+
+    CWnd* find(HWND hWnd) {
+        EnterCriticalSection(&lock_);
+        const auto found = objects_.find(hWnd);
+        CWnd* object = found != objects_.end() ? found->second : nullptr;
+        LeaveCriticalSection(&lock_);
+        return object;
+    }
+
+    void set(HWND hWnd, CWnd* object) {
+        EnterCriticalSection(&lock_);
+        objects_[hWnd] = object;
+        LeaveCriticalSection(&lock_);
+    }
+
+    void remove(HWND hWnd) {
+        EnterCriticalSection(&lock_);
+        objects_.erase(hWnd);
+        LeaveCriticalSection(&lock_);
+    }
+
+private:
+    CRITICAL_SECTION lock_;
+    std::map<HWND, CWnd*> objects_;
+};
+
+PermanentMap& permanentMap() {
+    static PermanentMap map;
+    return map;
+}
+}  // namespace
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
     if (hWnd == NULL) return nullptr;
-    return static_cast<CWnd*>(::GetPropA(hWnd, kObjectProperty));
+    return permanentMap().find(hWnd);
 }
 
 void CWnd::AttachPermanent(HWND hWnd) {
     m_hWnd = hWnd;
-    ::SetPropA(hWnd, kObjectProperty, this);
+    permanentMap().set(hWnd, this);
 }
 
 void CWnd::DetachPermanent() {
-    ::RemovePropA(m_hWnd, kObjectProperty);
+    permanentMap().remove(m_hWnd);
     m_hWnd = NULL;
 }
 

@@ -25,13 +25,12 @@ class CheckingDisplay : public tessivane::Display {
 public:
     explicit CheckingDisplay(std::atomic<int>& logging) : logging_(logging) {}
 
-    void showIncoming(const char* text) override {
+    void showRecord(const char* text, int channel, const char* value) override {
         require(std::strlen(text) <= tessivane::kRecordLength, "record text too long");
         logging_ = loggingFor(++shown);  // the user switching logging on and off
-    }
-    void showChannel(int channel, const char* text) override {
+        if (value == nullptr) return;
         require(channel >= 1 && channel <= 30, "channel box out of range");
-        require(std::strlen(text) <= tessivane::kValueLength, "value text too long");
+        require(std::strlen(value) <= tessivane::kValueLength, "value text too long");
     }
     void reportLogFailure() override {}
 

@@ -1,6 +1,6 @@
 # Sourced by the scripts that run Windows programs: a private Wine prefix and
 # an X display (a virtual one when there is none), both stopped on exit.
-# Expects $wine_prefix to be set by the caller.
+# Expects $wine_prefix and $root (the repository) to be set by the caller.
 
 export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 started_xvfb=""
@@ -28,6 +28,7 @@ start_virtual_display() {
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   timeout 180 wineboot -i >/dev/null 2>&1
+  "$root/scripts/wine-fonts.sh" "$WINEPREFIX"
   # Without a window manager Wine waits for one after every window it hides
   # (about two seconds each); unmanaged windows need no such wait.
   timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1

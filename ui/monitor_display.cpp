@@ -14,18 +14,19 @@ MonitorDisplay::~MonitorDisplay() {
     DeleteCriticalSection(&lock_);
 }
 
-void MonitorDisplay::showIncoming(const char* recordText) {
+void MonitorDisplay::showRecord(const char* recordText, int channel, const char* valueText) {
     if (enter()) {
-        incoming_.SetWindowText(recordText);
+        CEdit* channelBox = valueText != nullptr ? &channels_[channel - kFirstChannelWithBox] : nullptr;
+        Shown shown = {&incoming_, recordText, channelBox, valueText};
+        window_.SendMessage(kShowRecordMessage, 0, reinterpret_cast<LPARAM>(&shown));
         leave();
     }
 }
 
-void MonitorDisplay::showChannel(int channel, const char* valueText) {
-    if (enter()) {
-        channels_[channel - kFirstChannelWithBox].SetWindowText(valueText);
-        leave();
-    }
+void MonitorDisplay::applyShown(LPARAM shown) {
+    const Shown& texts = *reinterpret_cast<const Shown*>(shown);
+    texts.incoming->SetWindowText(texts.recordText);
+    if (texts.channel != nullptr) texts.channel->SetWindowText(texts.valueText);
 }
 
 void MonitorDisplay::reportLogFailure() {

@@ -11,6 +11,11 @@ class MonitorDisplay : public tessivane::Display {
 public:
     // Posted to the window when the log refused a line.
     static constexpr UINT kLogFailedMessage = WM_APP + 1;
+    // Sent to the window with a record's texts, which its own thread sets
+    // with applyShown(lParam): the reader waits once for both, and setting a
+    // text in the box's own thread costs the window server nothing.
+    static constexpr UINT kShowRecordMessage = WM_APP + 2;
+    static void applyShown(LPARAM shown);
 
     // The window that hears of log failures, its Incoming Data box, and the
     // boxes of channels 1 to 30 in order.
@@ -19,8 +24,7 @@ public:
     MonitorDisplay(const MonitorDisplay&) = delete;
     MonitorDisplay& operator=(const MonitorDisplay&) = delete;
 
-    void showIncoming(const char* recordText) override;
-    void showChannel(int channel, const char* valueText) override;
+    void showRecord(const char* recordText, int channel, const char* valueText) override;
     void reportLogFailure() override;
 
     // UI thread, while the window's controls still exist. Returns once the
@@ -30,6 +34,13 @@ public:
     void detach();
 
 private:
+    struct Shown {
+        CEdit* incoming;
+        const char* recordText;
+        CEdit* channel;  // null: the record's channel has no box
+        const char* valueText;
+    };
+
     bool enter();
     void leave();
     void waitForReaderToLeave();

@@ -25,6 +25,7 @@ ON_BN_CLICKED(IDC_START_LOGGING, OnStartLogging)
 ON_BN_CLICKED(IDC_STOP_LOGGING, OnStopLogging)
 ON_WM_DESTROY()
 ON_MESSAGE(MonitorDisplay::kLogFailedMessage, OnLogFailed)
+ON_MESSAGE(MonitorDisplay::kShowRecordMessage, OnShowRecord)
 END_MESSAGE_MAP()
 
 CMonitorDlg::CMonitorDlg(CWnd* pParent) : CDialog(IDD_MONITOR_DIALOG, pParent) {
@@ -134,6 +135,11 @@ void CMonitorDlg::moveFocusOffDisabledButton(CButton& newFocus) {
     if (focus == m_btnStartLogging.m_hWnd || focus == m_btnStopLogging.m_hWnd ||
         focus == m_btnQuit.m_hWnd)
         SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(newFocus.m_hWnd), TRUE);
+}
+
+LRESULT CMonitorDlg::OnShowRecord(WPARAM, LPARAM lParam) {
+    MonitorDisplay::applyShown(lParam);
+    return 0;
 }
 
 LRESULT CMonitorDlg::OnLogFailed(WPARAM, LPARAM) {

@@ -35,6 +35,22 @@ bool lineIsGone(HANDLE port) {
     return !ClearCommError(port, &errors, &status);
 }
 
+// At 9600 baud 8N1 a byte takes ten bit times.
+constexpr double kByteMilliseconds = 10 * 1000.0 / 9600;
+
+// A read that waits for bytes still on their way wakes for each one as it
+// arrives (Wine's serial read does). Sleeping first for the time all but the
+// last of the missing bytes take at the line's rate lets the read take them
+// at once and wait for the last one only, so the record is not late. On a
+// faster line the bytes are queued already and nothing sleeps.
+void awaitQueuedBytes(HANDLE port, int count) {
+    DWORD errors = 0;
+    COMSTAT status = {};
+    if (!ClearCommError(port, &errors, &status)) return;
+    const int missing = count - static_cast<int>(status.cbInQue);
+    if (missing > 1) Sleep(static_cast<DWORD>((missing - 1) * kByteMilliseconds));
+}
+
 }  // namespace
 
 SerialPort::SerialPort(int portIndex) : portIndex_(portIndex) { InitializeCriticalSection(&lock_); }
@@ -71,6 +87,7 @@ LineSource::Opened SerialPort::open() {
 int SerialPort::read(char* buffer, int count) {
     const HANDLE port = beginRead();
     if (port == INVALID_HANDLE_VALUE) return kGone;
+    awaitQueuedBytes(port, count);
     DWORD received = 0;
     const bool ok = ReadFile(port, buffer, static_cast<DWORD>(count), &received, nullptr);
     // A failed read is not yet a lost line: a driver that aborts on errors

@@ -104,12 +104,10 @@ private:
 
 class RecordingDisplay : public Display {
 public:
-    void showIncoming(const char* recordText) override {
+    void showRecord(const char* recordText, int channel, const char* valueText) override {
         events.push_back("in:" + std::string(recordText));
+        if (valueText != nullptr) events.push_back(std::to_string(channel) + ":" + valueText);
         if (onIncoming) onIncoming();
-    }
-    void showChannel(int channel, const char* valueText) override {
-        events.push_back(std::to_string(channel) + ":" + valueText);
     }
     void reportLogFailure() override { events.push_back("log failed"); }
 

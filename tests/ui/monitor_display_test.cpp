@@ -19,12 +19,23 @@ constexpr int kChannels = tessivane::Display::kLastChannelWithBox;
 constexpr DWORD kRoundLimitMilliseconds = 10000;
 const char kAfterDetach[] = "after";
 
+// Sets the texts the display hands over, as the monitor window does.
+LRESULT CALLBACK boxesWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == MonitorDisplay::kShowRecordMessage) {
+        MonitorDisplay::applyShown(lParam);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
 // A plain window with the Incoming Data box and the thirty channel boxes.
 class Boxes {
 public:
     Boxes() {
         window.m_hWnd = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr,
                                         nullptr, nullptr, nullptr);
+        SetWindowLongPtrA(window.m_hWnd, GWLP_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(boxesWindowProc));
         incoming.m_hWnd = edit();
         for (CEdit& channel : channels) channel.m_hWnd = edit();
     }
@@ -70,8 +81,7 @@ DWORD WINAPI feed(LPVOID parameter) {
     Feeder& feeder = *static_cast<Feeder*>(parameter);
     while (!feeder.quit) {
         const long call = feeder.calls;
-        feeder.display->showIncoming("UTIL 07    12.50");
-        feeder.display->showChannel(1 + call % kChannels, "  12.50");
+        feeder.display->showRecord("UTIL 07    12.50", 1 + call % kChannels, "  12.50");
         feeder.calls = call + 1;
     }
     return 0;
@@ -91,6 +101,49 @@ bool letFeederRun(Feeder& feeder, long calls) {
         deliverSentMessages();
     }
     return true;
+}
+
+struct OneRecord {
+    MonitorDisplay* display;
+    int channel;
+    const char* value;
+};
+
+DWORD WINAPI showOne(LPVOID parameter) {
+    const OneRecord& record = *static_cast<OneRecord*>(parameter);
+    record.display->showRecord("UTIL 07    12.50", record.channel, record.value);
+    return 0;
+}
+
+// A record from another thread reaches the Incoming Data box and, when it
+// has a value for one, its channel's box only; showRecord returns once both
+// are set.
+TEST(MonitorDisplayHandOver, RecordReachesIncomingAndItsChannelsBox) {
+    struct Case {
+        int channel;
+        const char* value;
+        int firstUnmarked;  // 0: incoming, n: channel n, -1: none
+    };
+    for (const Case& c : {Case{7, "  12.50", 7}, Case{0, nullptr, -1}}) {
+        Boxes boxes;
+        MonitorDisplay display(boxes.window, boxes.incoming, boxes.channels);
+        boxes.markAll();
+        OneRecord record = {&display, c.channel, c.value};
+        const HANDLE thread = CreateThread(nullptr, 0, showOne, &record, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        DWORD ended = WAIT_TIMEOUT;
+        for (const DWORD start = GetTickCount();
+             ended == WAIT_TIMEOUT && GetTickCount() - start < kRoundLimitMilliseconds;) {
+            deliverSentMessages();
+            ended = WaitForSingleObject(thread, 1);
+        }
+        CloseHandle(thread);
+        ASSERT_EQ(ended, WAIT_OBJECT_0) << "channel " << c.channel << ": showRecord hangs";
+        EXPECT_EQ(boxes.firstUnmarked(), 0) << "channel " << c.channel;
+        SetWindowTextA(boxes.incoming.m_hWnd, kAfterDetach);
+        EXPECT_EQ(boxes.firstUnmarked(), c.firstUnmarked) << "channel " << c.channel;
+        display.detach();
+    }
 }
 
 TEST(MonitorDisplayHandOver, DetachReturnsAndNoTextArrivesAfterIt) {

@@ -41,12 +41,11 @@ std::string escaped(const char* text) {
 class PrintingDisplay : public Display {
 public:
     PrintingDisplay(StopEvent& stop, int records) : stop_(stop), left_(records) {}
-    void showIncoming(const char* text) override {
+    void showRecord(const char* text, int, const char*) override {
         std::printf("record %s\n", escaped(text).c_str());
         std::fflush(stdout);
         if (--left_ == 0) stop_.request();
     }
-    void showChannel(int, const char*) override {}
     void reportLogFailure() override {}
 
 private:

@@ -8,6 +8,10 @@ import tempfile
 
 from .waits import HarnessError
 
+# Copies Wine's own fonts into a new prefix, so that faces and caption buttons are right.
+WINE_FONTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts",
+                          "wine-fonts.sh")
+
 
 class WinePrefix:
     """A private 32-bit Wine prefix with a virtual desktop.
@@ -52,6 +56,7 @@ class WinePrefix:
     def _boot(self):
         os.makedirs(self.path, exist_ok=True)
         self.run(["wineboot", "-i"], timeout=self.boot_timeout, wine=False)
+        self.run([WINE_FONTS, self.path], wine=False)
         self.set_user_value(r"Software\Wine\Explorer", "Desktop", "REG_SZ", "Default")
         self.set_user_value(r"Software\Wine\Explorer\Desktops", "Default", "REG_SZ",
                             self.DESKTOP_SIZE)

@@ -1,4 +1,4 @@
-// perfprobe: the Windows side of scripts/performance.py. Timestamps, with
+// perfprobe: the Windows side of bench/wine/measure.py. Timestamps, with
 // QueryPerformanceCounter in nanoseconds, when a window shows and when its
 // control's text changes.
 //

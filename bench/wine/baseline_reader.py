@@ -1,5 +1,5 @@
 """The simplest reader that does the monitor's job, as the yardstick of
-scripts/performance.py: reads the serial line (a tty), skips bytes up to a
+bench/wine/measure.py: reads the serial line (a tty), skips bytes up to a
 form feed, takes the 16 bytes behind it as a record, and prints each record
 as "<CLOCK_MONOTONIC ns once framed> <its 16 bytes as 32 hex digits>", the
 form of the device simulator's --sent log. Ends at the end of the line or

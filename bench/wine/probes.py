@@ -1,5 +1,5 @@
-"""Measuring tools for scripts/performance.py, beside tests/e2e/harness.py:
-perfprobe.exe (tests/e2e/perf) under Wine, its clock mapped onto the host's
+"""Measuring tools for bench/wine/measure.py, beside the e2e harness:
+perfprobe.exe (bench/wine/probe) under Wine, its clock mapped onto the host's
 CLOCK_MONOTONIC, the baseline reader, processor time of any process, and
 the device streams the runs play."""
 
@@ -12,13 +12,15 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
 import harness  # noqa: E402
 
 BASELINE_READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "baseline_reader.py")
 CLOCK_SAMPLES = 40
 # Before the first record: the monitor settles and a probe can hook in.
 RECORD_START_DELAY_MS = 3000
+# 17 bytes a record (a form feed and 16) at 960 bytes a second.
+LINE_RECORDS_PER_SECOND = 56.5
 
 
 # The device's stream.
@@ -69,20 +71,10 @@ def thread_cpu_seconds(tid):
 
 def wineserver_pid(prefix):
     """The wineserver that serves this prefix."""
-    wanted = f"WINEPREFIX={prefix.path}".encode()
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/comm") as file:
-                if not file.read().startswith("wineserver"):
-                    continue
-            with open(f"/proc/{entry}/environ", "rb") as file:
-                if wanted in file.read().split(b"\0"):
-                    return int(entry)
-        except OSError:
-            continue
-    raise harness.HarnessError(f"no wineserver for {prefix.path}")
+    pid = harness.find_wineserver(prefix.path)
+    if pid is None:
+        raise harness.HarnessError(f"no wineserver for {prefix.path}")
+    return pid
 
 
 class CpuMeter:
@@ -300,7 +292,7 @@ class HookProbe(_LineProcess):
 
 
 class BaselineReader:
-    """scripts/baseline_reader.py on a tty, its output to a file."""
+    """baseline_reader.py on a tty, its output to a file."""
 
     def __init__(self, tty, output_path):
         self.tty = tty
