@@ -10,7 +10,7 @@
 #include <string>
 
 #include "acquisition/reader.h"
-#include "fake_ports.h"
+#include "tests/fakes/fake_ports.h"
 
 namespace {
 

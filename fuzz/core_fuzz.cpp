@@ -1,15 +1,17 @@
 // Any byte stream through framing, parsing and the channel table: nothing
 // may crash, read or write out of bounds, show more than a record holds,
-// or log a line that is not a whole line of a tracked channel.
+// or log a line that is not a whole line of a tracked channel; and what is
+// logged must be what the rise rule, stated here once more, says.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "acquisition/reader.h"
 #include "acquisition/record.h"
-#include "fake_ports.h"
+#include "tests/fakes/fake_ports.h"
 
 namespace {
 
@@ -25,16 +27,20 @@ public:
 
     void showRecord(const char* text, int channel, const char* value) override {
         require(std::strlen(text) <= tessivane::kRecordLength, "record text too long");
-        logging_ = ++shown_ % 3 != 0;  // the user switching logging on and off
+        logging_ = loggingFor(++shown);  // the user switching logging on and off
         if (value == nullptr) return;
         require(channel >= 1 && channel <= 30, "channel box out of range");
         require(std::strlen(value) <= tessivane::kValueLength, "value text too long");
     }
     void reportLogFailure() override {}
 
+    // Logging is on for the record shown as the nth, except every third.
+    static bool loggingFor(int nth) { return nth % 3 != 0; }
+
+    int shown = 0;
+
 private:
     std::atomic<int>& logging_;
-    int shown_ = 0;
 };
 
 class CheckingLog : public tessivane::EventLog {
@@ -45,9 +51,45 @@ public:
         require(b[0] >= '0' && b[0] <= '3' && b[1] >= '0' && b[1] <= '9' && channel <= 30,
                 "logged channel outside the table");
         require(b[20] == '\r' && b[21] == '\n', "line without CR LF");
+        channels.push_back(channel);
         return true;
     }
+
+    std::vector<int> channels;
 };
+
+// The records of the stream: a form feed, then the 16 bytes behind it.
+std::vector<tessivane::Record> framedRecords(const std::string& bytes) {
+    std::vector<tessivane::Record> records;
+    std::size_t start = bytes.find(tessivane::kRecordStart);
+    while (start != std::string::npos && start + tessivane::kRecordLength < bytes.size()) {
+        tessivane::Record record;
+        bytes.copy(record.text, tessivane::kRecordLength, start + 1);
+        record.text[tessivane::kRecordLength] = '\0';
+        records.push_back(record);
+        start = bytes.find(tessivane::kRecordStart, start + 1 + tessivane::kRecordLength);
+    }
+    return records;
+}
+
+// The rule: each of channels 0 to 30 has its readings in order; a reading
+// from the third on is logged when it is above the one before, while
+// logging is on.
+std::vector<int> expectedRises(const std::vector<tessivane::Record>& records) {
+    std::vector<std::vector<float>> readings(31);
+    std::vector<int> rises;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const int channel = tessivane::parseChannel(records[i]);
+        if (channel < 0 || channel > 30) continue;
+        std::vector<float>& series = readings[channel];
+        series.push_back(tessivane::parseValue(records[i]).number);
+        const std::size_t n = series.size();
+        if (n >= 3 && series[n - 1] > series[n - 2] &&
+            CheckingDisplay::loggingFor(static_cast<int>(i) + 1))
+            rises.push_back(channel);
+    }
+    return rises;
+}
 
 // glibc's strtod is correctly rounded; on texts without its extra forms
 // (hex, infinity, nan) and with d exponents spelt e, it reads as atof does.
@@ -85,5 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tessivane::FixedClock clock;
     tessivane::FlagStop stop;
     tessivane::runReader({line, display, log, clock, logging, stop});
+    const std::vector<tessivane::Record> records = framedRecords(bytes);
+    require(display.shown == static_cast<int>(records.size()), "records shown other than framed");
+    require(log.channels == expectedRises(records), "logged other than the rise rule says");
     return 0;
 }

@@ -1,17 +1,18 @@
 """Starts the device simulator on a pseudo-terminal, a private Wine prefix
 with COM1 mapped to it, and the monitor; waits until the monitor is closed.
 With no display it uses a virtual one and writes a screenshot of it every
-few seconds."""
+few seconds. Ctrl-C, SIGTERM and SIGHUP (a closed terminal, `timeout`, a
+service manager) end everything it started."""
 
 import argparse
 import os
+import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 import harness  # noqa: E402
 
-PORT_KEY = r"Software\Tessivane\Tessivane\Tessivane"
 SCREENSHOT_SECONDS = 5
 
 
@@ -27,10 +28,25 @@ def arguments():
 
 def prepare_port(prefix, first_run):
     if first_run:
-        prefix.delete_user_key(r"Software\Tessivane")
+        prefix.delete_user_key(harness.COMPANY_KEY)
         print("First run: the monitor asks for the port. Mark Com1 and press OK.")
     else:
-        prefix.set_user_dword(PORT_KEY, "port", 0)
+        prefix.set_user_dword(harness.PORT_KEY, "port", 0)
+
+
+STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+
+
+class Stopped(Exception):
+    """A stop signal came: the with-blocks unwind and end what they started."""
+
+
+def stop(signum, frame):
+    # Once: a second signal must not cut the clean-up short. A handler, not
+    # SIG_IGN, so that programs the clean-up starts do not inherit it.
+    for sig in STOP_SIGNALS:
+        signal.signal(sig, lambda *_: None)
+    raise Stopped(signal.Signals(signum).name)
 
 
 def wait_for_the_user(monitor, display, screenshot):
@@ -42,8 +58,7 @@ def wait_for_the_user(monitor, display, screenshot):
         time.sleep(0.5)
 
 
-def main():
-    args = arguments()
+def run(args):
     os.makedirs(args.workdir, exist_ok=True)
     virtual = not os.environ.get("DISPLAY")
     screenshot = os.path.join(args.workdir, "screenshot.png") if virtual else None
@@ -58,12 +73,20 @@ def main():
             print(f"No display here: running on the virtual display {display.name}; a "
                   f"screenshot of it goes to {screenshot} every {SCREENSHOT_SECONDS} s.")
         print(f"The event log goes to {os.path.join(args.workdir, 'Tessivane.log')}. "
-              "Close the monitor (Quit, Esc or the close box) or press Ctrl-C to end.")
-        with harness.Monitor(prefix, args.monitor, args.workdir) as monitor:
-            try:
-                wait_for_the_user(monitor, display, screenshot)
-            except KeyboardInterrupt:
-                print("Stopped.")
+              "Close the monitor (Quit, Esc or the close box) or press Ctrl-C to end.", flush=True)
+        # The prefix's own end stops everything in it: no restart after the monitor.
+        with harness.Monitor(prefix, args.monitor, args.workdir, restart_prefix=False) as monitor:
+            wait_for_the_user(monitor, display, screenshot)
+
+
+def main():
+    args = arguments()
+    for sig in STOP_SIGNALS:
+        signal.signal(sig, stop)
+    try:
+        run(args)
+    except Stopped as signal_name:
+        print(f"Stopped ({signal_name}).")
 
 
 if __name__ == "__main__":

@@ -11,8 +11,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 import harness  # noqa: E402
+from harness import IDC_COM1, IDC_INCOMING, IDC_PORT, IDM_ABOUTBOX, IDOK, PORT_KEY  # noqa: E402
 
-PORT_KEY = r"Software\Tessivane\Tessivane\Tessivane"
 DOCS = os.path.join(os.path.dirname(__file__), "..", "docs")
 
 
@@ -37,19 +37,19 @@ def main():
         prefix.set_user_dword(PORT_KEY, "port", 0)
         with harness.Monitor(prefix, args.monitor, workdir), \
                 harness.UiDriver(prefix, args.uidriver) as ui:
-            window = ui.find("Tessivane", 1002, timeout=20)
+            window = ui.find("Tessivane", IDC_INCOMING, timeout=20)
             time.sleep(3)  # a round of every channel
             shoot(display, ui, window, "monitor.png")
-            ui.click(window, 1001)
-            prompt = ui.find("Select Port", 1000)
-            ui.check(prompt, 1000)
+            ui.click(window, IDC_PORT)
+            prompt = ui.find("Select Port", IDC_COM1)
+            ui.check(prompt, IDC_COM1)
             shoot(display, ui, prompt, "port-dialog.png")
             ui.key(prompt, harness.VK_ESCAPE)
             ui.answer_box("Tessivane", "OK")
-            ui.syscommand(window, 0x10)
-            about = ui.find("About Tessivane", 1)
+            ui.syscommand(window, IDM_ABOUTBOX)
+            about = ui.find("About Tessivane", IDOK)
             shoot(display, ui, about, "about.png")
-            ui.click(about, 1)
+            ui.click(about, IDOK)
 
 
 if __name__ == "__main__":

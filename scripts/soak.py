@@ -20,14 +20,17 @@ from dataclasses import dataclass
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import harness  # noqa: E402
+from harness import IDC_INCOMING, IDC_START_LOGGING, IDC_STOP_LOGGING, IDOK, PORT_KEY  # noqa: E402
 import rise_model  # noqa: E402
 
-PORT_KEY = r"Software\Tessivane\Tessivane\Tessivane"
-IDOK, IDC_INCOMING, IDC_START, IDC_STOP = 1, 1002, 1033, 1034
 LOG_LINE = re.compile(rb"(\d\d) \d\d:\d\d:\d\d \d\d/\d\d/\d\d\r\n")
 
 FINAL_RECORD = b"DONE 99    FINAL"
 SAMPLES = 100  # memory samples, one after each hundredth of the stream
+# Pauses in the middle of a record, each longer than a read's time-out, so
+# that the reader gets records in two parts now and then.
+PAUSES = 10
+PAUSE_SECONDS = 1.0
 WARM_UP_SAMPLES = 10  # the first tenth of the stream is warm-up
 GROWTH_LIMIT_KIB = 1024
 
@@ -38,15 +41,22 @@ ODD_VALUES = ["   abc ", "  -----", "   .   ", "   1e  ", " 1.2.3 ", "+.5e1  ", 
               "-9e9999", "1e-9999", "  00000", "3403e35", "3402e35", "12\x0034.5", "       ",
               "-  5.0 ", "  7.5D1", "\t\t  0.5"]
 STRAY_BYTES = [b"\r\n", b" ", b"\x00", b"UTIL", b"\x0c UTIL", b"\x0cUTIL 07  1"]
+# NULs before the channel field: they end the record's text, not its fields.
+ODD_HEADS = ["\x00TIL ", "UTI\x00 ", "\x00\x00\x00\x00\x00"]
 
 
-# A walk may for a while be spelled at either end of the float range, where
-# readings that differ as doubles are equal as 32-bit floats (0, infinity).
-EXTREME_SCALES = ["e-47", "e37"]
+# A walk may for a while be spelled at either end of the float range: below
+# the smallest float (all 0), among the subnormals, and across the largest
+# float (0 to 4e38, with one digit or two), where readings that differ as
+# doubles may be equal as 32-bit floats and a parser's rounding and range
+# decide what rises.
+EXTREME_SCALES = ["e-47", "e-45", "e37", "e38"]
 
 
 def spell(level, scale, rng):
     """Seven characters the device might send for level (0..100)."""
+    if scale == "e38":
+        return f"{level / 25:.{rng.choice([0, 1])}f}e38".rjust(7)
     if scale:
         return f"{round(level)}{scale}".rjust(7)
     spellings = [f"{level:7.2f}", f"{level:7.2f}", f"{level:7.2f}", f"{level:<7.2f}",
@@ -86,7 +96,8 @@ class StreamMaker:
 
     def record(self):
         channel = self.channel_field()
-        text = f"UTIL {channel}  {self.value_field(channel)}".encode("latin-1")
+        head = self.rng.choice(ODD_HEADS) if self.rng.random() < 0.01 else "UTIL "
+        text = f"{head}{channel}  {self.value_field(channel)}".encode("latin-1")
         assert len(text) == rise_model.RECORD_LENGTH, text
         return text
 
@@ -111,7 +122,7 @@ class StreamMaker:
 @dataclass
 class SoakResult:
     records: int
-    seconds: float  # from the first byte written until the window showed the final record
+    seconds: float  # from the first byte written until the final record showed, pauses aside
     rss_kib: list  # one sample after each hundredth of the stream, then one at the end
     log: bytes
     expected_channels: list
@@ -157,30 +168,38 @@ def stream_through(monitor, ui, line, stream):
     seconds the stream took and the memory samples."""
     window = ui.find("Tessivane", IDC_INCOMING, timeout=20)
     line.wait_open()
-    ui.click(window, IDC_START)
+    ui.click(window, IDC_START_LOGGING)
     started = time.monotonic()
     rss = []
-    size = len(stream) // SAMPLES + 1
-    for offset in range(0, len(stream), size):
-        line.write(stream[offset:offset + size])
-        rss.append(monitor.rss_kib())
+    samples = {len(stream) * n // SAMPLES for n in range(1, SAMPLES + 1)}
+    pauses = pause_offsets(stream)
+    written = 0
+    for cut in sorted(samples | pauses):
+        line.write(stream[written:cut])
+        written = cut
+        if cut in pauses:
+            time.sleep(PAUSE_SECONDS)
+        if cut in samples:
+            rss.append(monitor.rss_kib())
     final = FINAL_RECORD.decode("latin-1")
     harness.wait_until(lambda: ui.text(window, IDC_INCOMING) == final, 60,
                        "the window to show the final record")
-    seconds = time.monotonic() - started
+    seconds = time.monotonic() - started - PAUSE_SECONDS * len(pauses)
     rss.append(monitor.rss_kib())
-    ui.click(window, IDC_STOP)
+    ui.click(window, IDC_STOP_LOGGING)
     ui.click(window, IDOK)
     monitor.wait_exit(10)
     return seconds, rss
 
 
-def first_difference(actual, expected):
-    """Where two lists part, with a few entries of each from there."""
-    at = next((i for i, (a, e) in enumerate(zip(actual, expected)) if a != e),
-              min(len(actual), len(expected)))
-    return (f"log line {at} on: {actual[at:at + 5]}, the model: {expected[at:at + 5]} "
-            f"({len(actual)} lines, the model {len(expected)})")
+def pause_offsets(stream):
+    """Offsets, spread over the stream, that lie inside a record."""
+    offsets = set()
+    for n in range(1, PAUSES + 1):
+        start = stream.find(b"\x0c", len(stream) * n // (PAUSES + 1))
+        if start >= 0 and start + rise_model.RECORD_LENGTH < len(stream):
+            offsets.add(start + rise_model.RECORD_LENGTH // 2)
+    return offsets
 
 
 def problems(result):
@@ -189,7 +208,8 @@ def problems(result):
     if len(LOG_LINE.findall(result.log)) * 22 != len(result.log):
         found.append("the log holds other than whole lines")
     if result.logged_channels() != result.expected_channels:
-        found.append(first_difference(result.logged_channels(), result.expected_channels))
+        found.append(rise_model.first_difference(result.logged_channels(),
+                                                     result.expected_channels))
     if result.growth_kib >= GROWTH_LIMIT_KIB:
         found.append(f"memory grew {result.growth_kib} KiB after warm-up: {result.rss_kib}")
     return found

@@ -20,10 +20,9 @@ import time
 
 import probes
 from probes import harness
+from harness import IDC_INCOMING, PORT_KEY  # noqa: E402 (the path probes set)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-PORT_KEY = r"Software\Tessivane\Tessivane\Tessivane"
-IDC_INCOMING = 1002
 MONITOR_CAPTION, FLOOR_CAPTION = "Tessivane", "Tessivane floor"
 PLAIN_CAPTION = "Tessivane perf plain window"
 SETTLE_SECONDS = 2.0          # after the window or the port opened, before measuring
@@ -188,29 +187,12 @@ def plain_window_figures(session, seconds):
         with session.watch(PLAIN_CAPTION, WATCH_POLL_MS) as watch:
             watch.shown_ns(60)
         time.sleep(SETTLE_SECONDS)
-        pid = harness.wait_until(lambda: _windows_pid(session, "perfprobe.exe"), 10,
-                                 "the plain window's process")
+        pid = harness.wait_until(
+            lambda: harness.find_windows_process(session.prefix.path, "perfprobe.exe"), 10,
+            "the plain window's process")
         idle = probes.measure_cpu(
             session.cpu_readers(lambda: probes.process_cpu_seconds(pid)), seconds)
     return {"starts": starts, "idle": idle}
-
-
-def _windows_pid(session, exe_name):
-    """The Linux pid of a Windows process of the prefix, by its exe name."""
-    wanted = f"WINEPREFIX={session.prefix.path}".encode()
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/cmdline", "rb") as file:
-                argv0 = file.read().split(b"\0")[0].decode(errors="replace")
-            with open(f"/proc/{entry}/environ", "rb") as file:
-                environ = file.read().split(b"\0")
-        except OSError:
-            continue
-        if argv0.replace("\\", "/").split("/")[-1].lower() == exe_name and wanted in environ:
-            return int(entry)
-    return None
 
 
 def idle_script(session):

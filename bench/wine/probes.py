@@ -1,4 +1,4 @@
-"""Measuring tools for bench/wine/measure.py, beside tests/e2e/harness.py:
+"""Measuring tools for bench/wine/measure.py, beside the e2e harness:
 perfprobe.exe (bench/wine/probe) under Wine, its clock mapped onto the host's
 CLOCK_MONOTONIC, the baseline reader, processor time of any process, and
 the device streams the runs play."""
@@ -71,20 +71,10 @@ def thread_cpu_seconds(tid):
 
 def wineserver_pid(prefix):
     """The wineserver that serves this prefix."""
-    wanted = f"WINEPREFIX={prefix.path}".encode()
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/comm") as file:
-                if not file.read().startswith("wineserver"):
-                    continue
-            with open(f"/proc/{entry}/environ", "rb") as file:
-                if wanted in file.read().split(b"\0"):
-                    return int(entry)
-        except OSError:
-            continue
-    raise harness.HarnessError(f"no wineserver for {prefix.path}")
+    pid = harness.find_wineserver(prefix.path)
+    if pid is None:
+        raise harness.HarnessError(f"no wineserver for {prefix.path}")
+    return pid
 
 
 class CpuMeter:

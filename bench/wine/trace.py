@@ -16,7 +16,6 @@ import time
 import probes
 from probes import harness
 
-PORT_KEY = r"Software\Tessivane\Tessivane\Tessivane"
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 REQUEST = re.compile(rb"^[0-9a-f]{4}: (\w+)\(")
 SHOWN = 15
@@ -52,7 +51,7 @@ def main():
         with harness.Simulator(args.simulator, ["--wait-open", "--script", script,
                                                 "--pace", "line"]) as device:
             prefix.map_com(1, device.tty)
-            prefix.set_user_dword(PORT_KEY, "port", 0)
+            prefix.set_user_dword(harness.PORT_KEY, "port", 0)
             prefix.kill()
             with open(log, "wb") as trace:
                 server = subprocess.Popen(["wineserver", "-f", "-d2"], env=prefix.env,

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_ports.h"
+#include "tests/fakes/fake_ports.h"
 
 namespace tessivane {
 namespace {

@@ -1,18 +1,24 @@
-"""What the monitor should log for a byte stream, worked out apart from
-the program: the framing of records, the C library's atoi and atof rules on
-a record's fields, rounding to a 32-bit float, and the per-channel table
-that decides which readings are rises worth a log line."""
+"""What the monitor should log for a byte stream, worked out from the rules
+as a reader of them would put them, apart from the program:
 
+- A form feed starts a record; the 16 bytes behind it are the record,
+  whatever they hold; bytes outside records are passed over.
+- A record's channel is its characters 5 and 6 read as C's atoi reads
+  them; its value is its characters 9 to 15, up to a NUL, read as C's atof
+  reads them and rounded to a 32-bit float. Only channels 0 to 30 count.
+- Each channel has its readings in order. A reading from the third on is
+  logged when it is above the one before, while logging is on.
+"""
+
+import collections
 import math
 import re
 import struct
 
-RECORD_START = 0x0C
 RECORD_LENGTH = 16
-CHANNEL_FIELD = slice(5, 7)
-VALUE_FIELD = slice(9, 16)  # strncpy into 7 characters
 FIRST_CHANNEL, LAST_CHANNEL = 0, 30
 
+_RECORD = re.compile(rb"\x0c(.{16})", re.DOTALL)
 # isspace() in the C locale.
 _SPACE = b" \t\n\v\f\r"
 _INTEGER = re.compile(rb"[+-]?\d+")
@@ -21,9 +27,14 @@ _INTEGER = re.compile(rb"[+-]?\d+")
 _DECIMAL = re.compile(rb"([+-]?(?:\d+\.?\d*|\.\d+))(?:[eEdD]([+-]?\d+))?")
 
 
-def c_string(field):
-    """The field as C sees it: up to the first NUL."""
-    return field.split(b"\0", 1)[0]
+def framed_records(stream):
+    """The records of a byte stream, in order."""
+    return [match.group(1) for match in _RECORD.finditer(stream)]
+
+
+def c_text(data):
+    """Bytes as C text: up to the first NUL."""
+    return data.split(b"\0", 1)[0]
 
 
 def c_atoi(text):
@@ -37,8 +48,7 @@ def c_atof(text):
     if not match:
         return 0.0
     mantissa, exponent = match.groups()
-    number = mantissa.decode() + (f"e{int(exponent)}" if exponent else "")
-    return float(number)
+    return float(mantissa.decode() + (f"e{int(exponent)}" if exponent else ""))
 
 
 def to_float32(number):
@@ -49,52 +59,54 @@ def to_float32(number):
         return math.copysign(math.inf, number)
 
 
-def parse_channel(record):
-    return c_atoi(c_string(record[CHANNEL_FIELD]))
+def channel_of(record):
+    return c_atoi(c_text(record[5:7]))
 
 
-def parse_value(record):
-    return to_float32(c_atof(c_string(record[VALUE_FIELD])))
+def value_text_of(record):
+    """What the channel's box shows."""
+    return c_text(record[9:16])
 
 
-class ChannelTable:
-    """Per channel 0..30: the last reading, and whether the channel is still
-    within its first two readings (which are never logged)."""
-
-    def __init__(self):
-        self._last = [0.0] * (LAST_CHANNEL + 1)
-        self._holdoff = [True] * (LAST_CHANNEL + 1)
-        self._awaiting_first = [True] * (LAST_CHANNEL + 1)
-
-    def take_reading(self, channel, value):
-        """Whether this reading is a rise to log."""
-        rise = value > self._last[channel] and not self._holdoff[channel]
-        self._last[channel] = value
-        if not self._awaiting_first[channel]:
-            self._holdoff[channel] = False
-        self._awaiting_first[channel] = False
-        return rise
+def value_of(record):
+    return to_float32(c_atof(value_text_of(record)))
 
 
-def framed_records(stream):
-    """The records the reader takes from a byte stream: it skips to a form
-    feed and takes the 16 bytes behind it, whatever they are."""
-    records = []
-    start = stream.find(RECORD_START)
-    while start >= 0 and start + RECORD_LENGTH < len(stream):
-        records.append(stream[start + 1:start + 1 + RECORD_LENGTH])
-        start = stream.find(RECORD_START, start + 1 + RECORD_LENGTH)
-    return records
+def readings_by_channel(records):
+    """For each channel that had any: (position in records, value) of its
+    readings, in order."""
+    readings = collections.defaultdict(list)
+    for position, record in enumerate(records):
+        channel = channel_of(record)
+        if FIRST_CHANNEL <= channel <= LAST_CHANNEL:
+            readings[channel].append((position, value_of(record)))
+    return readings
 
 
 def logged_channels(records):
-    """The channel of every log line, in order, for records (16 bytes each)
-    read from the start of the program with logging on throughout."""
-    table = ChannelTable()
-    logged = []
+    """The channel of every log line, in order, for records read from the
+    start of the program with logging on throughout."""
+    rises = []
+    for channel, readings in readings_by_channel(records).items():
+        for (_, before), (position, value) in zip(readings[1:], readings[2:]):
+            if value > before:
+                rises.append((position, channel))
+    return [channel for _, channel in sorted(rises)]
+
+
+def last_value_texts(records):
+    """The text each channel box 1 to 30 shows after the records ("" if none
+    came for it)."""
+    shown = {channel: b"" for channel in range(1, LAST_CHANNEL + 1)}
     for record in records:
-        channel = parse_channel(record)
-        if FIRST_CHANNEL <= channel <= LAST_CHANNEL and table.take_reading(channel,
-                                                                          parse_value(record)):
-            logged.append(channel)
-    return logged
+        if channel_of(record) in shown:
+            shown[channel_of(record)] = value_text_of(record)
+    return shown
+
+
+def first_difference(actual, expected):
+    """Where two lists part, with a few entries of each from there."""
+    at = next((i for i, (a, e) in enumerate(zip(actual, expected)) if a != e),
+              min(len(actual), len(expected)))
+    return (f"log line {at} on: {actual[at:at + 5]}, the model: {expected[at:at + 5]} "
+            f"({len(actual)} lines, the model {len(expected)})")

@@ -23,7 +23,7 @@ LOG_LINES = re.compile(rb"(?:\d\d \d\d:\d\d:\d\d \d\d/\d\d/\d\d\r\n)*")
 
 
 def quit_button(ui, window):
-    ui.click(window, test_monitor.IDOK)
+    ui.click(window, harness.IDOK)
 
 
 def escape_key(ui, window):
@@ -76,7 +76,7 @@ class Endings:
             if self.streaming and run == REPETITIONS - 1:
                 self.wait_for_fresh_records()
             if self.logging_half_the_time and run % 2:
-                ui.click(window, test_monitor.IDC_START)
+                ui.click(window, harness.IDC_START_LOGGING)
                 if self.streaming:
                     self.wait_for_log_lines()
             started = time.monotonic()
@@ -97,8 +97,8 @@ class Endings:
     @staticmethod
     def wait_for_records(ui, window):
         """Records are coming in: Incoming Data changes."""
-        first = ui.text(window, test_monitor.IDC_INCOMING)
-        harness.wait_until(lambda: ui.text(window, test_monitor.IDC_INCOMING) not in ("", first),
+        first = ui.text(window, harness.IDC_INCOMING)
+        harness.wait_until(lambda: ui.text(window, harness.IDC_INCOMING) not in ("", first),
                            10, "records to come in")
 
     def wait_for_fresh_records(self):

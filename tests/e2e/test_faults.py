@@ -13,9 +13,11 @@ import time
 import unittest
 
 import harness
-from test_monitor import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START, IDC_STOP, IDOK, LOG_LINE,
-                          LOGGING, MONITOR, NOT_LOGGING, PORT_KEY, UIDRIVER, MonitorTestCase,
-                          channel_box, record)
+import rise_model
+from harness import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING, IDC_STOP_LOGGING, IDOK,
+                     PORT_KEY, channel_box)
+from test_monitor import (LOG_LINE, LOGGING, MONITOR, NOT_LOGGING, UIDRIVER, MonitorTestCase,
+                          record)
 
 # A reader that waits uses next to nothing; one that spins uses a whole core.
 IDLE_CPU_LIMIT = 0.05
@@ -46,7 +48,7 @@ class FaultTestCase(MonitorTestCase):
             with self.running() as (monitor, ui):
                 window = self.main_window(ui)
                 line.wait_open()
-                ui.click(window, IDC_START)
+                ui.click(window, IDC_START_LOGGING)
                 yield line, monitor, ui, window
 
     def log_path(self):
@@ -74,9 +76,9 @@ class FaultTestCase(MonitorTestCase):
 
     def assert_switches_logging_and_quits(self, monitor, ui, window):
         self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
-        ui.click(window, IDC_START)
+        ui.click(window, IDC_START_LOGGING)
         self.assertEqual(self.button_states(ui, window), LOGGING)
-        ui.click(window, IDC_STOP)
+        ui.click(window, IDC_STOP_LOGGING)
         self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
         self.assert_no_box(ui, window)
         ui.click(window, IDOK)
@@ -88,7 +90,10 @@ class FaultTestCase(MonitorTestCase):
         lines = LOG_LINE.findall(log)
         self.assertEqual(len(lines) * 22, len(log), "only whole lines")
         if channels is not None:
-            self.assertEqual([line[0] for line in lines], channels)
+            # Long lists that differ would take unittest's diff minutes.
+            logged = [line[0] for line in lines]
+            if logged != channels:
+                self.fail(rise_model.first_difference(logged, channels))
         return lines
 
 
@@ -120,7 +125,7 @@ class PulledCableTest(FaultTestCase):
             time.sleep(SETTLE_SECONDS)
             self.assertTrue(monitor.is_running())
             self.assertEqual(self.button_states(ui, window), LOGGING)
-            ui.click(window, IDC_STOP)
+            ui.click(window, IDC_STOP_LOGGING)
             self.assert_idle(monitor, "after the cable was pulled")
             self.assert_switches_logging_and_quits(monitor, ui, window)
         # The first two readings of a channel are never rises.
@@ -148,7 +153,7 @@ class ReconnectTest(FaultTestCase):
             with self.running() as (monitor, ui):
                 window = self.main_window(ui)
                 monitor.wait_port_open(device.tty)
-                ui.click(window, IDC_START)
+                ui.click(window, IDC_START_LOGGING)
                 for text in before:
                     device.send(f"record {text}")
                 self.wait_text(ui, window, IDC_INCOMING, before[-1])
@@ -171,7 +176,7 @@ class ReconnectTest(FaultTestCase):
                     self.assertEqual(ui.text(window, channel_box(5)), "    7.0")
                     self.assertEqual(ui.text(window, channel_box(9)), "    3.0")
                     self.assertEqual(self.button_states(ui, window), LOGGING)
-                    ui.click(window, IDC_STOP)
+                    ui.click(window, IDC_STOP_LOGGING)
                     ui.click(window, IDOK)
                     monitor.wait_exit(10)
         print(f"\n{self.id()}: {share:.1%} of a core while unplugged for "
@@ -198,31 +203,25 @@ STORED_PORTS = [
 ]
 
 
-class StoredPortTest(FaultTestCase):
-    """COM1 leads to a line of ours, so that a value wrongly taken for
-    COM1 shows as an open line. COM6 leads to a device that is not there
-    (as an unplugged adapter's port), whatever serial ports the host has."""
+# The ports a wrong reading of a stored value would open (off by one, masked,
+# clamped, wrapped) lead to live lines of the test; COM6 leads to a device
+# that is not there (as an unplugged adapter's port), whatever the host has.
+LIVE_PORTS = [1, 2, 3, 4, 5, 7, 8, 9]
+MISSING_PORT = 6
 
+
+class StoredPortTest(FaultTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.line = harness.RawLine().__enter__()
-        try:
-            cls.prefix.map_com(1, cls.line.tty)
-            cls.prefix.map_com(6, "/dev/tessivane-no-such-device")
-        except BaseException:
-            cls.tearDownClass()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.line.__exit__(None, None, None)
-        super().tearDownClass()
+        cls.lines = {number: cls.enterClassContext(harness.RawLine()) for number in LIVE_PORTS}
+        cls.prefix.map_coms({MISSING_PORT: "/dev/tessivane-no-such-device",
+                             **{number: line.tty for number, line in cls.lines.items()}})
 
     def test_no_port_opens_and_the_program_stays_usable(self):
         for value_type, value, what, prompts in STORED_PORTS:
             with self.subTest(what, value=value):
-                self.prefix.delete_user_key(r"Software\Tessivane")
+                self.prefix.delete_user_key(harness.COMPANY_KEY)
                 if value_type == "REG_DWORD":
                     self.store_port(value)
                 else:
@@ -232,6 +231,10 @@ class StoredPortTest(FaultTestCase):
                 finally:
                     if os.path.exists(self.log_path()):
                         os.remove(self.log_path())
+
+    def open_lines(self, monitor):
+        held = monitor.open_files()
+        return [f"COM{n}" for n, line in self.lines.items() if os.path.realpath(line.tty) in held]
 
     def run_without_port(self, prompts, what):
         with self.running() as (monitor, ui):
@@ -243,11 +246,18 @@ class StoredPortTest(FaultTestCase):
             if prompts:
                 ui.key(first.hwnd, harness.VK_ESCAPE)
             window = self.main_window(ui)
-            # The reader opens its port, then the log.
+            # The log is opened before the port: its file is no sign that the
+            # reader got as far as the port. A record on every line, not shown
+            # after a while, is.
             harness.wait_until(lambda: os.path.exists(self.log_path()), 10, "the log")
-            self.assertFalse(os.path.realpath(self.line.tty) in monitor.open_files(),
-                             "the monitor opened COM1")
+            sent = record("09", "   1.00")
+            for line in self.lines.values():
+                line.write(b"\x0c" + sent.encode())
+            time.sleep(SETTLE_SECONDS)
+            self.assertEqual(ui.text(window, IDC_INCOMING), "", "a record was read")
+            self.assertEqual(self.open_lines(monitor), [], "ports the monitor opened")
             self.assert_idle(monitor, f"with port {what}")
+            self.assertEqual(self.open_lines(monitor), [], "ports the monitor opened")
             self.assert_switches_logging_and_quits(monitor, ui, window)
 
 
@@ -330,9 +340,9 @@ class LongPathTest(FaultTestCase):
             ui.close(window)
             monitor.wait_exit(10)
         self.assertIn("C" * 100 + "\\TESSIVANE.HLP", message.upper())
-        keys = self.prefix.run(["reg", "query", r"HKCU\Software\Tessivane"]).stdout
-        self.assertEqual(re.findall(r"(?im)^HKEY_CURRENT_USER\\Software\\Tessivane\\(.*?)\s*$",
-                                    keys), ["Tessivane"])
+        keys = self.prefix.run(["reg", "query", rf"HKCU\{harness.COMPANY_KEY}"]).stdout
+        under = re.escape(f"HKEY_CURRENT_USER\\{harness.COMPANY_KEY}\\")
+        self.assertEqual(re.findall(rf"(?im)^{under}(.*?)\s*$", keys), ["Tessivane"])
 
 
 # When an outside WM_CLOSE comes while the Port button's boxes are up, and
@@ -401,7 +411,7 @@ class UnopenableLogTest(FaultTestCase):
             window = self.main_window(ui)
 
             def refused_press():
-                self.assertEqual(ui.click(window, IDC_START), "modal")
+                self.assertEqual(ui.click(window, IDC_START_LOGGING), "modal")
                 return ui.answer_box("Tessivane", "OK").split("Reason: ", 1)[-1]
 
             taken_by_folder = refused_press()
@@ -412,7 +422,7 @@ class UnopenableLogTest(FaultTestCase):
             self.assertNotEqual(held, taken_by_folder, "the reason of the press's own attempt")
             self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
             # The holder has ended: the log is free now.
-            self.assertEqual(ui.click(window, IDC_START), "done")
+            self.assertEqual(ui.click(window, IDC_START_LOGGING), "done")
             self.assert_no_box(ui, window)
             self.assertEqual(self.button_states(ui, window), LOGGING)
 
@@ -423,7 +433,7 @@ class UnopenableLogTest(FaultTestCase):
             window = self.main_window(ui)
             for press in range(2):
                 with self.subTest(press=press):
-                    self.assertEqual(ui.click(window, IDC_START), "modal")
+                    self.assertEqual(ui.click(window, IDC_START_LOGGING), "modal")
                     message = ui.answer_box("Tessivane", "OK")
                     self.assertIn(f"File: {path}\n", message)
                     reason = message.split("Reason: ", 1)[-1]
@@ -449,7 +459,7 @@ class SecondInstanceTest(FaultTestCase):
                     device.send(f"record {record('04', value)}")
                     self.wait_text(ui, window, IDC_INCOMING, record("04", value))
 
-                ui.click(window, IDC_START)
+                ui.click(window, IDC_START_LOGGING)
                 reading("1.0")
                 reading("2.0")  # the first two readings are never rises
                 # Windows refuses a second open of a COM port; Wine lets a second
@@ -462,7 +472,7 @@ class SecondInstanceTest(FaultTestCase):
                                       if w.caption == "Tessivane" and w.hwnd != window), None),
                         20, "the second window")
                     reading("3.0")
-                    self.assertEqual(ui.click(second_window, IDC_START), "modal")
+                    self.assertEqual(ui.click(second_window, IDC_START_LOGGING), "modal")
                     self.assertIn(f"File: {path}\n", ui.answer_box("Tessivane", "OK"))
                     self.assert_no_box(ui, window, second_window)
                     self.assertEqual(self.button_states(ui, second_window), NOT_LOGGING)
@@ -472,7 +482,7 @@ class SecondInstanceTest(FaultTestCase):
                     second.wait_exit(10)
                 reading("6.0")
                 self.assertEqual(self.button_states(ui, window), LOGGING)
-                ui.click(window, IDC_STOP)
+                ui.click(window, IDC_STOP_LOGGING)
                 ui.click(window, IDOK)
                 first.wait_exit(10)
         self.assert_whole_lines([b"04"] * 4)
@@ -482,30 +492,33 @@ class RandomStreamTest(FaultTestCase):
     def test_a_minute_of_noise_while_logging(self):
         last = record("17", "END9042")
         with self.logging_on_a_line_of_our_own() as (line, monitor, ui, window):
-            sent = self.send_noise(line)
-            line.write(NOISE_END + b"\x0c" + last.encode())
+            noise = self.send_noise(line)
+            ending = NOISE_END + b"\x0c" + last.encode()
+            line.write(ending)
+            records = rise_model.framed_records(noise + ending)
             self.wait_text(ui, window, IDC_INCOMING, last, timeout=30)
-            self.assertEqual(ui.text(window, channel_box(17)), "END9042")
+            shown = {channel: ui.text(window, channel_box(channel)).encode("latin-1")
+                     for channel in range(1, 31)}
+            self.assertEqual(shown, rise_model.last_value_texts(records), "the channel boxes")
             self.assertEqual(self.button_states(ui, window), LOGGING)
-            ui.click(window, IDC_STOP)
-            self.assert_idle(monitor, f"after {sent} bytes of noise")
+            ui.click(window, IDC_STOP_LOGGING)
+            self.assert_idle(monitor, f"after {len(noise)} bytes of noise")
             self.assert_switches_logging_and_quits(monitor, ui, window)
-        lines = self.assert_whole_lines()
-        self.assertTrue(all(0 <= int(channel) <= 30 for channel, *_ in lines))
+        expected = rise_model.logged_channels(records)
+        lines = self.assert_whole_lines([b"%02d" % channel for channel in expected])
         print(f"{len(lines)} rises logged")
 
     def send_noise(self, line):
         """Random bytes as fast as the monitor takes them, for NOISE_SECONDS;
-        a monitor that stops reading for 10 s fails the write."""
+        a monitor that stops reading for 10 s fails the write. Returns them."""
         generator = random.Random(NOISE_SEED)
-        sent = 0
+        sent = []
         start = time.monotonic()
         while time.monotonic() - start < NOISE_SECONDS:
-            line.write(bytes(generator.choices(NOISE_BYTES, k=NOISE_CHUNK)), timeout=10)
-            sent += NOISE_CHUNK
-        print(f"\n{sent} bytes in {time.monotonic() - start:.0f} s")
-        return sent
-
+            sent.append(bytes(generator.choices(NOISE_BYTES, k=NOISE_CHUNK)))
+            line.write(sent[-1], timeout=10)
+        print(f"\n{len(sent) * NOISE_CHUNK} bytes in {time.monotonic() - start:.0f} s")
+        return b"".join(sent)
 
 if __name__ == "__main__":
     unittest.main()

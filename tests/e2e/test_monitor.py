@@ -4,32 +4,25 @@ logging switch and the log, the Port button, the About box, help, and the
 ways the program ends."""
 
 import contextlib
+import datetime
 import os
 import re
 import shutil
 import tempfile
 import time
 import unittest
+import zoneinfo
 
 import harness
+from harness import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING, IDC_STOP_LOGGING,
+                     IDM_ABOUTBOX, IDOK, PORT_KEY, channel_box)
 
 SIMULATOR = os.environ["TESSIVANE_DEVSIM"]
 MONITOR = os.environ["TESSIVANE_EXE"]
 UIDRIVER = os.environ["TESSIVANE_UIDRIVER"]
 
-PORT_KEY = r"Software\Tessivane\Tessivane\Tessivane"
 PORT_NOTICE = "Port Changes do Not Become Effective\nUntil the Next Time the Program is Run."
 LOG_LINE = re.compile(rb"(\d\d) (\d\d):(\d\d):(\d\d) (\d\d)/(\d\d)/(\d\d)\r\n")
-
-IDOK = 1
-IDC_PORT, IDC_INCOMING, IDC_START, IDC_STOP = 1001, 1002, 1033, 1034
-IDC_COM1 = 1000
-IDM_ABOUTBOX = 0x10
-
-
-def channel_box(channel):
-    return IDC_INCOMING + channel
-
 
 def record(channel, value):
     """A record's 16 characters: channel field of 2, value field of 7."""
@@ -38,28 +31,14 @@ def record(channel, value):
     return text
 
 
-class MonitorTestCase(unittest.TestCase):
+class MonitorTestCase(harness.PrefixTestCase):
     """One Wine prefix for the whole class; each test starts from no stored
     port and an empty working folder."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.display = harness.VirtualDisplay().__enter__()
-        try:
-            cls.prefix = harness.WinePrefix(display=cls.display.name).__enter__()
-        except BaseException:
-            cls.display.__exit__(None, None, None)
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.prefix.__exit__(None, None, None)
-        cls.display.__exit__(None, None, None)
 
     def setUp(self):
         self.workdir = tempfile.mkdtemp(prefix="tessivane-e2e-")
         self.addCleanup(shutil.rmtree, self.workdir, True)
-        self.prefix.delete_user_key(r"Software\Tessivane")
+        self.prefix.delete_user_key(harness.COMPANY_KEY)
 
     def store_port(self, value):
         self.prefix.set_user_dword(PORT_KEY, "port", value)
@@ -92,7 +71,8 @@ class MonitorTestCase(unittest.TestCase):
 
     def button_states(self, ui, window):
         return {name: ui.enabled(window, control) for name, control in
-                (("start", IDC_START), ("stop", IDC_STOP), ("quit", IDOK), ("port", IDC_PORT))}
+                (("start", IDC_START_LOGGING), ("stop", IDC_STOP_LOGGING), ("quit", IDOK),
+                 ("port", IDC_PORT))}
 
     def log_contents(self):
         with open(os.path.join(self.workdir, "Tessivane.log"), "rb") as log:
@@ -153,9 +133,9 @@ class LiveDataTest(MonitorTestCase):
         with self.running() as (monitor, ui):
             window = self.main_window(ui)
             self.assertNotIn("Select Port", [w.caption for w in ui.windows()])
-            ui.click(window, IDC_START)
+            ui.click(window, IDC_START_LOGGING)
             self.assertEqual(self.button_states(ui, window), LOGGING)
-            ui.click(window, IDC_STOP)
+            ui.click(window, IDC_STOP_LOGGING)
             self.assertEqual(ui.text(window, IDC_INCOMING), "")
             ui.click(window, IDOK)
             monitor.wait_exit(10)
@@ -171,13 +151,13 @@ class LoggingTest(MonitorTestCase):
                 window = self.main_window(ui)
                 monitor.wait_port_open(device.tty)
                 self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
-                ui.click(window, IDC_START)
+                ui.click(window, IDC_START_LOGGING)
                 self.assertEqual(self.button_states(ui, window), LOGGING)
                 started = time.time()
                 for channel, value in readings:
                     device.send(f"record {record(channel, value)}")
                 self.wait_text(ui, window, IDC_INCOMING, record(*readings[-1]))
-                ui.click(window, IDC_STOP)
+                ui.click(window, IDC_STOP_LOGGING)
                 self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
                 device.send(f"record {record('03', '9.0')}")  # a rise while not logging
                 self.wait_text(ui, window, channel_box(3), "    9.0")
@@ -194,11 +174,91 @@ class LoggingTest(MonitorTestCase):
 
     def test_log_is_created_empty_and_later_runs_append(self):
         self.store_port(-1)
-        for run in range(2):
+        with self.running() as (monitor, ui):
+            ui.click(self.main_window(ui), IDOK)
+            monitor.wait_exit(10)
+        self.assertEqual(self.log_contents(), b"")
+        # Each logging run in a zone far from UTC (and from the machine's) in
+        # which the local clock shows what a wrong clock would not.
+        self.addCleanup(self.set_time_zone, self.prefix.env.get("TZ"))
+        runs = []
+        for wanted in (afternoon, other_date_than_utc):
+            zone = far_time_zone(wanted)
+            runs.append((zone, *self.log_rises(zone, channel=len(runs) + 1)))
+        log = self.log_contents()
+        lines = LOG_LINE.findall(log)
+        self.assertEqual(len(lines) * 22, len(log), "only whole lines")
+        self.assertEqual([line[0] for line in lines], [b"01", b"01", b"02", b"02"],
+                         "the first run's lines, then the second's")
+        for (zone, started, ended), run_lines in zip(runs, (lines[:2], lines[2:])):
+            for line in run_lines:
+                self.assertLocalStamp(line, zone, started, ended)
+
+    def set_time_zone(self, zone):
+        """TZ for the prefix's next start (None: none). Wine takes the local
+        zone from the TZ of its processes, as the C library does; the server
+        gets it too, so that nothing in the prefix keeps the old zone."""
+        if zone is None:
+            self.prefix.env.pop("TZ", None)
+        else:
+            self.prefix.env["TZ"] = zone
+        self.prefix.restart()
+
+    def log_rises(self, zone, channel):
+        """One run in the time zone that logs two rises on the channel;
+        returns when it started and ended (seconds since the epoch)."""
+        self.set_time_zone(zone)
+        with self.device("--script", "-", live=True) as device:
+            self.plug_in(device)
             with self.running() as (monitor, ui):
-                ui.click(self.main_window(ui), IDOK)
+                window = self.main_window(ui)
+                monitor.wait_port_open(device.tty)
+                ui.click(window, IDC_START_LOGGING)
+                started = time.time()
+                for value in ("1.0", "2.0", "3.0", "4.0"):
+                    device.send(f"record {record(f'{channel:02d}', value)}")
+                self.wait_text(ui, window, channel_box(channel), "    4.0")
+                ended = time.time()
+                ui.click(window, IDC_STOP_LOGGING)
+                ui.click(window, IDOK)
                 monitor.wait_exit(10)
-            self.assertEqual(self.log_contents(), b"")
+        return started, ended
+
+    def assertLocalStamp(self, line, zone, started, ended):
+        """The line's time and date are the zone's local ones at a moment of
+        the run (two seconds of slack on either side)."""
+        _, hh, mm, ss, month, day, year = (int(field) for field in line)
+        stamp = datetime.datetime(2000 + year, month, day, hh, mm, ss,
+                                  tzinfo=zoneinfo.ZoneInfo(zone)).timestamp()
+        self.assertTrue(started - 2 <= stamp <= ended + 2,
+                        f"{line} in {zone}, the run from "
+                        f"{datetime.datetime.fromtimestamp(started, zoneinfo.ZoneInfo(zone))}")
+
+
+# Zones Windows has too, with offsets from UTC-11 to UTC+14, most of them not
+# whole hours, so that an error of the hour alone shows in the minutes.
+FAR_TIME_ZONES = ["Pacific/Kiritimati", "Pacific/Chatham", "Australia/Eucla", "Asia/Kathmandu",
+                  "America/St_Johns", "Pacific/Marquesas", "Pacific/Pago_Pago"]
+
+
+def afternoon(local, utc):
+    """A 12-hour clock shows another hour."""
+    return local.hour >= 13
+
+
+def other_date_than_utc(local, utc):
+    return local.date() != utc.date()
+
+
+def far_time_zone(wanted):
+    """The first zone of FAR_TIME_ZONES whose local time is as wanted now
+    and still in ten minutes (the run takes less); one always is."""
+    now = datetime.datetime.now(datetime.timezone.utc)
+    for zone in FAR_TIME_ZONES:
+        if all(wanted(moment.astimezone(zoneinfo.ZoneInfo(zone)), moment)
+               for moment in (now, now + datetime.timedelta(minutes=10))):
+            return zone
+    raise AssertionError(f"no zone is {wanted.__name__} at {now}")
 
 
 class PortButtonTest(MonitorTestCase):
@@ -243,7 +303,7 @@ class AboutAndHelpTest(MonitorTestCase):
             ui.key(window, harness.VK_F1)
             message = ui.answer_box("ERROR", "No", timeout=20)
             self.assertIn("TESSIVANE.HLP", message.upper())
-            ui.click(window, IDC_START)
+            ui.click(window, IDC_START_LOGGING)
             self.assertEqual(self.button_states(ui, window), LOGGING)
 
 
@@ -259,7 +319,7 @@ class HelpInBoxesTest(MonitorTestCase):
         return ui.find("Tessivane", without=IDC_INCOMING)
 
     def log_problem_box(self, ui, window):
-        self.assertEqual(ui.click(window, IDC_START), "modal")
+        self.assertEqual(ui.click(window, IDC_START_LOGGING), "modal")
         return ui.find("Tessivane", without=IDC_INCOMING)
 
     def system_menu(self, ui, window):
@@ -324,7 +384,7 @@ class EndingTest(MonitorTestCase):
                 window = self.main_window(ui)
                 monitor.wait_port_open(device.tty)
                 if logging:
-                    ui.click(window, IDC_START)
+                    ui.click(window, IDC_START_LOGGING)
                 end(ui, window)
                 self.assertLess(monitor.wait_exit(10), 1.0)
         self.assertEqual(len(self.log_contents()) % 22, 0)
@@ -349,11 +409,11 @@ class UnusableLogTest(MonitorTestCase):
                 second_window = harness.wait_until(
                     lambda: next((w.hwnd for w in ui.windows() if w.hwnd != first_window
                                   and w.caption == "Tessivane"), None), 20, "a second window")
-                ui.click(second_window, IDC_START)
+                ui.click(second_window, IDC_START_LOGGING)
                 message = ui.answer_box("Tessivane", "OK")
                 self.assertIn(os.path.join("Tessivane.log"), message)
                 self.assertEqual(self.button_states(ui, second_window), NOT_LOGGING)
-                ui.click(first_window, IDC_START)
+                ui.click(first_window, IDC_START_LOGGING)
                 self.assertEqual(self.button_states(ui, first_window), LOGGING)
                 self.assertEqual([w.caption for w in ui.windows()].count("Tessivane"), 2)
 

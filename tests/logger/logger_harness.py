@@ -2,7 +2,7 @@
 process of its own on a line the test controls (the device simulator or a
 pty the test writes to), its standard error lines, its files.
 
-Reuses the monitor's harness (tests/e2e/harness.py: Simulator, RawLine,
+Reuses the monitor's harness (the tests/e2e/harness package: Simulator, RawLine,
 waits, stopping processes) and the independent model of the rise rules.
 Every wait is bounded; every process started is stopped in __exit__."""
 

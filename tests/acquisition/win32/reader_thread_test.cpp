@@ -6,15 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "fresh_folder.h"
+#include "tests/fakes/fake_ports.h"
 
 namespace tessivane {
 namespace {
-
-class NoDisplay : public Display {
-public:
-    void showRecord(const char*, int, const char*) override {}
-    void reportLogFailure() override {}
-};
 
 using ReaderSessionTest = InFreshFolder;
 
@@ -22,7 +17,7 @@ using ReaderSessionTest = InFreshFolder;
 // reader thread has run at all, or while it still opens the log or the port.
 TEST_F(ReaderSessionTest, StartLoggingPressedBeforeTheReaderRunsStands) {
     std::atomic<int> logging{1};
-    ReaderSession session(-1, logging, std::make_unique<NoDisplay>());
+    ReaderSession session(-1, logging, std::make_unique<RecordingDisplay>());
     EXPECT_EQ(logging, 0);
     logging = 1;  // Start Logging
     session.requestStop();

@@ -2,6 +2,7 @@
 COM1, under Wine: line settings, framing of what arrived, a pulled cable,
 and a close while a read is pending."""
 
+import contextlib
 import os
 import subprocess
 import sys
@@ -50,10 +51,18 @@ class SerialPortTest(harness.PrefixTestCase):
             self.assertIn(setting, settings)
 
     def test_indices_outside_0_to_7_open_nothing_and_are_never_tried_again(self):
-        for index in ("8", "12", "-1"):
-            with self.subTest(index=index):
-                self.assertEqual(self.prefix.run([PROBE, index, "1"]).stdout.splitlines(),
-                                 ["no port"])
+        # The ports a wrong reading of the index would open lead to live
+        # lines with a record waiting, so that a probe that opened one would
+        # print it and end rather than wait.
+        with contextlib.ExitStack() as stack:
+            lines = [stack.enter_context(harness.RawLine()) for _ in range(10)]
+            self.prefix.map_coms({number: line.tty for number, line in enumerate(lines)})
+            for index in ("8", "12", "-1"):
+                with self.subTest(index=index):
+                    for line in lines:
+                        line.write(("\x0c" + RECORDS[0]).encode())
+                    self.assertEqual(self.prefix.run([PROBE, index, "1"]).stdout.splitlines(),
+                                     ["no port"])
 
     def test_pulled_cable_ends_the_reading_without_retrying(self):
         with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",

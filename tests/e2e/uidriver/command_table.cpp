@@ -15,17 +15,14 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"windows", listWindows},      {"children", listChildren},
-    {"find", findWindow},          {"text", readControlText},
-    {"wintext", readWindowText},   {"msgtext", readMessageText},
-    {"enabled", isEnabled},        {"checked", isChecked},
-    {"visible", isVisible},        {"exists", exists},
-    {"iconic", isIconic},          {"rect", readRect},
-    {"focus", focusedControl},     {"sysmenu", readSystemMenu},
-    {"click", clickButton},        {"check", checkButton},
-    {"key", pressKey},             {"close", closeWindow},
-    {"syscommand", postSysCommand}, {"minimize", minimizeWindow},
-    {"restore", restoreWindow},    {"hold", holdFile},
+    {"windows", listWindows},        {"children", listChildren},
+    {"find", findWindow},            {"text", readControlText},
+    {"msgtext", readMessageText},    {"enabled", isEnabled},
+    {"checked", isChecked},          {"exists", exists},
+    {"rect", readRect},              {"sysmenu", readSystemMenu},
+    {"click", clickButton},          {"check", checkButton},
+    {"key", pressKey},               {"close", closeWindow},
+    {"syscommand", postSysCommand},  {"hold", holdFile},
     {"readonlykey", makeKeyReadOnly}, {"postclose", postClose},
 };
 

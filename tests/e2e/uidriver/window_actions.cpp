@@ -136,13 +136,3 @@ std::string postSysCommand(const Arguments& args)
     if (args.size() < 3) throw CommandError{"missing command"};
     return postToUsableWindow(args, parseNumber(args[2]));
 }
-
-std::string minimizeWindow(const Arguments& args)
-{
-    return postToUsableWindow(args, SC_MINIMIZE);
-}
-
-std::string restoreWindow(const Arguments& args)
-{
-    return postToUsableWindow(args, SC_RESTORE);
-}

@@ -16,5 +16,3 @@ std::string closeWindow(const Arguments& args);
 // window that a modal box has disabled.
 std::string postClose(const Arguments& args);
 std::string postSysCommand(const Arguments& args);
-std::string minimizeWindow(const Arguments& args);
-std::string restoreWindow(const Arguments& args);

@@ -123,11 +123,6 @@ std::string readControlText(const Arguments& args)
     return escapeText(controlText(controlArgument(window, args, 2)));
 }
 
-std::string readWindowText(const Arguments& args)
-{
-    return escapeText(windowCaption(windowArgument(args, 1)));
-}
-
 std::string readMessageText(const Arguments& args)
 {
     HWND box = windowArgument(args, 1);
@@ -153,20 +148,10 @@ std::string isChecked(const Arguments& args)
         sendBounded(controlArgument(window, args, 2), BM_GETCHECK)));
 }
 
-std::string isVisible(const Arguments& args)
-{
-    return flag(IsWindowVisible(windowOrControl(args, 2)));
-}
-
 std::string exists(const Arguments& args)
 {
     if (args.size() < 2) throw CommandError{"missing window"};
     return flag(IsWindow(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(parseNumber(args[1])))));
-}
-
-std::string isIconic(const Arguments& args)
-{
-    return flag(IsIconic(windowArgument(args, 1)));
 }
 
 std::string readRect(const Arguments& args)
@@ -175,16 +160,4 @@ std::string readRect(const Arguments& args)
     if (!GetWindowRect(windowOrControl(args, 2), &rect)) throw CommandError{"no rectangle"};
     return std::to_string(rect.left) + ' ' + std::to_string(rect.top) + ' ' +
            std::to_string(rect.right) + ' ' + std::to_string(rect.bottom);
-}
-
-std::string focusedControl(const Arguments& args)
-{
-    HWND window = windowArgument(args, 1);
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) {
-        throw CommandError{"no thread info"};
-    }
-    if (info.hwndFocus == nullptr || !IsChild(window, info.hwndFocus)) return "-";
-    return std::to_string(GetDlgCtrlID(info.hwndFocus));
 }

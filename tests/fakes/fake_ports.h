@@ -84,15 +84,17 @@ private:
         std::string bytes;
         int count;
         std::function<void()> action;
-        size_t delivered = 0;  // bytes already read; erasing them would cost their length again
+        size_t taken = 0;  // bytes of `bytes` already read
     };
 
+    // Bytes are taken from an offset, not erased from the front: a stream of
+    // megabytes read a byte at a time would otherwise be moved for every byte.
     int deliver(Step& step, char* buffer, int count) {
         const size_t n = std::min({static_cast<size_t>(count), static_cast<size_t>(maxChunk_),
-                                   step.bytes.size() - step.delivered});
-        std::memcpy(buffer, step.bytes.data() + step.delivered, n);
-        step.delivered += n;
-        if (step.delivered == step.bytes.size()) steps_.pop_front();
+                                   step.bytes.size() - step.taken});
+        std::memcpy(buffer, step.bytes.data() + step.taken, n);
+        step.taken += n;
+        if (step.taken == step.bytes.size()) steps_.pop_front();
         return static_cast<int>(n);
     }
 

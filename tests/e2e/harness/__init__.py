@@ -1,0 +1,42 @@
+"""Harness for the end-to-end tests: an X display, a Wine prefix, the device
+simulator, the monitor under Wine and the UI driver that works its windows.
+
+Every class is a context manager: whatever it starts is stopped in __exit__,
+also when the test fails, and every wait is bounded.
+
+    with VirtualDisplay() as display, WinePrefix(display=display.name) as prefix:
+        with Simulator(SIMULATOR, ["--record", record]) as device:
+            prefix.map_com(1, device.tty)
+            with Monitor(prefix, MONITOR_EXE, workdir) as monitor:
+                monitor.wait_port_open(device.tty)
+                with UiDriver(prefix, UIDRIVER_EXE) as ui:
+                    window = ui.find("Tessivane", IDC_INCOMING)
+                    ui.click(window, IDC_START_LOGGING)
+
+One module a job; everything is importable from the package itself:
+  waits      the harness's error, bounded waits, ending a started process
+  display    the X display (a private Xvfb when there is none) and screenshots
+  prefix     the Wine prefix: registry, server, COM port mapping
+  line       the device simulator and a raw pty
+  procfs     /proc: process state, processor time, open files, finders of a
+             Windows program and of the Wine server of a prefix
+  monitor    a Windows program started under Wine
+  uidriver   the UI driver and the Windows constants it takes
+  resources  the program's ids (from res/resource.h) and registry keys
+  cases      the base class of tests that share a prefix
+
+Only the standard library is used.
+"""
+# flake8: noqa: F401 (these imports are the package's interface)
+
+from .cases import PrefixTestCase
+from .display import VirtualDisplay, screenshot
+from .line import RawLine, Simulator
+from .monitor import Monitor
+from .prefix import WinePrefix
+from .procfs import (cpu_seconds, find_windows_process, find_wineserver, open_files,
+                     wait_holds_tty)
+from .resources import *  # noqa: F401,F403 (the ids, by their names in resource.h)
+from .uidriver import (IDOK, VK_ESCAPE, VK_F1, VK_RETURN, VK_SPACE, Control, DriverError, MenuItem,
+                       UiDriver, Window, quote, unescape)
+from .waits import POLL_SECONDS, HarnessError, stop_process, wait_until
