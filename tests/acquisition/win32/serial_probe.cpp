@@ -6,7 +6,7 @@
 //       read must give up by itself, and nothing may read the port afterwards
 //   serial_probe <port index> failed-read
 //       one read that the system fails while the line is well (into memory
-//       it may not write), then plain reads of the two records the line sends next
+//       it may not write), then a plain read of what the line sends next
 #include <windows.h>
 
 #include <cstdio>
@@ -124,7 +124,7 @@ int readAfterFailedRead(SerialPort& port) {
     std::printf("failed read returned %s\n",
                 port.read(static_cast<char*>(readOnly), 1) == LineSource::kGone ? "gone" : "0");
     VirtualFree(readOnly, 0, MEM_RELEASE);
-    char next[2 * (1 + kRecordLength) + 1] = "";
+    char next[1 + kRecordLength + 1] = "";
     int received = 0;
     for (int tries = 0; tries < 40 && received < static_cast<int>(sizeof next) - 1; ++tries) {
         const int n = port.read(next + received, sizeof next - 1 - received);

@@ -78,19 +78,12 @@ class SerialPortTest(harness.PrefixTestCase):
                                   "read after close failed"])
 
     def test_a_failed_read_on_a_well_line_reads_on(self):
-        # Under Wine a read into memory the process may not write to can still
-        # take bytes arriving meanwhile off the pseudo-terminal (Linux has read
-        # them before it finds the buffer unwritable), so the whole record
-        # checked is the one sent well after that read.
-        script = self.script([f"record {RECORDS[0]}", "sleep 1500", f"record {RECORDS[1]}",
-                              "sleep 1000", f"record {RECORDS[2]}"])
+        script = self.script([f"record {RECORDS[0]}", "sleep 1500", f"record {RECORDS[1]}"])
         with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
                                            "--script", script]) as device:
             output = self.probe(device, "0", "failed-read")
-        self.assertEqual(output[:2], ["opened", "failed read returned 0"])
-        self.assertEqual(len(output), 3, output)
-        self.assertTrue(output[2].startswith("then read "), output)
-        self.assertTrue(output[2].endswith(f"\\x0C{RECORDS[2]}"), output)
+        self.assertEqual(output, ["opened", "failed read returned 0",
+                                  f"then read \\x0C{RECORDS[1]}"])
 
 
 if __name__ == "__main__":
