@@ -42,14 +42,18 @@ class FaultTestCase(MonitorTestCase):
     @contextlib.contextmanager
     def logging_on_a_line_of_our_own(self):
         """The monitor reading a pty the test writes to, logging on."""
-        with harness.RawLine() as line:
-            self.prefix.map_com(1, line.tty)
+        with harness.RawLine(self.device_link()) as line:
+            self.prefix.map_com(1, line.link, follow_link=False)
             self.store_port(0)
             with self.running() as (monitor, ui):
                 window = self.main_window(ui)
                 line.wait_open()
                 ui.click(window, IDC_START_LOGGING)
                 yield line, monitor, ui, window
+
+    def device_link(self):
+        """Where a device's node is linked for COM1 when the test unplugs it."""
+        return os.path.join(self.workdir, "device")
 
     def log_path(self):
         return os.path.join(self.workdir, "Tessivane.log")
@@ -100,9 +104,11 @@ class FaultTestCase(MonitorTestCase):
 class PulledCableTest(FaultTestCase):
     def test_device_closes_the_line_after_its_last_record(self):
         sent = os.path.join(self.workdir, "sent")
+        link = self.device_link()
         with self.device("--generate", "500", "--pace", "fast", "--sent", sent,
-                         "--close") as device:
-            self.plug_in(device)
+                         "--link", link, "--close") as device:
+            self.prefix.map_com(1, link, follow_link=False)
+            self.store_port(0)
             with self.running() as (monitor, ui):
                 window = self.main_window(ui)
                 self.assertEqual(device.wait_exit(60), 0)
@@ -143,7 +149,7 @@ class ReconnectTest(FaultTestCase):
         return self.device("--link", link, "--script", "-", live=True)
 
     def test_replugged_device_is_read_on_across_the_gap(self):
-        link = os.path.join(self.workdir, "device")
+        link = self.device_link()
         before = [record("05", f"{value:.1f}") for value in range(1, 6)]
         after = [record("05", "6.0"), record("05", "5.5"), record("05", "7.0"),
                  record("09", "3.0")]

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "../acquisition/fake_ports.h"
+#include "tests/fakes/fake_ports.h"
 #include "recording_events.h"
 #include "logger/csv_row.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "../acquisition/fake_ports.h"
+#include "tests/fakes/fake_ports.h"
 #include "recording_events.h"
 #include "../acquisition/posix/pty_pair.h"
 

@@ -70,10 +70,14 @@ class RawLine:
     """A pseudo-terminal the test writes to itself, for byte streams the
     simulator does not make (any bytes at all, as fast as the pty takes
     them). `tty` is the path to map a COM port to; writes block while the
-    pty is full, so nothing is lost while the monitor reads."""
+    pty is full, so nothing is lost while the monitor reads. With `link`, a
+    symlink there leads to the pty until the cable is pulled, as a device
+    node goes with its adapter: mapped instead of the pty, it keeps a reader
+    that tries again from opening another test's pty under the same number."""
 
-    def __init__(self):
+    def __init__(self, link=None):
         self.tty = None
+        self.link = link
         self._master = None
 
     def __enter__(self):
@@ -83,6 +87,8 @@ class RawLine:
         # Opened once and closed: from then on the master tells whether a
         # peer holds the slave (see wait_open).
         os.close(slave)
+        if self.link:
+            os.symlink(self.tty, self.link)
         return self
 
     def wait_open(self, timeout=30.0):
@@ -105,6 +111,8 @@ class RawLine:
 
     def close(self):
         """The cable is pulled: the peer's reads end."""
+        if self.link and os.path.lexists(self.link):
+            os.unlink(self.link)
         if self._master is not None:
             os.close(self._master)
             self._master = None
