@@ -165,9 +165,9 @@ def _row_bytes(row):
 def expected_row(framed):
     """(channel, value_text, value) as the readings file should hold them
     for a record of 16 bytes, by the model's rules."""
-    channel = rise_model.parse_channel(framed)
-    text = rise_model.c_string(framed[rise_model.VALUE_FIELD])
-    value = rise_model.parse_value(framed) if HOLDS_NUMBER.match(text) else None
+    channel = rise_model.channel_of(framed)
+    text = rise_model.value_text_of(framed)
+    value = rise_model.value_of(framed) if HOLDS_NUMBER.match(text) else None
     return channel, text, value
 
 
