@@ -64,6 +64,9 @@ def main():
                     time.sleep(args.seconds)
                     counts = requests_in(log, start, os.path.getsize(log))
             finally:
+                # Killing the traced server alone would leave the prefix's
+                # services running; it ends them when asked to.
+                prefix.kill()
                 harness.stop_process(server)
     per_record = args.seconds * probes.LINE_RECORDS_PER_SECOND
     print(f"{sum(counts.values()) / per_record:.1f} server requests a record "
