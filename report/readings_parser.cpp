@@ -74,6 +74,12 @@ bool wholeNumber(std::string_view text, Number& number) {
 
 bool isReadingsHeader(std::string_view line) { return line == kHeader; }
 
+bool beginsReadingRow(std::string_view line) {
+    Reading reading{};
+    return line.size() > kTimeLength && line[kTimeLength] == ',' &&
+           parseTime(line.substr(0, kTimeLength), reading);
+}
+
 std::optional<Reading> parseReadingRow(std::string_view line) {
     Reading reading{};
     std::string_view time, channel;

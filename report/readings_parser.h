@@ -18,6 +18,9 @@ struct Reading {
 
 bool isReadingsHeader(std::string_view line);
 
+// Whether the line starts as a row does: a time, then a comma.
+bool beginsReadingRow(std::string_view line);
+
 // The line without its line end; nothing if it is not such a row.
 std::optional<Reading> parseReadingRow(std::string_view line);
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "line_reader.h"
+#include "readings_parser.h"
+#include "readings_rows.h"
 
 namespace report {
 namespace {
@@ -12,13 +13,13 @@ template <typename Use>
 FileStats forEachReading(const std::string& path, const DayRange& days, Use use) {
     FileStats stats;
     stats.path = path;
-    LineReader reader(path);
-    std::string_view line;
-    while (reader.next(line)) {
-        if (reader.lineNumber() == 1 && isReadingsHeader(line)) continue;
-        const std::optional<Reading> reading = parseReadingRow(line);
+    ReadingsRows rows(path);
+    std::string_view row;
+    while (rows.next(row)) {
+        if (rows.lineNumber() == 1 && isReadingsHeader(row)) continue;
+        const std::optional<Reading> reading = parseReadingRow(row);
         if (!reading) {
-            stats.reject(reader.lineNumber());
+            stats.reject(rows.lineNumber());
             continue;
         }
         ++stats.accepted;
@@ -28,7 +29,7 @@ FileStats forEachReading(const std::string& path, const DayRange& days, Use use)
         }
         use(*reading);
     }
-    stats.lines = reader.lineNumber();
+    stats.lines = rows.lines();
     return stats;
 }
 

@@ -51,5 +51,31 @@ TEST(ReadingsScan, DaysOutsideAreLeftOut) {
     EXPECT_FALSE(result.series);
 }
 
+// Value texts holding line ends, as a device may send them, each row whole
+// across its lines; a row cut inside its quotes takes nothing after it.
+const char kRowsAcrossLines[] =
+    "time,channel,value_text,value\r\n"
+    "2026-12-22T14:00:00.000+01:00,3,\"  1\r\n"
+    "  \",1\r\n"
+    "2026-12-22T14:00:01.000+01:00,4,\"\n"
+    "\n"
+    " 2.5\",2.5\n"
+    "2026-12-22T14:00:02.000+01:00,3,\"  3.0\r\n"
+    "2026-12-22T14:00:03.000+01:00,3,\"   4.00\",4\r\n"
+    "junk \"\r\n"
+    "2026-12-22T14:00:04.000+01:00,3,\"   5.00\",5\r\n";
+
+TEST(ReadingsScan, RowsAcrossLinesAreWholeAndCutRowsStandAlone) {
+    const TempFile file("readings_scan_lines.csv", kRowsAcrossLines);
+    const ReadingsResult result = scanReadings({file.path()}, DayRange{}, 5);
+    ASSERT_EQ(result.files.size(), 1u);
+    EXPECT_EQ(result.files[0].lines, 10);
+    EXPECT_EQ(result.files[0].accepted, 4);
+    EXPECT_EQ(result.files[0].firstRejected, (std::vector<long long>{7, 9}));
+    ASSERT_TRUE(result.series);
+    EXPECT_EQ(result.series->channels().at(3).all.count, 3u);
+    EXPECT_EQ(result.series->channels().at(4).all.max, 2.5f);
+}
+
 }  // namespace
 }  // namespace report
