@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         ->type_name("FILE.csv")
         ->check(CLI::ExistingFile)
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--from", from, "only days from this one on")->type_name("YYYY-MM-DD")
         ->check(dayInto(options.days.from));

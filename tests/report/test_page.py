@@ -27,7 +27,9 @@ class PageTest(unittest.TestCase):
         cls.page = os.path.join(d, "report.html")
         cls.by_hour, cls.by_span_hour = make_log.generate_log(cls.log, DAYS, 2000, seed=7, junk=(5, 4321))
         make_log.generate_readings(cls.readings, datetime.datetime(2026, 3, 1, 10), 1800, (600, 900))
-        subprocess.run([REPORT, cls.log, "--readings", cls.readings, "-o", cls.page],
+        # Options before the logs, as the usage line writes them: --readings
+        # takes one file, not the log behind it.
+        subprocess.run([REPORT, "--readings", cls.readings, cls.log, "-o", cls.page],
                        check=True, timeout=60, stdout=subprocess.DEVNULL)
         parser = PageDom()
         parser.feed(headless_chromium.dump_dom(cls.page))
