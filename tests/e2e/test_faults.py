@@ -358,6 +358,7 @@ OUTSIDE_CLOSES = [
     ("the port dialog", "escape"),
     ("the notice", "ok"),
 ]
+CLOSE_REACHES_BOX_SECONDS = 1.0
 # The program ends at once; Wine takes a moment to take the process away.
 OUTSIDE_CLOSE_EXIT_SECONDS = 3.0
 
@@ -381,6 +382,10 @@ class OutsideCloseTest(FaultTestCase):
                 box = ui.find("Tessivane", without=IDC_INCOMING)
                 if moment == "the notice":
                     ui.post_close(window)
+                    # A message box's own loop drops a message it takes after it
+                    # was answered (Wine's does), so the close reaches the box
+                    # before the answer, as a person's would.
+                    time.sleep(CLOSE_REACHES_BOX_SECONDS)
                 self.assertTrue(monitor.is_running(), "ended before the notice was answered")
                 ui.click(box, IDOK)
                 seconds = monitor.wait_exit(10)
