@@ -1,6 +1,7 @@
 #include "logger/options.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 
 namespace tessivane {
@@ -8,6 +9,17 @@ namespace tessivane {
 namespace {
 
 constexpr const char* kVersion = "tessivane-log 1.0";
+
+// Others build topic names and labels from it: a slash or an MQTT wildcard
+// would put it in another place, blanks and control bytes break lines.
+std::string deviceNameProblem(const std::string& name) {
+    if (name.empty()) return "is empty";
+    for (const unsigned char c : name) {
+        if (c <= ' ' || c >= 0x7F || c == '/' || c == '+' || c == '#')
+            return "holds a blank, a control byte, a byte above 0x7E, '/', '+' or '#'";
+    }
+    return "";
+}
 
 void describe(CLI::App& app, Options& options, bool& noLog) {
     app.add_option("-p,--port", options.port,
@@ -20,6 +32,13 @@ void describe(CLI::App& app, Options& options, bool& noLog) {
     app.add_option("-r,--readings", options.readingsPath,
                    "also append every record to this CSV file")
         ->type_name("FILE.csv");
+    app.add_option("-d,--device", options.device,
+                   "the device's name in metrics and topics (default: the port's last part)")
+        ->type_name("NAME")
+        ->check([](const std::string& name) {
+            const std::string problem = deviceNameProblem(name);
+            return problem.empty() ? problem : "the name " + problem;
+        });
     app.add_flag("--no-log", noLog, "start with logging off");
     app.add_flag("-q,--quiet", options.quiet,
                  "no screen, and on standard error only what went wrong");
@@ -48,6 +67,15 @@ Parsed parseOptions(int argc, const char* const argv[]) {
         return {std::nullopt, 2};
     }
     options.logging = !noLog;
+    if (options.device.empty()) {
+        options.device = std::filesystem::path(options.port).filename().string();
+        const std::string problem = deviceNameProblem(options.device);
+        if (!problem.empty()) {
+            std::cerr << "tessivane-log: the port's name " << problem
+                      << "; give the device a name with --device\n";
+            return {std::nullopt, 2};
+        }
+    }
     return {options, 0};
 }
 

@@ -10,6 +10,9 @@ struct Options {
     std::string port = "/dev/ttyUSB0";
     std::string logPath = "Tessivane.log";
     std::string readingsPath;  // empty: no readings file
+    // The name this device goes by outside the program (metrics, topics):
+    // --device, else the port path's last part, such as a udev link's name.
+    std::string device;
     bool logging = true;
     bool quiet = false;
     bool list = false;

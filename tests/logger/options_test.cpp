@@ -61,5 +61,38 @@ TEST(OptionsTest, HelpAndVersionEndWithZeroBadArgumentsWithTwo) {
     }
 }
 
+TEST(OptionsTest, DeviceNameIsGivenOrThePortsLastPartAndNeverLeavesItsPlace) {
+    const struct {
+        std::vector<const char*> args;
+        const char* device;  // nullptr: refused with status 2
+    } cases[] = {
+        {{}, "ttyUSB0"},
+        {{"--port", "/dev/ttyTessivane0"}, "ttyTessivane0"},
+        {{"--port", "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"}, "usb-FTDI_FT232R-if00-port0"},
+        {{"--port", "/dev/ttyS0", "--device", "lab-3.bench_a"}, "lab-3.bench_a"},
+        {{"-d", "x", "--port", "/dev/a+b"}, "x"},
+        {{"--device", ""}, nullptr},
+        {{"--device", "a/b"}, nullptr},
+        {{"--device", "a+"}, nullptr},
+        {{"--device", "#"}, nullptr},
+        {{"--device", "two words"}, nullptr},
+        {{"--device", "tab\there"}, nullptr},
+        {{"--device", "caf\xc3\xa9"}, nullptr},
+        {{"--port", "/dev/a+b"}, nullptr},
+        {{"--port", "/dev/"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = parse(c.args);
+        const std::string what = c.args.empty() ? "defaults" : c.args.back();
+        if (c.device == nullptr) {
+            EXPECT_FALSE(parsed.options) << what;
+            EXPECT_EQ(parsed.exitStatus, 2) << what;
+        } else {
+            ASSERT_TRUE(parsed.options) << what;
+            EXPECT_EQ(parsed.options->device, c.device) << what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessivane
