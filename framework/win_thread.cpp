@@ -16,17 +16,19 @@ unsigned __stdcall CWinThread::ThreadEntry(void* pThread) {
     return exitCode;
 }
 
-CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam) {
+CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority,
+                           UINT nStackSize, DWORD, LPSECURITY_ATTRIBUTES lpSecurityAttrs) {
     CWinThread* thread = new CWinThread(pfnThreadProc, pParam);
     // Made suspended: the thread deletes the object when it ends, so the
     // object is complete before it runs.
-    uintptr_t handle = ::_beginthreadex(NULL, 0, &CWinThread::ThreadEntry, thread,
-                                        CREATE_SUSPENDED, NULL);
+    uintptr_t handle = ::_beginthreadex(lpSecurityAttrs, nStackSize, &CWinThread::ThreadEntry,
+                                        thread, CREATE_SUSPENDED, NULL);
     if (handle == 0) {
         delete thread;
         return nullptr;
     }
     thread->m_hThread = reinterpret_cast<HANDLE>(handle);
+    ::SetThreadPriority(thread->m_hThread, nPriority);
     ::ResumeThread(thread->m_hThread);
     return thread;
 }

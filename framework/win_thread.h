@@ -7,11 +7,14 @@ typedef UINT (*AFX_THREADPROC)(LPVOID pParam);
 
 class CWinThread;
 
-// Starts pfnThreadProc(pParam) on a new thread of normal priority with the
-// default stack, running at once; its exit code is the function's result.
-// NULL when the thread cannot be made. The object deletes itself when the
-// function returns, so it may be gone as soon as the thread runs.
-CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam);
+// Starts pfnThreadProc(pParam) on a new thread that runs at once (the
+// classic signature's dwCreateFlags takes 0 only); its exit code is the
+// function's result. NULL when the thread cannot be made. The object
+// deletes itself when the function returns, so it may be gone as soon as
+// the thread runs.
+CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,
+                           int nPriority = THREAD_PRIORITY_NORMAL, UINT nStackSize = 0,
+                           DWORD dwCreateFlags = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = NULL);
 
 class CWinThread {
 public:
@@ -27,5 +30,6 @@ private:
     LPVOID m_pThreadParams;
     HANDLE m_hThread = NULL;
 
-    friend CWinThread* AfxBeginThread(AFX_THREADPROC, LPVOID);
+    friend CWinThread* AfxBeginThread(AFX_THREADPROC, LPVOID, int, UINT, DWORD,
+                                      LPSECURITY_ATTRIBUTES);
 };

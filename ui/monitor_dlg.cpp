@@ -69,7 +69,7 @@ void CMonitorDlg::startReader() {
     display_ = display.get();
     session_ = std::make_shared<tessivane::ReaderSession>(g_nPort, g_bLogging, std::move(display));
     auto* handed = new std::shared_ptr<tessivane::ReaderSession>(session_);
-    if (!AfxBeginThread(tessivane::ReaderThreadProc, handed))
+    if (!AfxBeginThread(tessivane::ReaderThreadProc, handed, THREAD_PRIORITY_NORMAL, 0, 0, nullptr))
         delete handed;
 }
 
