@@ -1,6 +1,5 @@
 #include "logger/recorder.h"
 
-#include "acquisition/posix/local_clock.h"
 #include "logger/csv_row.h"
 
 namespace tessivane {
@@ -18,9 +17,9 @@ void Recorder::reportLogFailure() {
     screen_.reportLogFailure();
 }
 
-void Recorder::takeReading(int channel, const Value& value) {
+void Recorder::takeReading(int channel, const Value& value, const LocalTime& time) {
     if (readings_ == nullptr) return;
-    const std::string row = readingRow(isoLocalTimeNow(), channel, value);
+    const std::string row = readingRow(time, channel, value);
     if (readings_->append(row.data(), row.size())) {
         toldReadingsFailure_ = false;
     } else if (!toldReadingsFailure_) {

@@ -18,7 +18,7 @@ public:
         screen_.showRecord(recordText, channel, valueText);
     }
     void reportLogFailure() override;
-    void takeReading(int channel, const Value& value) override;
+    void takeReading(int channel, const Value& value, const LocalTime& time) override;
 
 private:
     Display& screen_;

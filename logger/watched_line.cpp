@@ -14,7 +14,9 @@ std::string describeOpenError(int error) {
 LineSource::Opened WatchedLine::open() {
     const Opened opened = line_.open();
     if (opened == Opened::Yes && !isOpen_) {
-        tell(wasOpen_ ? "reconnected at " + std::string(clock_.now().time) : "open");
+        char time[9];
+        formatLogTime(clock_.now(), time);
+        tell(wasOpen_ ? "reconnected at " + std::string(time) : "open");
         isOpen_ = wasOpen_ = true;
     } else if (opened != Opened::Yes) {
         tell("waiting for the device (" + describeOpenError(line_.openError()) + ")");

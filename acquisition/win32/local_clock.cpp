@@ -2,19 +2,28 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
 namespace tessivane {
 
-ClockTexts LocalClock::now() {
-    SYSTEMTIME local;
-    GetLocalTime(&local);
-    ClockTexts texts;
-    std::snprintf(texts.time, sizeof texts.time, "%02u:%02u:%02u", local.wHour % 100u,
-                  local.wMinute % 100u, local.wSecond % 100u);
-    std::snprintf(texts.date, sizeof texts.date, "%02u/%02u/%02u", local.wMonth % 100u,
-                  local.wDay % 100u, local.wYear % 100u);
-    return texts;
+namespace {
+
+long long hundredsOfNanoseconds(const FILETIME& time) {
+    return static_cast<long long>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+}
+
+}  // namespace
+
+// One instant turned local with the bias in force now, as GetLocalTime
+// does, so that the fields and the offset belong together.
+LocalTime LocalClock::now() {
+    FILETIME utc, local;
+    GetSystemTimeAsFileTime(&utc);
+    FileTimeToLocalFileTime(&utc, &local);
+    SYSTEMTIME fields;
+    FileTimeToSystemTime(&local, &fields);
+    constexpr long long kPerMinute = 60LL * 10000000;
+    const long long offset = hundredsOfNanoseconds(local) - hundredsOfNanoseconds(utc);
+    return {fields.wYear,   fields.wMonth,  fields.wDay,          fields.wHour,
+            fields.wMinute, fields.wSecond, fields.wMilliseconds, static_cast<int>(offset / kPerMinute)};
 }
 
 }  // namespace tessivane

@@ -44,11 +44,13 @@ class Logger:
     """tessivane-log started with args in cwd, standard input from nowhere
     (so no screen), standard error to a file read by stderr_lines()."""
 
-    def __init__(self, args, cwd, user=None):
-        """user: (uid, gid) to run as, for tests of permissions as root."""
-        self.command = [LOGGER, *args]
+    def __init__(self, args, cwd, user=None, env=None, prefix=()):
+        """user: (uid, gid) to run as, for tests of permissions as root;
+        env: its environment; prefix: a command that execs the rest."""
+        self.command = [*prefix, LOGGER, *args]
         self.cwd = cwd
         self.user = user
+        self.env = env
         self.process = None
         self._stderr = None
 
@@ -64,7 +66,8 @@ class Logger:
                 os.setuid(uid)
         self.process = subprocess.Popen(self.command, cwd=self.cwd, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self._stderr,
-                                        start_new_session=True, preexec_fn=preexec)
+                                        start_new_session=True, preexec_fn=preexec,
+                                        env=self.env)
         return self
 
     def __exit__(self, *exc):

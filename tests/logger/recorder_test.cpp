@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -14,6 +13,8 @@
 
 namespace tessivane {
 namespace {
+
+const LocalTime kTime = {2026, 12, 22, 14, 3, 9, 123, 60};
 
 Value value(const char* text, float number) {
     Value v{};
@@ -32,16 +33,15 @@ TEST(RecorderTest, EveryReadingBecomesARowAndTheScreenSeesTheRest) {
     RecordingEvents events;
     Recorder recorder(screen, events, log, &readings);
     recorder.showRecord("UTIL 99    1.00", 99, nullptr);
-    recorder.takeReading(99, value("   1.00", 1.0f));
+    recorder.takeReading(99, value("   1.00", 1.0f), kTime);
     recorder.showRecord("UTIL 03    2.50", 3, "   2.50");
-    recorder.takeReading(3, value("   2.50", 2.5f));
+    recorder.takeReading(3, value("   2.50", 2.5f), {2027, 1, 2, 3, 4, 5, 6, -90});
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_TRUE(std::regex_match(text.str(), std::regex("time,channel,value_text,value\r\n"
-                                                        "[-0-9T:.+]{29},99,\"   1.00\",1\r\n"
-                                                        "[-0-9T:.+]{29},3,\"   2.50\",2.5\r\n")))
-        << text.str();
+    EXPECT_EQ(text.str(), "time,channel,value_text,value\r\n"
+                          "2026-12-22T14:03:09.123+01:00,99,\"   1.00\",1\r\n"
+                          "2027-01-02T03:04:05.006-01:30,3,\"   2.50\",2.5\r\n");
     EXPECT_EQ(screen.events, (std::vector<std::string>{"in:UTIL 99    1.00", "in:UTIL 03    2.50",
                                                         "3:   2.50"}));
     EXPECT_TRUE(events.lines.empty());
@@ -55,8 +55,8 @@ TEST(RecorderTest, FailuresAreToldOnceWithTheFileAndWhy) {
     RecordingDisplay screen;
     RecordingEvents events;
     Recorder recorder(screen, events, log, &readings);
-    recorder.takeReading(1, value("   1.00", 1.0f));
-    recorder.takeReading(1, value("   2.00", 2.0f));
+    recorder.takeReading(1, value("   1.00", 1.0f), kTime);
+    recorder.takeReading(1, value("   2.00", 2.0f), kTime);
     ASSERT_TRUE(log.open());
     log.append("x", 1);
     recorder.reportLogFailure();
@@ -72,7 +72,7 @@ TEST(RecorderTest, WithoutAReadingsFileNothingIsWritten) {
     RecordingDisplay screen;
     RecordingEvents events;
     Recorder recorder(screen, events, log, nullptr);
-    recorder.takeReading(1, value("   1.00", 1.0f));
+    recorder.takeReading(1, value("   1.00", 1.0f), kTime);
     EXPECT_TRUE(events.lines.empty());
 }
 
