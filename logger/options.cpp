@@ -13,7 +13,8 @@ void describe(CLI::App& app, Options& options, bool& noLog) {
     app.add_option("-p,--port", options.port,
                    "serial device: /dev/ttyUSB0, /dev/serial/by-id/..., any tty path")
         ->type_name("PATH")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check([](const std::string& path) { return path.empty() ? "empty path" : ""; });
     app.add_option("-l,--log", options.logPath, "event log, appended to")
         ->type_name("FILE")
         ->capture_default_str();

@@ -118,9 +118,13 @@ int Session::run() {
     const std::string problem = openFiles();
     if (!problem.empty()) return refuse(problem);
     // A path that is there but no terminal is a mistake, not a device that
-    // is away; anything else may come right, and the reader retries.
-    if (serial_.open() == LineSource::Opened::NotNow && serial_.openError() == ENOTTY)
-        return refuse(options_.port + ": not a terminal");
+    // is away. A line another program holds stays with it: waiting for it
+    // would take it over at the next replug, from a program logging with
+    // it. Anything else may come right, and the reader retries.
+    const int openError =
+        serial_.open() == LineSource::Opened::NotNow ? serial_.openError() : 0;
+    if (openError == ENOTTY || openError == EBUSY)
+        return refuse(options_.port + ": " + describeOpenError(openError, options_.port));
     if (withScreen_ && !(screen_ = Screen::open(options_.port, options_.logPath)))
         return refuse("cannot use this terminal for the screen (try --quiet)");
     installInterruptHandler();

@@ -6,6 +6,7 @@ Reuses the monitor's harness (the tests/e2e/harness package: Simulator, RawLine,
 waits, stopping processes) and the independent model of the rise rules.
 Every wait is bounded; every process started is stopped in __exit__."""
 
+import math
 import os
 import re
 import signal
@@ -151,8 +152,9 @@ def log_channels(test, path):
 
 def csv_rows(test, path):
     """The readings file's rows as (time, channel, value_text, value) bytes,
-    after checking its header and that it holds nothing but whole rows."""
+    after checking it is UTF-8 with its header and nothing but whole rows."""
     data = read_file(path)
+    data.decode("utf-8")  # whatever bytes the line brought, tools read it as UTF-8
     test.assertTrue(data.startswith(CSV_HEADER), data[:80])
     body = data[len(CSV_HEADER):]
     rows = CSV_ROW.findall(body)
@@ -167,15 +169,18 @@ def _row_bytes(row):
 
 def expected_row(framed):
     """(channel, value_text, value) as the readings file should hold them
-    for a record of 16 bytes, by the model's rules."""
+    for a record of 16 bytes, by the model's rules: no number where the text
+    holds none or one too large for a float."""
     channel = rise_model.channel_of(framed)
     text = rise_model.value_text_of(framed)
     value = rise_model.value_of(framed) if HOLDS_NUMBER.match(text) else None
-    return channel, text, value
+    return channel, text, value if value is not None and math.isfinite(value) else None
 
 
 def actual_row(row):
     _, channel, text, value = row
+    # UTF-8, each byte of the line as its Latin-1 character.
+    text = text.decode("utf-8").encode("latin-1")
     # The shortest text of a 32-bit float reads back to it once rounded to one.
     number = rise_model.to_float32(float(value)) if value else None
     return int(channel), text.replace(b'""', b'"'), number

@@ -24,7 +24,7 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(run_command(["--version"]), (0, "tessivane-log 1.0\n", ""))
 
     def test_bad_arguments_give_two_and_one_line(self):
-        for args in (["--bogus"], ["stray"], ["--port"], ["--quiet=maybe"]):
+        for args in (["--bogus"], ["stray"], ["--port"], ["--quiet=maybe"], ["--port", ""]):
             status, out, error = run_command(args)
             self.assertEqual(status, 2, args)
             self.assertEqual(out, "", args)

@@ -120,9 +120,29 @@ class PortTest(FaultTestCase):
     def test_path_that_is_not_a_terminal(self):
         plain = os.path.join(self.folder, "plain")
         open(plain, "w").close()
-        for path in (plain, "/dev/null"):
+        devices = [p for p in ("/dev/null", "/dev/random", "/dev/urandom", "/dev/loop0")
+                   if os.path.exists(p)]
+        for path in (plain, *devices):
             status, _, error = run_command(["--port", path, "--no-log"], cwd=self.folder)
             self.assertEqual((status, error), (1, f"tessivane-log: {path}: not a terminal\n"))
+
+    def test_line_another_instance_reads_is_refused_and_keeps_every_record(self):
+        sent = b"".join(record("04", f"{v:>7}") for v in range(1, 201))
+        with harness.RawLine() as line, \
+                Logger(["--port", line.tty, "--readings", "r.csv"], self.folder) as first:
+            line.wait_open()
+            status, _, error = run_command(["--port", line.tty, "--log", "other.log",
+                                            "--readings", "other.csv"], cwd=self.folder)
+            self.assertEqual((status, error), (1, f"tessivane-log: {line.tty}: in use by "
+                                                  f"tessivane-log, pid {first.pid}\n"))
+            line.write(sent)
+            readings = os.path.join(self.folder, "r.csv")
+            harness.wait_until(lambda: b"    200" in read_file(readings), 10, "the last record")
+            self.assertEqual(first.stop(), 0)
+        self.assertEqual(len(csv_rows(self, readings)), 200)
+        self.assertEqual(len(log_channels(self, os.path.join(self.folder, "Tessivane.log"))), 198)
+        self.assertEqual(read_file(os.path.join(self.folder, "other.csv")), b"time,channel,"
+                         b"value_text,value\r\n", "the second read nothing")
 
     def test_device_not_there_is_waited_for_without_using_the_processor(self):
         with Logger(["--port", os.path.join(self.folder, "ttyUSB9")], self.folder) as logger:
