@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "tests/fakes/fake_ports.h"
@@ -48,6 +49,7 @@ TEST(RecorderTest, EveryReadingBecomesARowAndTheScreenSeesTheRest) {
     std::remove(path.c_str());
 }
 
+// Once each time the file failed: not for each row refused after.
 TEST(RecorderTest, FailuresAreToldOnceWithTheFileAndWhy) {
     AppendFile log("/dev/full");
     AppendFile readings("/dev/full");
@@ -57,11 +59,15 @@ TEST(RecorderTest, FailuresAreToldOnceWithTheFileAndWhy) {
     Recorder recorder(screen, events, log, &readings);
     recorder.takeReading(1, value("   1.00", 1.0f), kTime);
     recorder.takeReading(1, value("   2.00", 2.0f), kTime);
+    ASSERT_TRUE(readings.open());  // as SIGHUP or a retry does
+    recorder.takeReading(1, value("   3.00", 3.0f), kTime);
+    recorder.takeReading(1, value("   4.00", 4.0f), kTime);
     ASSERT_TRUE(log.open());
     log.append("x", 1);
     recorder.reportLogFailure();
     EXPECT_EQ(events.lines,
               (std::vector<std::string>{
+                  "readings /dev/full unusable: No space left on device",
                   "readings /dev/full unusable: No space left on device",
                   "log /dev/full unusable: No space left on device; logging is off"}));
     EXPECT_EQ(screen.events, (std::vector<std::string>{"log failed"}));
@@ -74,6 +80,28 @@ TEST(RecorderTest, WithoutAReadingsFileNothingIsWritten) {
     Recorder recorder(screen, events, log, nullptr);
     recorder.takeReading(1, value("   1.00", 1.0f), kTime);
     EXPECT_TRUE(events.lines.empty());
+}
+
+// Checked at most once a second, so the test waits for that second.
+TEST(RecorderTest, FileRemovedWhileInUseIsToldAndTakenUpAgain) {
+    const std::string path = testing::TempDir() + "recorder_removed.log";
+    std::remove(path.c_str());
+    AppendFile log(path);
+    ASSERT_TRUE(log.open());
+    RecordingDisplay screen;
+    RecordingEvents events;
+    Recorder recorder(screen, events, log, nullptr);
+    const LogLine line = composeLogLine(7, kTime);
+    ASSERT_TRUE(recorder.append(line));
+    std::remove(path.c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+    ASSERT_TRUE(recorder.append(line));
+    EXPECT_EQ(events.lines, (std::vector<std::string>{
+                                "log " + path +
+                                " was removed or replaced; taken up again by its name"}));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "07 14:03:09 12/22/26\r\n");
+    std::remove(path.c_str());
 }
 
 }  // namespace

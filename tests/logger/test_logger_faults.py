@@ -6,9 +6,10 @@ gives a clear message, loses no whole line, and never spins."""
 import os
 import signal
 import subprocess
+import time
 import unittest
 
-from logger_harness import (DEVSIM, Logger, TemporaryFolder, csv_rows, harness,
+from logger_harness import (DEVSIM, Logger, TemporaryFolder, csv_rows, harness, line_ends,
                             log_channels, read_file, record, run_command)
 
 IDLE_CPU_LIMIT = 0.05
@@ -49,13 +50,35 @@ class FullDiskTest(FaultTestCase):
             self.assert_idle(logger, "with both files full")
             self.assertGreater(len(log_channels(self, log)), 0)
             self.assertGreater(len(csv_rows(self, readings)), 0)
-            # Space freed and the files rotated away: SIGHUP takes up both again.
+            # Space freed, and nobody there to tell it: both are taken up
+            # again by themselves within a few seconds.
             os.remove(log)
             os.remove(readings)
-            logger.send_signal(signal.SIGHUP)
-            logger.wait_stderr(f"log {log} usable again; logging is on$")
-            logger.wait_stderr(f"readings {readings} usable again$")
+            logger.wait_stderr(f"log {log} usable again; logging is on$", 15)
+            logger.wait_stderr(f"readings {readings} usable again$", 15)
             self.assertEqual(logger.stop(), 0)
+
+
+class RemovedFileTest(FaultTestCase):
+    def test_files_removed_while_in_use_are_taken_up_again_by_their_names(self):
+        log, readings = (os.path.join(self.folder, name) for name in ("Tessivane.log", "r.csv"))
+        with harness.RawLine() as line, \
+                Logger(["--port", line.tty, "--readings", readings], self.folder) as logger:
+            line.wait_open()
+            line.write(b"".join(record("02", f"{v:>7}") for v in range(1, 6)))
+            harness.wait_until(lambda: line_ends(readings) == 6, 10, "five rows")
+            os.remove(log)
+            os.remove(readings)
+            time.sleep(1.2)  # looked at once a second
+            line.write(b"".join(record("02", f"{v:>7}") for v in range(6, 9)))
+            for name, path in (("log", "Tessivane.log"), ("readings", readings)):
+                logger.wait_stderr(f"^tessivane-log: {name} {path} was removed or replaced; "
+                                   "taken up again by its name$")
+            harness.wait_until(lambda: line_ends(readings) == 4, 10, "three rows")
+            self.assertEqual(logger.stop(), 0)
+        self.assertEqual([row[2] for row in csv_rows(self, readings)], [b"      6", b"      7",
+                                                                        b"      8"])
+        self.assertEqual(log_channels(self, log), [2, 2, 2])
 
 
 class UnusableLogTest(FaultTestCase):
