@@ -167,6 +167,28 @@ class PortTest(FaultTestCase):
         self.assertEqual(read_file(os.path.join(self.folder, "other.csv")), b"time,channel,"
                          b"value_text,value\r\n", "the second read nothing")
 
+    def test_newline_in_the_path_stays_in_one_event_line(self):
+        port = os.path.join(self.folder, "tty\nUSB0")
+        with Logger(["--port", port], self.folder) as logger:
+            logger.wait_stderr("waiting for the device")
+            self.assertEqual(logger.stop(), 0)
+            self.assertEqual(logger.stderr_lines(), [
+                f"tessivane-log: {self.folder}/tty\\x0aUSB0: waiting for the device "
+                "(No such file or directory)"])
+
+    def test_closed_standard_descriptors_keep_event_lines_out_of_the_files(self):
+        closed = ["sh", "-c", 'exec "$0" "$@" <&- >&- 2>&-']
+        with harness.RawLine() as line, \
+                Logger(["--port", line.tty, "--readings", "r.csv"], self.folder,
+                       prefix=closed) as logger:
+            line.wait_open()
+            line.write(b"".join(record("08", f"{v:>7}") for v in range(1, 5)))
+            readings = os.path.join(self.folder, "r.csv")
+            harness.wait_until(lambda: line_ends(readings) == 5, 10, "four rows")
+            self.assertEqual(logger.stop(), 0)
+        self.assertEqual(log_channels(self, os.path.join(self.folder, "Tessivane.log")), [8, 8])
+        self.assertEqual(len(csv_rows(self, readings)), 4)
+
     def test_device_not_there_is_waited_for_without_using_the_processor(self):
         with Logger(["--port", os.path.join(self.folder, "ttyUSB9")], self.folder) as logger:
             logger.wait_stderr(r"waiting for the device \(No such file or directory\)$")
