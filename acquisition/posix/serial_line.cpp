@@ -103,7 +103,10 @@ int SerialLine::fill() {
     return kGone;
 }
 
+// Exclusive mode ends only with the terminal's last close: a terminal that
+// others hold open too (a user's own) would stay closed to them.
 void SerialLine::closeLine() {
+    if (fd_ >= 0) ioctl(fd_, TIOCNXCL);
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     begin_ = end_ = 0;

@@ -164,6 +164,19 @@ TEST_F(OpenSerialLineTest, LineIsHeldForThisReaderAlone) {
     EXPECT_EQ(readAll(line, 3), "abc");
 }
 
+TEST(SerialLineTest, ExclusiveModeEndsWithTheReader) {
+    PtyPair pty;
+    int exclusive = 0;
+    {
+        SerialLine line(pty.path());
+        ASSERT_EQ(line.open(), LineSource::Opened::Yes);
+        ASSERT_EQ(ioctl(pty.slave(), TIOCGEXCL, &exclusive), 0);
+        EXPECT_EQ(exclusive, 1);
+    }
+    ASSERT_EQ(ioctl(pty.slave(), TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0) << "others that hold the terminal may open it again";
+}
+
 TEST(SerialLineTest, LineInAnotherProgramsExclusiveModeIsLeftAlone) {
     PtyPair pty;
     ASSERT_EQ(ioctl(pty.slave(), TIOCEXCL), 0);
