@@ -110,13 +110,15 @@ public:
         if (onIncoming) onIncoming();
     }
     void reportLogFailure() override { events.push_back("log failed"); }
-    void takeReading(int channel, const Value& value) override {
+    void takeReading(int channel, const Value& value, const LocalTime& time) override {
         readings.push_back(std::to_string(channel) + "|" + value.text + "|" +
                            std::to_string(value.number));
+        readingTimes.push_back(time);
     }
 
     std::vector<std::string> events;
     std::vector<std::string> readings;
+    std::vector<LocalTime> readingTimes;
     std::function<void()> onIncoming;
 };
 
@@ -132,9 +134,19 @@ public:
     bool failing = false;
 };
 
+// 14:03:09 on 5 November 2004, a second later at each reading after the
+// first when ticking.
 class FixedClock : public Clock {
 public:
-    ClockTexts now() override { return {"14:03:09", "11/05/04"}; }
+    LocalTime now() override {
+        LocalTime time = {2004, 11, 5, 14, 3, 9, 250, 60};
+        if (ticking) time.second += readings;
+        ++readings;
+        return time;
+    }
+
+    bool ticking = false;
+    int readings = 0;
 };
 
 class FlagStop : public StopSignal {
