@@ -55,6 +55,7 @@ public:
     DWORD retryLog() { return log_.retry(); }
     DWORD logFailure() const { return log_.failure(); }
     std::string logPath() const { return log_.path(); }
+    std::string portName() const { return port_.name(); }
 
     // The reader thread's side: opens the log, then runs the reader until a
     // stop is requested.
