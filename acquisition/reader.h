@@ -15,8 +15,8 @@ constexpr int kReopenIntervalMilliseconds = 1000;
 // again until it is back. Returns kReaderStopped once a stop was requested;
 // from then on it touches neither the line nor the display. A line that
 // can never open, or that another program holds, makes it wait for that
-// request. The logging switch is the
-// caller's to set before the reader starts.
+// request. The logging switch is the caller's to set before the reader
+// starts.
 int runReader(const ReaderEnvironment& env);
 
 }  // namespace tessivane
