@@ -2,7 +2,8 @@
 
 Wine lets a second program open a COM port that one has open; Windows
 refuses it with access denied. Here the prefix's Wine runs as an
-unprivileged user (root ignores TIOCEXCL), and its server, which opens the
+unprivileged user (root ignores TIOCEXCL): `nobody` when the tests run as
+root, else the user who runs them. Its server, which opens the
 device a port names, with the shim of ../exclusive_tty preloaded: every
 terminal it opens is made exclusive, and a second open is answered with
 access denied. The devices must be open to that user (`share_device`).
@@ -19,12 +20,16 @@ from . import procfs
 from .prefix import WinePrefix
 from .waits import HarnessError
 
-USER = "nobody"
+
+def prefix_user():
+    return pwd.getpwnam("nobody") if os.geteuid() == 0 else pwd.getpwuid(os.geteuid())
+
 SHIM_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "exclusive_tty",
                            "exclusive_tty.c")
 WRAPPED = ("wine", "wineboot", "wineserver")
 
-# Each Wine command, started as root, runs again as USER; the server with the shim.
+# Each Wine command, started as root, runs again as the prefix's user; the
+# server with the shim.
 WRAPPER = """#!/bin/sh
 [ "$(id -u)" = 0 ] && exec setpriv --reuid={uid} --regid={gid} --clear-groups "$0" "$@"
 export HOME={home} TMPDIR={home}{preload}
@@ -34,15 +39,17 @@ exec {real} "$@"
 
 def share_device(path):
     """Lets the prefix's user open the tty (the node a link leads to)."""
-    os.chmod(os.path.realpath(path), 0o666)
+    if os.geteuid() == 0:
+        os.chmod(os.path.realpath(path), 0o666)
 
 
 def share_folder(path):
     """Gives the prefix's user a folder of the test (a working folder, the
     folder of a device's link)."""
-    open_path_to(path)
-    user = pwd.getpwnam(USER)
-    os.chown(path, user.pw_uid, user.pw_gid)
+    if os.geteuid() == 0:
+        open_path_to(path)
+        user = prefix_user()
+        os.chown(path, user.pw_uid, user.pw_gid)
 
 
 def open_path_to(path):
@@ -59,14 +66,13 @@ def open_path_to(path):
 
 
 class ExclusivePortsPrefix(WinePrefix):
-    """A WinePrefix of USER's in a temporary folder, removed at the end."""
+    """A WinePrefix of prefix_user()'s in a temporary folder, removed at the end."""
 
     def __init__(self, display=None):
-        user = pwd.getpwnam(USER)
+        user = prefix_user()
         # The folder, the wrappers and the shim stay root's: root runs them.
         self.folder = tempfile.mkdtemp(prefix="tessivane-exclusive-")
         try:
-            open_path_to(self.folder)
             os.chmod(self.folder, 0o755)
             self.shim = os.path.join(self.folder, "exclusive_tty.so")
             subprocess.run(["cc", "-shared", "-fPIC", "-O2", "-o", self.shim, SHIM_SOURCE, "-ldl"],
