@@ -13,17 +13,21 @@ namespace tessivane {
 class LineSource {
 public:
     static constexpr int kGone = -1;
+    static constexpr int kFailed = -2;
 
-    enum class Opened { Yes, NotNow, Never };
+    enum class Opened { Yes, NotNow, Held, Never };
 
     virtual ~LineSource() = default;
     // Opens the line, closing what is left of it if it was gone. NotNow
-    // means it may open on a later try (the device is unplugged); Never
-    // means no line was chosen or it was closed for good.
+    // means it may open on a later try (the device is unplugged, or what is
+    // there is no serial line); Held means another program holds the line,
+    // and Never that no line was chosen or it was closed for good: neither
+    // is tried again.
     virtual Opened open() = 0;
     // Blocks until count bytes arrived or the line's time-out passed;
-    // returns how many arrived (0 on a quiet line), or kGone once the
-    // device is gone or the line was closed.
+    // returns how many arrived (0 on a quiet line), kGone once the device
+    // is gone or the line was closed, or kFailed when the read failed at
+    // once while the line is still there.
     virtual int read(char* buffer, int count) = 0;
 };
 
@@ -39,6 +43,8 @@ public:
     virtual void showRecord(const char* recordText, int channel, const char* valueText) = 0;
     // The log refused a line; logging has been switched off.
     virtual void reportLogFailure() = 0;
+    // Another program holds the line, so nothing will be read.
+    virtual void reportLineHeld() {}
     // Every record's channel and value as parsed, whatever the channel, and
     // the time its log line has, for a display that keeps them all; called
     // after showRecord.

@@ -199,6 +199,52 @@ TEST_F(ReaderTest, DeviceAwayIsOpenedAgainEverySecondWithTheSameTable) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
+TEST_F(ReaderTest, LineHeldByAnotherProgramIsToldAndNeverTriedAgain) {
+    // Held at the start, and after the device was away for a moment: either
+    // way the holder keeps it, even when the next open would succeed.
+    struct Case {
+        const char* what;
+        MemoryLine line;
+        int opens;
+    } cases[] = {
+        {"at the start", std::move(MemoryLine().thenHeld().then(framed("01", "    1.0"))), 1},
+        {"after a replug",
+         std::move(MemoryLine(framed("01", "    1.0")).thenHeld().then(framed("02", "    2.0"))),
+         2},
+    };
+    for (Case& c : cases) {
+        display.events.clear();
+        stop = FlagStop();
+        line = std::move(c.line);
+        EXPECT_EQ(run(), kReaderStopped) << c.what;
+        EXPECT_EQ(line.opens, c.opens) << c.what;
+        ASSERT_FALSE(display.events.empty()) << c.what;
+        EXPECT_EQ(display.events.back(), "line held") << c.what;
+        EXPECT_EQ(stop.waits, 1) << c.what << ": waits for the stop";
+    }
+}
+
+TEST_F(ReaderTest, ReadsThatKeepFailingArePacedUpToTheReopenIntervalAndRecover) {
+    const std::string first = framed("05", "    1.0");
+    line = MemoryLine(first.substr(0, 6));
+    line.thenFailedReads(12).then(first.substr(6)).thenFailedReads(2).then(framed("06", "    2.0"));
+    run();
+    EXPECT_EQ(display.events, (Events{shown(first), "5:    1.0", shown(framed("06", "    2.0")),
+                                      "6:    2.0"}));
+    // Twice as long each time, up to the interval; a read that succeeds
+    // starts over; the last is the wait before opening the gone line again.
+    EXPECT_EQ(stop.timedWaits, (std::vector<int>{10, 20, 40, 80, 160, 320, 640, 1000, 1000, 1000,
+                                                 1000, 1000, 10, 20, kReopenIntervalMilliseconds}));
+}
+
+TEST_F(ReaderTest, StopDuringAPauseAfterAFailedReadEndsTheReader) {
+    line.thenFailedReads(1000);
+    stop.stopAfterMilliseconds = 5000;
+    EXPECT_EQ(run(), kReaderStopped);
+    EXPECT_LT(line.reads, 20);
+    EXPECT_EQ(line.opens, 1);
+}
+
 TEST_F(ReaderTest, StopWhileTheDeviceIsAwayEndsTheWait) {
     line.thenGone(1000);
     stop.stopAfterMilliseconds = 3 * kReopenIntervalMilliseconds;
