@@ -1,0 +1,74 @@
+#include "file_plan.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include "report_error.h"
+
+namespace report {
+namespace {
+
+// The same path, whether or not the file is there yet.
+std::filesystem::path normalPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::u8path(path), error);
+    return (error ? std::filesystem::u8path(path) : absolute).lexically_normal();
+}
+
+struct Named {
+    std::string path;
+    std::optional<FileFacts> facts;
+};
+
+bool sameFile(const Named& a, const Named& b) {
+    if (a.facts && b.facts && a.facts->identity == b.facts->identity) return true;
+    return normalPath(a.path) == normalPath(b.path);
+}
+
+void addInputs(const std::vector<std::string>& paths, std::vector<InputFile>& kept, std::vector<Named>& seen,
+               std::vector<std::string>& repeated) {
+    for (const std::string& path : paths) {
+        errno = 0;
+        const std::optional<FileFacts> facts = fileFacts(path);
+        if (!facts) throw FileError("cannot open " + path + ": " + std::strerror(errno ? errno : ENOENT));
+        const Named named{path, facts};
+        bool again = false;
+        for (const Named& earlier : seen) again = again || sameFile(earlier, named);
+        if (again) {
+            repeated.push_back(path);
+            continue;
+        }
+        seen.push_back(named);
+        kept.push_back({path, *facts});
+    }
+}
+
+}  // namespace
+
+FilePlan planFiles(const ReportOptions& options) {
+    FilePlan plan;
+    std::vector<Named> inputs;
+    addInputs(options.logs, plan.logs, inputs, plan.repeated);
+    addInputs(options.readings, plan.readings, inputs, plan.repeated);
+    std::vector<Named> outputs{{options.output, fileFacts(options.output)}};
+    if (!options.csv.empty()) outputs.push_back({options.csv, fileFacts(options.csv)});
+    for (const Named& output : outputs) {
+        // A device such as /dev/null may be named as often as one likes.
+        if (output.facts && !output.facts->regular) continue;
+        for (const Named& input : inputs) {
+            if (sameFile(output, input)) {
+                throw UsageError("will not write " + output.path + ": it is " +
+                                 (input.path == output.path ? "an input" : "the input " + input.path));
+            }
+        }
+    }
+    if (outputs.size() == 2 && !(outputs[0].facts && !outputs[0].facts->regular) &&
+        sameFile(outputs[0], outputs[1])) {
+        throw UsageError("the page and the CSV cannot both be written to " + options.csv);
+    }
+    return plan;
+}
+
+}  // namespace report
