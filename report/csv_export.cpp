@@ -38,6 +38,6 @@ void CsvRows::add(const LogEntry& entry) {
     text_.append(tail, end);
 }
 
-CsvExport::CsvExport(const std::string& path) : file_(path) { file_.write("channel,time\r\n"); }
+CsvExport::CsvExport(const std::string& path) : file_(path) { file_.write(kCsvHeader); }
 
 }  // namespace report

@@ -10,6 +10,8 @@
 
 namespace report {
 
+constexpr const char* kCsvHeader = "channel,time\r\n";
+
 // Rows formatted into memory.
 class CsvRows {
 public:

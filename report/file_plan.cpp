@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "csv_export.h"
+#include "html_page.h"
 #include "report_error.h"
 
 namespace report {
@@ -45,6 +47,19 @@ void addInputs(const std::vector<std::string>& paths, std::vector<InputFile>& ke
     }
 }
 
+// A file this command writes begins so; another is no output of it, and a
+// slip (--csv readings.csv for --readings) must not destroy it.
+void checkOverwritten(const Named& output, const char* beginning) {
+    if (!output.facts || !output.facts->regular || output.facts->size == 0) return;
+    std::FILE* file = openToRead(output.path);
+    if (!file) return;  // writing it says why
+    char head[32] = {};
+    const std::size_t length = std::strlen(beginning);
+    const bool ours = std::fread(head, 1, length, file) == length && std::memcmp(head, beginning, length) == 0;
+    std::fclose(file);
+    if (!ours) throw UsageError("will not overwrite " + output.path + ": it is not a file this command wrote");
+}
+
 }  // namespace
 
 FilePlan planFiles(const ReportOptions& options) {
@@ -68,6 +83,8 @@ FilePlan planFiles(const ReportOptions& options) {
         sameFile(outputs[0], outputs[1])) {
         throw UsageError("the page and the CSV cannot both be written to " + options.csv);
     }
+    checkOverwritten(outputs[0], kPageBeginning);
+    if (outputs.size() == 2) checkOverwritten(outputs[1], kCsvHeader);
     return plan;
 }
 
