@@ -18,6 +18,9 @@ public:
     void add(const LogEntry& entry);
     const std::string& text() const { return text_; }
     void clear() { text_.clear(); }
+    // Room for the rows of this many bytes of log, so that the text is not
+    // copied as it grows: a row is at most two bytes longer than its line.
+    void reserve(std::size_t logBytes) { text_.reserve(logBytes + logBytes / 10 + 64); }
     // Gives the memory back, for rows that have been written.
     void release() { std::string().swap(text_); }
 

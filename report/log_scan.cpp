@@ -108,8 +108,8 @@ FileStats scanInOneGo(const InputFile& file, int century, const DayRange& days, 
 }
 
 // Parts are taken in order by the threads; the CSV rows of each are written
-// in order as soon as the parts before it are, with at most two parts a
-// thread formatted ahead.
+// in order as soon as the parts before it are, with at most two parts more
+// than there are threads formatted ahead.
 class PartsScan {
 public:
     PartsScan(const InputFile& file, int century, const DayRange& days, RiseTally& tally, CsvExport* csv,
@@ -143,7 +143,7 @@ private:
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             changed_.wait(lock, [this] {
-                return error_ || next_ >= parts_ || !csv_ || next_ < written_ + 2 * threads_;
+                return error_ || next_ >= parts_ || !csv_ || next_ < written_ + threads_ + 2;
             });
             if (error_ || next_ >= parts_) break;
             const long long part = next_++;
@@ -158,10 +158,6 @@ private:
             }
             lock.lock();
             results_[part].done = true;
-            if (own.hours() > kHoursKeptPerThread) {
-                tally_.merge(own);
-                own = RiseTally();
-            }
             changed_.notify_all();
         }
         tally_.merge(own);
@@ -173,8 +169,14 @@ private:
         const long long begin = size * part / parts_;
         const long long limit = part + 1 == parts_ ? LLONG_MAX : size * (part + 1) / parts_;
         Result& result = results_[part];
+        if (csv_) result.rows.reserve(static_cast<std::size_t>(std::min(limit, size) - begin));
         result.stats = scanPart(file_.path, begin, limit, century_, days_,
-                                Sinks{own, csv_ ? &result.rows : nullptr}, [] {});
+                                Sinks{own, csv_ ? &result.rows : nullptr}, [&] {
+                                    if (own.hours() <= kHoursKeptPerThread) return;
+                                    const std::lock_guard<std::mutex> lock(mutex_);
+                                    tally_.merge(own);
+                                    own = RiseTally();
+                                });
     }
 
     void writeInOrder() {
@@ -210,7 +212,7 @@ private:
 
 LogScanShape defaultShape(bool csv) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return {std::clamp(cores, 1, kMostThreads), csv ? 4 << 20 : 16 << 20};
+    return {std::clamp(cores, 1, kMostThreads), csv ? 2 << 20 : 16 << 20};
 }
 
 FileStats scanLog(const InputFile& file, int century, const DayRange& days, RiseTally& tally, CsvExport* csv,
