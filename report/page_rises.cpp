@@ -59,6 +59,22 @@ std::string hoursTable(const HourOfDayCounts& counts) {
     return html + "</table></div>";
 }
 
+// The timeline's counts, a row per column of time, for reading and for print.
+std::string timelineTable(const HeatMap& map) {
+    std::string html = "<details><summary>The counts as a table</summary><div class=\"wide\">"
+                       "<table class=\"counts\" id=\"timeline-table\"><tr><th>from</th>";
+    for (int channel = 0; channel < kLogChannels; ++channel) html += "<th>" + channelText(channel) + "</th>";
+    html += "</tr>";
+    for (std::size_t column = 0; column < map.columnNames.size(); ++column) {
+        html += "<tr><th>" + escapeHtml(map.columnNames[column]) + "</th>";
+        for (int channel = 0; channel < kLogChannels; ++channel) {
+            html += "<td>" + std::to_string(map.counts[channel][column]) + "</td>";
+        }
+        html += "</tr>";
+    }
+    return html + "</table></div></details>";
+}
+
 }  // namespace
 
 std::string risesSection(const RiseTally& tally) {
@@ -71,7 +87,7 @@ std::string risesSection(const RiseTally& tally) {
     const HeatMap overTime = timelineMap(timeline), overHours = hoursMap(hours);
     return "<section><h2>Rises per channel over time</h2><p>One column per " + unit +
            ", channels 00 to 30 down; darker means more rises. Hover over a cell for its count.</p>" +
-           heatMapSvg(overTime) + heatMapLegend(overTime) +
+           heatMapSvg(overTime) + heatMapLegend(overTime) + timelineTable(overTime) +
            "<h2>Rises per channel and hour of the day</h2><p>All days added up. On a day the clock "
            "was set back, the hour written twice counts in that one hour; on a day it was set "
            "forward, the skipped hour has nothing.</p>" +
