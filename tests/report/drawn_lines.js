@@ -1,7 +1,13 @@
 // Added to a copy of the page by the tests: once the charts are drawn, marks
-// each chart with the share of its canvas's columns where the mean's line
-// shows, and the longest run of columns without it, and the page with how
+// each chart with the number of its canvas's columns where a line shows (the
+// mean's, or the minimum's and maximum's drawn over it), their span, and the longest run of columns without it, and the page with how
 // wide it is.
+// The line colours, give or take the smoothing.
+function near(pixels, i, red, green, blue) {
+  return Math.abs(pixels[i] - red) < 40 && Math.abs(pixels[i + 1] - green) < 40 &&
+         Math.abs(pixels[i + 2] - blue) < 40;
+}
+
 window.addEventListener('load', function () {
   setTimeout(function () {
     document.querySelectorAll('.chart').forEach(function (box) {
@@ -11,9 +17,8 @@ window.addEventListener('load', function () {
       for (var x = 0; x < canvas.width; ++x) {
         var line = false;
         for (var y = 0; y < canvas.height && !line; ++y) {
-          var i = (y * canvas.width + x) * 4;  // #1a4e8c, give or take the smoothing
-          line = Math.abs(pixels[i] - 26) < 40 && Math.abs(pixels[i + 1] - 78) < 40 &&
-                 Math.abs(pixels[i + 2] - 140) < 40 && pixels[i + 3] > 200;
+          var i = (y * canvas.width + x) * 4;
+          line = pixels[i + 3] > 200 && (near(pixels, i, 26, 78, 140) || near(pixels, i, 155, 181, 214));
         }
         if (line) {
           if (first < 0) first = x;

@@ -55,7 +55,8 @@ const LogCase kCases[] = {
      {}},
     {"line_longer_than_buffer", kLongJunk + "\n07 14:03:09 11/05/04\r\n", 2, 1, 1, {1}, {{7, 1}}},
     // The CR before the LF is part of the line: without it, 21 characters are no log line.
-    {"no_cr_before_lf", "07 14:03:09 11/05/04x\n07 14:03:10 11/05/04\r\n", 2, 1, 1, {1}, {{7, 1}}},
+    {"no_cr_before_lf", "07 14:03:08 11/05/04\r\n07 14:03:09 11/05/04x\n07 14:03:10 11/05/04\r\n", 3, 2, 1,
+     {2}, {{7, 2}}},
     {"line_across_buffer_end", kBoundaryJunk + "\n05 14:03:09 11/05/04\r\n05 14:03:09 11/05/04\r\n", 3, 2,
      1, {1}, {{5, 2}}},
 };

@@ -105,6 +105,7 @@ class PageTest(unittest.TestCase):
         for chart, measured in charts.items():
             width = int(measured["data-canvas-width"])
             self.assertGreater(int(measured["data-line-span"]), width * 0.7, chart)
+            self.assertGreater(int(measured["data-line-columns"]), int(measured["data-line-span"]) * 0.9, chart)
             self.assertLess(int(measured["data-longest-break"]), width * 0.02, chart)
 
     def test_the_line_breaks_where_the_device_was_away(self):
