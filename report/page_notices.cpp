@@ -44,7 +44,7 @@ std::vector<std::string> pageNotices(const ReportInput& input) {
         if (!text.empty()) notices.push_back(text);
     };
     add(emptyText(input.logs, "logs", "log line"));
-    if (input.readingsGiven) add(emptyText(input.readings.files, "readings files", "readings row"));
+    if (!input.readings.files.empty()) add(emptyText(input.readings.files, "readings files", "readings row"));
     add(outlierText(input.tally));
     if (!input.tally.empty() && (!input.tally.outlierDays().empty() ||
                                  input.tally.lastDay() - input.tally.firstDay() > kPlausibleSpanDays)) {
