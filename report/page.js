@@ -19,7 +19,8 @@
     return splits.map(function (t) {
       var d = new Date(t * 1e3);
       if (step >= 86400) return day(d);
-      var clock = pad(d.getUTCHours()) + ':' + pad(d.getUTCMinutes()) + (step < 60 ? ':' + pad(d.getUTCSeconds()) : '');
+      var clock = pad(d.getUTCHours()) + ':' + pad(d.getUTCMinutes()) +
+          (step < 60 ? ':' + pad(d.getUTCSeconds()) : '');
       var today = day(d);
       var text = today != previous ? clock + '\n' + today : clock;
       previous = today;

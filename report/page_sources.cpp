@@ -88,7 +88,8 @@ std::string sourcesSection(const ReportInput& input) {
     return "<section><h2>What was read</h2><p>" + spanText(input) +
            "The log writes the year in two digits; a year yy is read as " +
            std::to_string(century) + "yy (--century changes it). Every line that is neither a log "
-           "line nor a readings row is counted below.</p><div class=\"wide\"><table id=\"files\"><tr><th>kind</th><th>file</th>"
+           "line nor a readings row is counted below.</p>"
+           "<div class=\"wide\"><table id=\"files\"><tr><th>kind</th><th>file</th>"
            "<th>lines</th><th>read</th><th>outside the dates</th><th>not understood</th></tr>" +
            filesTable("log", "rise", "rises", input.logs) +
            filesTable("readings", "row", "rows", input.readings.files) +

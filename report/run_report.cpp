@@ -50,10 +50,12 @@ void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warn
     OutputFile output(options.output);
     output.write(page);
     output.commit();
-    for (const std::string& notice : pageNotices(*input)) std::fprintf(warnings, "tessivane-report: %s\n", notice.c_str());
+    for (const std::string& notice : pageNotices(*input)) {
+        std::fprintf(warnings, "tessivane-report: %s\n", notice.c_str());
+    }
     const std::vector<FileStats>& readings = input->readings.files;
-    const std::string text = options.output + ": " + counted(total(input->logs, &FileStats::accepted), "log line", "log lines") +
-        " from " + counted(static_cast<long long>(plan.logs.size()), "file", "files") + ", " +
+    const std::string text = options.output + ": " +
+        counted(total(input->logs, &FileStats::accepted), "log line", "log lines") + " from " + counted(static_cast<long long>(plan.logs.size()), "file", "files") + ", " +
         counted(total(readings, &FileStats::accepted), "readings row", "readings rows") + " from " +
         counted(static_cast<long long>(readings.size()), "file", "files") + ", " +
         counted(total(input->logs, &FileStats::rejected) + total(readings, &FileStats::rejected),

@@ -1,6 +1,7 @@
 // Added to a copy of the page by the tests: once the charts are drawn, marks
 // each chart with the number of its canvas's columns where a line shows (the
-// mean's, or the minimum's and maximum's drawn over it), their span, and the longest run of columns without it, and the page with how
+// mean's, or the minimum's and maximum's drawn over it), their span,
+// and the longest run of columns without it, and the page with how
 // wide it is.
 // The line colours, give or take the smoothing.
 function near(pixels, i, red, green, blue) {
