@@ -1,15 +1,16 @@
 """Figures for tessivane-report on a generated year of logging (no pass/fail):
 lines a second and peak memory beside `wc -l` on the same file, memory on the
 same year logged twice over (twice the lines over the same days: memory
-should not grow with the lines), and the page's size."""
+should not grow with the lines), and the page's size.
+
+    python3 -m bench.report_benchmark"""
 import os
 import subprocess
-import sys
 import time
 
+from tests.report import make_log
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "report"))
-import make_log  # noqa: E402
 
 RUNS = 5
 

@@ -7,11 +7,9 @@ service manager) end everything it started."""
 import argparse
 import os
 import signal
-import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-import harness  # noqa: E402
+from tests.e2e import harness
 
 SCREENSHOT_SECONDS = 5
 

@@ -23,4 +23,5 @@ trap stop_wine_session EXIT
 ctest --test-dir "$build/win32" --output-on-failure --timeout 900 -j 4
 
 "$build/native/bench/core_benchmark" --benchmark_min_time=0.2
-python3 "$root/bench/report_benchmark.py"
+cd "$root"
+python3 -m bench.report_benchmark

@@ -18,9 +18,9 @@ import sys
 import tempfile
 import time
 
-import probes
-from probes import harness
-from harness import IDC_INCOMING, PORT_KEY  # noqa: E402 (the path probes set)
+from bench.wine import probes
+from tests.e2e import harness
+from tests.e2e.harness import IDC_INCOMING, PORT_KEY
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 MONITOR_CAPTION, FLOOR_CAPTION = "Tessivane", "Tessivane floor"

@@ -12,8 +12,7 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
-import harness  # noqa: E402
+from tests.e2e import harness
 
 BASELINE_READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "baseline_reader.py")
 CLOCK_SAMPLES = 40

@@ -9,7 +9,7 @@ import json
 import os
 import sys
 
-import probes
+from bench.wine import probes
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BEGIN = "<!-- figures: written by bench/wine/report.py from the measurement -->"

@@ -4,7 +4,7 @@ termios VMIN 17, whole records a read) and the Python reader
 (bench/wine/baseline_reader.py). Not a test: it prints figures and writes them
 into their own section of docs/performance.md; nothing fails on speed.
 
-    python3 scripts/logger_benchmark.py [--seconds S] [--rounds R] [--records N] [--no-write]
+    python3 -m bench.logger_benchmark [--seconds S] [--rounds R] [--records N] [--no-write]
 
 Needs the native build (./scripts/test.sh or cmake --build build/native) and tmux.
 About 7 minutes."""
@@ -20,9 +20,9 @@ import sys
 import tempfile
 import time
 
+from tests.e2e import harness
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-import harness  # noqa: E402
 
 BUILD = os.path.join(ROOT, "build", "native")
 LOGGER = os.path.join(BUILD, "logger", "tessivane-log")
@@ -188,7 +188,7 @@ def section(rows, seconds, records, rounds):
     c_cpu = by_name["plain C reader (termios VMIN 17)"][1]
     lines = [
         HEADING, "",
-        "Measured by `scripts/logger_benchmark.py` (not a test). Processor use is the",
+        "Measured by `python3 -m bench.logger_benchmark` (not a test). Processor use is the",
         f"reader's share of one core over {seconds:.0f} s while the simulator sends at the line's",
         "rate (`--pace line`, about 56.5 records a second; logging on unless `--no-log`),",
         f"after a warm-up; the median of {rounds} rounds, each round measuring every reader once;",
