@@ -104,7 +104,6 @@ std::string checkButton(const Arguments& args)
 std::string pressKey(const Arguments& args)
 {
     HWND window = windowArgument(args, 1);
-    if (args.size() < 3) throw CommandError{"missing key"};
     const WORD virtualKey = static_cast<WORD>(parseNumber(args[2]));
     requireUsable(window);
     bringToForeground(window);
@@ -133,6 +132,5 @@ std::string postClose(const Arguments& args)
 
 std::string postSysCommand(const Arguments& args)
 {
-    if (args.size() < 3) throw CommandError{"missing command"};
     return postToUsableWindow(args, parseNumber(args[2]));
 }
