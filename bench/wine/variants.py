@@ -5,13 +5,17 @@ once; later runs reuse the build."""
 
 import os
 import subprocess
+import sys
 
 
 def commit_of(root, revision):
-    """The abbreviated hash of the commit a revision names."""
-    return subprocess.run(["git", "-C", root, "rev-parse", "--short=12", "--verify",
-                           f"{revision}^{{commit}}"], capture_output=True, text=True,
-                          check=True, timeout=30).stdout.strip()
+    """The abbreviated hash of the commit a revision names; exits with a
+    message when it names none."""
+    result = subprocess.run(["git", "-C", root, "rev-parse", "--short=12", "--verify", "--quiet",
+                             f"{revision}^{{commit}}"], capture_output=True, text=True, timeout=30)
+    if result.returncode != 0:
+        sys.exit(f"--commit {revision}: no such commit in {root}")
+    return result.stdout.strip()
 
 
 def build_monitor(root, build, commit):
