@@ -4,16 +4,17 @@ same year logged twice over (twice the lines over the same days: memory
 should not grow with the lines), the page's size; the CSV export beside
 `wc -l` and `cat` of the CSV it writes; and peak memory for hostile inputs (a
 readings file of 100,000 channel numbers, a log spread over a century).
-Runs are interleaved (A B A B), so that a change of load hits both alike."""
+Runs are interleaved (A B A B), so that a change of load hits both alike.
+
+    python3 -m bench.report_benchmark"""
 import os
 import random
 import subprocess
-import sys
 import time
 
+from tests.report import make_log
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "report"))
-import make_log  # noqa: E402
 
 RUNS = 5
 

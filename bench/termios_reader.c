@@ -1,5 +1,5 @@
 /* The plainest reader of the device's line, as the yardstick of
- * scripts/logger_benchmark.py: the tty raw at 9600 8N1, blocking reads that
+ * bench/logger_benchmark.py: the tty raw at 9600 8N1, blocking reads that
  * the terminal completes only once a whole framed record (17 bytes) has
  * arrived (VMIN 17, VTIME 0), records framed by the same rule as the
  * program's (skip to a form feed, take the 16 bytes behind it). Prints the

@@ -35,7 +35,8 @@ cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$build/win32" -j "$jobs" --target tessivane
 
-exec python3 "$root/scripts/run_monitor.py" \
+cd "$root"
+exec python3 -m scripts.run_monitor \
   --simulator "$build/native/tools/devsim/tessivane-devsim" \
   --monitor "$build/win32/app/Tessivane.exe" \
   --workdir "$build/run" "$@"

@@ -6,12 +6,10 @@ service manager) end everything it started."""
 
 import argparse
 import os
-import signal
-import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-import harness  # noqa: E402
+from tests.e2e import harness
+from tests.e2e.harness.session import Stopped, stop_on_signals
 
 SCREENSHOT_SECONDS = 5
 
@@ -32,21 +30,6 @@ def prepare_port(prefix, first_run):
         print("First run: the monitor asks for the port. Mark Com1 and press OK.")
     else:
         prefix.set_user_dword(harness.PORT_KEY, "port", 0)
-
-
-STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
-
-
-class Stopped(Exception):
-    """A stop signal came: the with-blocks unwind and end what they started."""
-
-
-def stop(signum, frame):
-    # Once: a second signal must not cut the clean-up short. A handler, not
-    # SIG_IGN, so that programs the clean-up starts do not inherit it.
-    for sig in STOP_SIGNALS:
-        signal.signal(sig, lambda *_: None)
-    raise Stopped(signal.Signals(signum).name)
 
 
 def wait_for_the_user(monitor, display, screenshot):
@@ -81,8 +64,7 @@ def run(args):
 
 def main():
     args = arguments()
-    for sig in STOP_SIGNALS:
-        signal.signal(sig, stop)
+    stop_on_signals()
     try:
         run(args)
     except Stopped as signal_name:

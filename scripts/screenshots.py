@@ -1,17 +1,17 @@
 """Takes the README's screenshots: the monitor with live data, the port
 dialog and the About box, inside a Wine virtual desktop so that the window
-frames show. Writes docs/monitor.png, docs/port-dialog.png, docs/about.png."""
+frames show. Writes docs/monitor.png, docs/port-dialog.png, docs/about.png.
+
+    python3 -m scripts.screenshots --simulator DEVSIM --monitor EXE --uidriver EXE"""
 
 import argparse
 import os
 import subprocess
-import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-import harness  # noqa: E402
-from harness import IDC_COM1, IDC_INCOMING, IDC_PORT, IDM_ABOUTBOX, IDOK, PORT_KEY  # noqa: E402
+from tests.e2e import harness
+from tests.e2e.harness import IDC_COM1, IDC_INCOMING, IDC_PORT, IDM_ABOUTBOX, IDOK, PORT_KEY
 
 DOCS = os.path.join(os.path.dirname(__file__), "..", "docs")
 

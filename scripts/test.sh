@@ -17,10 +17,10 @@ cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=Release \
   -DTESSIVANE_DEVSIM="$build/native/tools/devsim/tessivane-devsim"
 cmake --build "$build/win32" -j "$jobs"
 
-wine_prefix="$build/win32/wineprefix"
-. "$root/scripts/wine-session.sh"
-trap stop_wine_session EXIT
-ctest --test-dir "$build/win32" --output-on-failure --timeout 900 -j 4
+# The Windows tests run under Wine, on this display or a private one.
+cd "$root"
+python3 -m tests.e2e.harness.session "$build/win32/wineprefix" \
+  ctest --test-dir "$build/win32" --output-on-failure --timeout 900 -j 4
 
 "$build/native/bench/core_benchmark" --benchmark_min_time=0.2
-python3 "$root/bench/report_benchmark.py"
+python3 -m bench.report_benchmark

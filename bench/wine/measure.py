@@ -3,9 +3,11 @@ Win32 program in bench/wine/floor) and beside the simplest reader that does
 its job (bench/wine/baseline_reader.py), all in this run on the same
 streams, and writes the figures as JSON for bench/wine/report.py.
 
+    python3 -m bench.wine.measure [--commit REVISION ...] [--line-records N] ...
+
 Not a test. Needs the native and the Windows build directories configured
-(scripts/test.sh does that); builds the programs it measures, then takes
-about four minutes per monitor measured."""
+(scripts/test.sh does that); builds the programs it measures (the monitor
+of each --commit too), then takes about four minutes per monitor measured."""
 
 import argparse
 import contextlib
@@ -18,13 +20,15 @@ import sys
 import tempfile
 import time
 
-import probes
-from probes import harness
-from harness import IDC_INCOMING, PORT_KEY  # noqa: E402 (the path probes set)
+from bench import performance_page
+from bench.wine import probes, variants
+from tests.e2e import harness
+from tests.e2e.harness import IDC_INCOMING, PORT_KEY
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 MONITOR_CAPTION, FLOOR_CAPTION = "Tessivane", "Tessivane floor"
-PLAIN_CAPTION = "Tessivane perf plain window"
+WORKING_TREE = "working tree"
+PLAIN_CAPTION = "Tessivane plain window"
 SETTLE_SECONDS = 2.0          # after the window or the port opened, before measuring
 WATCH_POLL_MS = 10            # how often the watch probe reads the box
 STARTS = 3
@@ -34,9 +38,9 @@ def arguments():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"),
                         help="holds native/ and win32/ (default: the repository's build/)")
-    parser.add_argument("--monitor", action="append", metavar="NAME=EXE", default=[],
-                        help="a build of the monitor to measure under this name, beside the "
-                             "others (default: the build's own, as 'Tessivane')")
+    parser.add_argument("--commit", action="append", metavar="REVISION", default=[],
+                        help="also measure the monitor as this commit builds it (built once "
+                             "under BUILD/variants), before the working tree's")
     parser.add_argument("--line-records", type=int, default=2400,
                         help="records per run at the line's rate (42 s each at 2400)")
     parser.add_argument("--fast-records", type=int, default=30000,
@@ -52,7 +56,7 @@ def build_measured_programs(build):
     """Brings the measured programs up to date with the sources, so that the
     figures belong to the commit they name."""
     for config, targets in (("native", ["tessivane-devsim", "core_benchmark"]),
-                            ("win32", ["tessivane", "perfprobe", "floor"])):
+                            ("win32", ["tessivane", "uidriver", "floor", "plain_window"])):
         directory = os.path.join(build, config)
         if not os.path.exists(os.path.join(directory, "CMakeCache.txt")):
             sys.exit(f"{directory} is not configured: run scripts/test.sh once (see README.md)")
@@ -66,7 +70,9 @@ class Programs:
         self.core_benchmark = os.path.join(build, "native", "bench", "core_benchmark")
         self.monitor = os.path.join(build, "win32", "app", "Tessivane.exe")
         self.floor = os.path.join(build, "win32", "bench", "wine", "floor", "floor.exe")
-        self.probe = os.path.join(build, "win32", "bench", "wine", "probe", "perfprobe.exe")
+        self.plain_window = os.path.join(build, "win32", "bench", "wine", "floor",
+                                         "plain_window.exe")
+        self.uidriver = os.path.join(build, "win32", "tests", "e2e", "uidriver", "uidriver.exe")
         self.prefix = os.path.join(build, "perf", "wineprefix")
 
 
@@ -97,12 +103,12 @@ class Session:
     def start(self, exe):
         return harness.Monitor(self.prefix, exe, self.workdir)
 
-    def watch(self, caption, interval_ms):
-        return probes.WatchProbe(self.prefix, self.programs.probe, caption, IDC_INCOMING,
-                                 interval_ms)
+    def driver(self):
+        return harness.UiDriver(self.prefix, self.programs.uidriver)
 
-    def clock(self):
-        return probes.ClockProbe(self.prefix, self.programs.probe)
+    def wait_shown(self, caption):
+        with self.driver() as ui:
+            ui.find(caption, IDC_INCOMING, timeout=60)
 
     def path(self, name):
         return os.path.join(self.workdir, name)
@@ -130,32 +136,33 @@ def core_benchmark(programs):
 
 
 def clock_check(session):
-    """How the probe's QueryPerformanceCounter relates to the host's clocks."""
-    with session.clock() as clock:
-        before = clock.offset()
+    """How the driver's QueryPerformanceCounter relates to the host's clocks."""
+    with session.driver() as ui:
+        before = probes.clock_offset(ui)
         time.sleep(5)
-        after = clock.offset()
+        after = probes.clock_offset(ui)
+        frequency = ui.clock()[1]
     mapping = probes.ClockMapping(before, after)
-    return {"frequency": clock.frequency, "to_monotonic_ms": before[1] / 1e6,
+    return {"frequency": frequency, "to_monotonic_ms": before[1] / 1e6,
             "to_raw_us": (before[2] / 1e3, after[2] / 1e3), "uncertainty_us": before[3] / 1e3,
             "drift_ppm": mapping.drift_ppm()}
 
 
 def start_time(session, launch, caption):
     """Seconds from launching a program until its window shows."""
-    with session.clock() as clock, session.watch(caption, WATCH_POLL_MS) as watch:
-        offset = clock.offset()
+    with session.driver() as ui:
+        offset = probes.clock_offset(ui)
+        ui.begin_shown(caption, IDC_INCOMING)
         launched = time.monotonic_ns()
         with launch():
-            shown = watch.shown_ns(60)
+            _, shown = ui.end_shown()
     return (probes.ClockMapping(offset, offset).to_monotonic(shown) - launched) / 1e9
 
 
 @contextlib.contextmanager
 def plain_window(session):
-    """perfprobe's plain window: the least a program can do to show one."""
-    process = subprocess.Popen(["wine", session.programs.probe, "window", PLAIN_CAPTION,
-                                str(IDC_INCOMING)], env=session.prefix.env,
+    """The least a program can do to show a window."""
+    process = subprocess.Popen(["wine", session.programs.plain_window], env=session.prefix.env,
                                start_new_session=True)
     try:
         yield process
@@ -173,8 +180,7 @@ def start_times(session, exe):
 def idle_without_port(session, exe, seconds):
     session.prefix.set_user_dword(PORT_KEY, "port", -1)
     with session.start(exe) as monitor:
-        with session.watch(MONITOR_CAPTION, WATCH_POLL_MS) as watch:
-            watch.shown_ns(60)
+        session.wait_shown(MONITOR_CAPTION)
         time.sleep(SETTLE_SECONDS)
         return probes.measure_cpu(session.cpu_readers(monitor.cpu_seconds), seconds)
 
@@ -184,11 +190,10 @@ def plain_window_figures(session, seconds):
     starts = [start_time(session, lambda: plain_window(session), PLAIN_CAPTION)
               for _ in range(STARTS)]
     with plain_window(session):
-        with session.watch(PLAIN_CAPTION, WATCH_POLL_MS) as watch:
-            watch.shown_ns(60)
+        session.wait_shown(PLAIN_CAPTION)
         time.sleep(SETTLE_SECONDS)
         pid = harness.wait_until(
-            lambda: harness.find_windows_process(session.prefix.path, "perfprobe.exe"), 10,
+            lambda: harness.find_windows_process(session.prefix.path, "plain_window.exe"), 10,
             "the plain window's process")
         idle = probes.measure_cpu(
             session.cpu_readers(lambda: probes.process_cpu_seconds(pid)), seconds)
@@ -227,8 +232,11 @@ def line_rate_cpu(session, exe, caption, script, records):
             time.sleep(wait)
             shares = probes.measure_cpu(
                 session.cpu_readers(program.cpu_seconds, ui_thread=program.pid), seconds)
-            with session.watch(caption, WATCH_POLL_MS) as watch:
-                watch.wait_text(probes.hex_of(probes.FINAL_RECORD), 60)
+            with session.driver() as ui:
+                window = ui.find(caption, IDC_INCOMING)
+                harness.wait_until(
+                    lambda: ui.text(window, IDC_INCOMING) == probes.FINAL_RECORD, 60,
+                    "the last record")
     return shares
 
 
@@ -241,12 +249,11 @@ def line_rate_latency(session, exe, caption, script):
         session.plug_in(device)
         with session.start(exe) as program:
             program.wait_port_open(device.tty)
-            with session.clock() as clock, \
-                    probes.HookProbe(session.prefix, session.programs.probe, caption,
-                                     IDC_INCOMING) as hook:
-                before = clock.offset()
-                hook.wait_painted(probes.hex_of(probes.FINAL_RECORD), 600)
-                after = clock.offset()
+            with session.driver() as ui:
+                hook = probes.HookLog(ui, ui.find(caption, IDC_INCOMING), IDC_INCOMING)
+                before = probes.clock_offset(ui)
+                hook.wait_painted(probes.FINAL_RECORD, 600)
+                after = probes.clock_offset(ui)
                 shown = hook.shown()
     mapping = probes.ClockMapping(before, after)
     sent = probes.read_stamped(sent_path)
@@ -264,16 +271,18 @@ def full_speed(session, exe, caption, script):
     with session.device(script, "fast", sent_path) as device:
         session.plug_in(device)
         with session.start(exe) as program:
-            with session.clock() as clock, session.watch(caption, WATCH_POLL_MS) as watch:
+            with session.driver() as ui:
+                watch = probes.TextWatch(ui, ui.find(caption, IDC_INCOMING, timeout=60),
+                                         IDC_INCOMING, WATCH_POLL_MS)
                 program.wait_port_open(device.tty)
                 meter = probes.CpuMeter(
                     session.cpu_readers(program.cpu_seconds, ui_thread=program.pid))
                 meter.start()
-                before = clock.offset()
-                watch.wait_text(probes.hex_of(probes.FINAL_RECORD), 3600)
+                before = probes.clock_offset(ui)
+                watch.wait_text(probes.FINAL_RECORD, 3600)
                 shares, seconds = meter.shares()
-                after = clock.offset()
-                last_shown = watch.changes()[-1]
+                after = probes.clock_offset(ui)
+                last_shown = watch.seen[-1]
     sent = probes.read_stamped(sent_path)
     mapping = probes.ClockMapping(before, after)
     elapsed = (mapping.to_monotonic(last_shown[0]) - sent[0][0]) / 1e9
@@ -314,7 +323,7 @@ def baseline_line_rate(session, script, records):
             wait, seconds = line_window(records)
             time.sleep(wait)
             share = probes.measure_cpu({"baseline": baseline.cpu_seconds}, seconds)
-            baseline.wait_last(probes.hex_of(probes.FINAL_RECORD), 60)
+            baseline.wait_last(probes.FINAL_RECORD, 60)
     sent = probes.read_stamped(sent_path)
     printed = probes.read_stamped(output)
     latencies = [(shown - sent_ns) / 1e6 for sent_ns, (shown, _) in
@@ -330,7 +339,7 @@ def baseline_full_speed(session, script):
         with probes.BaselineReader(device.tty, output) as baseline:
             baseline.wait_port_open()
             start = baseline.cpu_seconds()
-            baseline.wait_last(probes.hex_of(probes.FINAL_RECORD), 600)
+            baseline.wait_last(probes.FINAL_RECORD, 600)
             used = baseline.cpu_seconds() - start
     sent = probes.read_stamped(sent_path)
     printed = probes.read_stamped(output)
@@ -369,26 +378,23 @@ def machine():
         model = next((line.split(":", 1)[1].strip() for line in file
                       if line.startswith("model name")), platform.processor())
     wine = subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout.strip()
-    commit = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"],
-                            capture_output=True, text=True).stdout.strip()
-    dirty = subprocess.run(["git", "-C", ROOT, "status", "--porcelain", "--untracked-files=no"],
-                           capture_output=True, text=True).stdout.strip()
     return {"cpu": f"{model}, {os.cpu_count()} cores", "kernel": platform.release(),
             "wine": wine, "python": platform.python_version(),
-            "commit": commit + (" with uncommitted changes" if dirty else "")}
+            "commit": performance_page.working_tree_commit()}
 
 
-def monitors(args, programs):
-    """[(name, exe)] to measure, in the order given."""
-    if not args.monitor:
-        return [("Tessivane", programs.monitor)]
-    named = [entry.split("=", 1) for entry in args.monitor]
-    if any(len(pair) != 2 for pair in named):
-        sys.exit("--monitor takes NAME=EXE")
-    return [(name, os.path.abspath(exe)) for name, exe in named]
+def monitors(args, build, programs):
+    """[(name, exe)] to measure: each commit asked for, by its hash, then the
+    working tree's build, which is judged."""
+    named = []
+    for revision in args.commit:
+        commit = variants.commit_of(ROOT, revision)
+        say(f"building the monitor of {commit}")
+        named.append((commit, variants.build_monitor(ROOT, build, commit)))
+    return named + [(WORKING_TREE, programs.monitor)]
 
 
-def run(args, programs):
+def run(args, programs, measured):
     figures = {"line_records": args.line_records, "idle_seconds": args.idle_seconds}
     say("core benchmark")
     figures["core"] = core_benchmark(programs)
@@ -406,7 +412,7 @@ def run(args, programs):
         figures["plain_window"] = plain_window_figures(session, args.idle_seconds)
         figures["monitors"] = [windows_program(session, args, scripts, name, exe,
                                                MONITOR_CAPTION)
-                               for name, exe in monitors(args, programs)]
+                               for name, exe in measured]
         figures["floor"] = windows_program(session, args, scripts, "floor", programs.floor,
                                            FLOOR_CAPTION)
         figures["baseline"] = baseline(session, args, scripts)
@@ -420,19 +426,20 @@ def main():
     say("building the measured programs")
     build_measured_programs(build)
     programs = Programs(build)
+    measured = monitors(args, build, programs)
     began = time.monotonic()
     meta = {"date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
             "load_before": load_average(),
-            "command": " ".join(["python3 bench/wine/measure.py", *sys.argv[1:]]),
+            "command": " ".join(["python3 -m bench.wine.measure", *sys.argv[1:]]),
             **machine()}
-    figures = run(args, programs)
+    figures = run(args, programs, measured)
     meta["minutes"] = (time.monotonic() - began) / 60
     meta["load_after"] = load_average()
     figures["meta"] = meta
     os.makedirs(os.path.dirname(output), exist_ok=True)
     with open(output, "w") as file:
         json.dump(figures, file, indent=1)
-    say(f"figures written to {output}; python3 bench/wine/report.py puts them into "
+    say(f"figures written to {output}; python3 -m bench.wine.report puts them into "
         "docs/performance.md")
 
 

@@ -1,22 +1,22 @@
-"""Measuring tools for bench/wine/measure.py, beside the e2e harness:
-perfprobe.exe (bench/wine/probe) under Wine, its clock mapped onto the host's
-CLOCK_MONOTONIC, the baseline reader, processor time of any process, and
-the device streams the runs play."""
+"""Measuring tools for bench/wine/measure.py, beside the e2e harness: the
+UI driver's clock mapped onto the host's CLOCK_MONOTONIC and its stamps of
+what a control shows, the baseline reader, processor time of any process,
+and the device streams the runs play."""
 
 import os
 import random
-import re
 import statistics
 import subprocess
 import sys
-import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
-import harness  # noqa: E402
+from tests.e2e import harness
 
 BASELINE_READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "baseline_reader.py")
 CLOCK_SAMPLES = 40
+# How often a wait asks the driver for what it stamped: each ask is work of
+# the driver and of Wine's server beside the program measured.
+DRIVER_POLL_SECONDS = 0.25
 # Before the first record: the monitor settles and a probe can hook in.
 RECORD_START_DELAY_MS = 3000
 # 17 bytes a record (a form feed and 16) at 960 bytes a second.
@@ -49,13 +49,11 @@ def write_script(path, records, seed=1, channels=30):
 
 
 def read_stamped(path):
-    """[(ns, hex)] of a --sent log or the baseline's output."""
+    """[(ns, text)] of a --sent log or the baseline's output, whose texts
+    are in hex."""
     with open(path) as file:
-        return [(int(ns), hex_text) for ns, hex_text in (line.split() for line in file)]
-
-
-def hex_of(text):
-    return text.encode("latin-1").hex()
+        return [(int(ns), bytes.fromhex(hex_text).decode("latin-1"))
+                for ns, hex_text in (line.split() for line in file)]
 
 
 # Processor time.
@@ -103,111 +101,28 @@ def measure_cpu(readers, seconds):
     return meter.shares()[0]
 
 
-# perfprobe.exe and its clock.
+# The UI driver's clock and stamps.
 
-class _LineProcess:
-    """A process whose stdout lines are collected by a thread."""
-
-    def __init__(self, command, env):
-        self.command = command
-        self.env = env
-        self.lines = []
-        self._process = None
-        self._changed = threading.Condition()
-
-    def __enter__(self):
-        self._process = subprocess.Popen(self.command, env=self.env, stdin=subprocess.PIPE,
-                                         stdout=subprocess.PIPE, start_new_session=True)
-        threading.Thread(target=self._collect, daemon=True).start()
-        return self
-
-    def _collect(self):
-        for line in self._process.stdout:
-            with self._changed:
-                self.lines.append(line.decode("latin-1").rstrip("\r\n"))
-                self._changed.notify_all()
-        with self._changed:
-            self.lines.append(None)  # end of output
-            self._changed.notify_all()
-
-    def wait_line(self, condition, timeout, what):
-        """The first collected line for which condition(line) holds."""
-        deadline = time.monotonic() + timeout
-        checked = 0
-        with self._changed:
-            while True:
-                for line in self.lines[checked:]:
-                    if line is None:
-                        raise harness.HarnessError(f"{self.command[1:3]} ended before {what}")
-                    if condition(line):
-                        return line
-                checked = len(self.lines)
-                remaining = deadline - time.monotonic()
-                if remaining <= 0:
-                    raise harness.HarnessError(f"timed out after {timeout} s waiting for {what}")
-                self._changed.wait(remaining)
-
-    def line_at(self, index, timeout, what):
-        """The line with this index, once collected."""
-        deadline = time.monotonic() + timeout
-        with self._changed:
-            while len(self.lines) <= index:
-                remaining = deadline - time.monotonic()
-                if remaining <= 0:
-                    raise harness.HarnessError(f"timed out after {timeout} s waiting for {what}")
-                self._changed.wait(remaining)
-            if self.lines[index] is None:
-                raise harness.HarnessError(f"{self.command[1:3]} ended before {what}")
-            return self.lines[index]
-
-    def __exit__(self, *exc):
-        if self._process is None:
-            return
-        try:
-            self._process.stdin.close()
-            self._process.wait(5)
-        except (OSError, subprocess.TimeoutExpired):
-            pass
-        harness.stop_process(self._process)
-
-
-class ClockProbe(_LineProcess):
-    """`perfprobe clock`: QueryPerformanceCounter read under Wine between two
-    host clock readings."""
-
-    def __init__(self, prefix, probe_exe):
-        super().__init__(["wine", probe_exe, "clock"], prefix.env)
-
-    def __enter__(self):
-        super().__enter__()
-        line = self.wait_line(lambda text: text.startswith("frequency "), 30, "the clock probe")
-        self.frequency = int(line.split()[1])
-        return self
-
-    def _reading(self):
-        count = len(self.lines)
+def clock_offset(ui):
+    """(when, QPC - CLOCK_MONOTONIC, QPC - CLOCK_MONOTONIC_RAW, uncertainty),
+    ns, from the driver's clock read between two host readings, the one
+    with the shortest round trip of CLOCK_SAMPLES."""
+    readings = []
+    for _ in range(CLOCK_SAMPLES):
         monotonic_before = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
         raw_before = time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW)
-        self._process.stdin.write(b"x\n")
-        self._process.stdin.flush()
-        answer = self.line_at(count, 5, "a clock reading")
+        probe, _ = ui.clock()
         raw_after = time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW)
         monotonic_after = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
-        probe = int(answer)
-        return (monotonic_after - monotonic_before,
-                probe - (monotonic_before + monotonic_after) // 2,
-                probe - (raw_before + raw_after) // 2)
-
-    def offset(self):
-        """(when, QPC - CLOCK_MONOTONIC, QPC - CLOCK_MONOTONIC_RAW, uncertainty),
-        ns, from the reading with the shortest round trip."""
-        readings = [self._reading() for _ in range(CLOCK_SAMPLES)]
-        round_trip, to_monotonic, to_raw = min(readings)
-        return time.monotonic_ns(), to_monotonic, to_raw, round_trip // 2
+        readings.append((monotonic_after - monotonic_before,
+                         probe - (monotonic_before + monotonic_after) // 2,
+                         probe - (raw_before + raw_after) // 2))
+    round_trip, to_monotonic, to_raw = min(readings)
+    return time.monotonic_ns(), to_monotonic, to_raw, round_trip // 2
 
 
 class ClockMapping:
-    """Probe (QPC) nanoseconds to CLOCK_MONOTONIC, interpolated between the
+    """Driver (QPC) nanoseconds to CLOCK_MONOTONIC, interpolated between the
     offsets measured before and after a run."""
 
     def __init__(self, before, after):
@@ -224,70 +139,55 @@ class ClockMapping:
         return (offset1 - offset0) / (t1 - t0) * 1e6
 
 
-class WatchProbe(_LineProcess):
-    """`perfprobe watch`: when the window showed, and each new text of one
-    of its controls as [(ns, hex)] in probe ns, read every interval_ms."""
+class TextWatch:
+    """Each new text of a control, read by the driver every interval_ms:
+    `seen` holds [(driver ns, text)]."""
 
-    def __init__(self, prefix, probe_exe, caption, control_id, interval_ms, timeout_s=60):
-        super().__init__(["wine", probe_exe, "watch", caption, str(control_id), str(interval_ms),
-                          str(int(timeout_s * 1000))], prefix.env)
+    def __init__(self, ui, window, control_id, interval_ms):
+        self.ui = ui
+        self.seen = []
+        ui.watch(window, control_id, interval_ms)
 
-    def __enter__(self):
-        super().__enter__()
-        self.wait_line(lambda line: line == "ready", 30, "the watch probe")
-        return self
-
-    def shown_ns(self, timeout):
-        return int(self.wait_line(lambda line: line.endswith(" shown"), timeout,
-                                  "the window").split()[0])
-
-    def wait_text(self, hex_text, timeout):
-        self.wait_line(lambda line: line.endswith(" " + hex_text), timeout, "the text")
-
-    def changes(self):
-        return [(int(ns), hex_text) for ns, hex_text in
-                (line.split() for line in self.lines[:]
-                 if line is not None and re.fullmatch(r"\d+ [0-9a-f]+", line))]
+    def wait_text(self, text, timeout):
+        def shown():
+            self.seen += self.ui.changes()
+            return any(seen == text for _, seen in self.seen)
+        harness.wait_until(shown, timeout, f"the text {text!r}", poll=DRIVER_POLL_SECONDS)
 
 
-class HookProbe(_LineProcess):
-    """`perfprobe hook`: the moments each WM_SETTEXT and WM_PAINT of one
-    control returned, from inside the watched program."""
+class HookLog:
+    """The moments each WM_SETTEXT and WM_PAINT of a control returned, from
+    inside its program: `events` holds [(driver ns, kind, text)]."""
 
-    def __init__(self, prefix, probe_exe, caption, control_id, timeout_s=60):
-        super().__init__(["wine", probe_exe, "hook", caption, str(control_id),
-                          str(int(timeout_s * 1000))], prefix.env)
+    def __init__(self, ui, window, control_id):
+        self.ui = ui
+        self.events = []
+        ui.hook(window, control_id)
 
-    def __enter__(self):
-        super().__enter__()
-        self.wait_line(lambda line: line == "hooked", 30, "the hook probe")
-        return self
-
-    def wait_painted(self, hex_text, timeout):
+    def wait_painted(self, text, timeout):
         """Until the control has painted after taking this text."""
         def painted_after():
-            lines = self.lines[:]
-            for line in reversed(lines):
-                if line and line.endswith(" text " + hex_text):
+            self.events += self.ui.events()
+            for _, kind, seen in reversed(self.events):
+                if kind == "text" and seen == text:
                     return False
-                if line and line.endswith(" painted"):
-                    return any(text and text.endswith(" text " + hex_text) for text in lines)
+                if kind == "painted":
+                    return any(k == "text" and t == text for _, k, t in self.events)
             return False
-        harness.wait_until(painted_after, timeout, "the text painted")
+        harness.wait_until(painted_after, timeout, "the text painted", poll=DRIVER_POLL_SECONDS)
 
     def shown(self):
-        """[(text set ns, painted ns or None, hex)]: each text with the first
+        """[(text set ns, painted ns or None, text)]: each text with the first
         paint after it."""
         shown = []
-        for line in self.lines[:]:
-            fields = (line or "").split()
-            if len(fields) == 3 and fields[1] == "text":
-                shown.append([int(fields[0]), None, fields[2]])
-            elif len(fields) == 2 and fields[1] == "painted":
+        for ns, kind, text in self.events:
+            if kind == "text":
+                shown.append([ns, None, text])
+            else:
                 for item in reversed(shown):
                     if item[1] is not None:
                         break
-                    item[1] = int(fields[0])
+                    item[1] = ns
         return [tuple(item) for item in shown]
 
 
@@ -313,9 +213,9 @@ class BaselineReader:
         """Until the reader holds the tty open (and the simulator starts its script)."""
         harness.wait_holds_tty(self._process.pid, self.tty, timeout, "the baseline")
 
-    def wait_last(self, hex_text, timeout):
+    def wait_last(self, text, timeout):
         """Until the output ends with this record."""
-        wanted = f" {hex_text}\n".encode()
+        wanted = f" {text.encode('latin-1').hex()}\n".encode()
 
         def printed():
             with open(self.output_path, "rb") as file:
@@ -340,8 +240,8 @@ def percentile(values, fraction):
 
 
 def match_in_order(sent, shown):
-    """For each shown (ns, hex), in order, the next sent record with that
-    text: [(sent ns, shown item)]."""
+    """For each shown (ns, ..., text), in order, the next sent record with
+    that text: [(sent ns, shown item)]."""
     pairs = []
     position = 0
     for item in shown:

@@ -1,18 +1,20 @@
 """Puts the figures bench/wine/measure.py wrote into docs/performance.md,
 between its two markers; the rest of the page is written by hand.
 
-The last monitor measured is the one judged against the goals; the others
-stand beside it (a build before a change, say)."""
+    python3 -m bench.wine.report [--figures JSON]
+
+The working tree's monitor, measured last, is the one judged against the
+goals; the commits measured stand beside it."""
 
 import argparse
 import json
 import os
-import sys
 
-import probes
+from bench import performance_page
+from bench.wine import probes
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-BEGIN = "<!-- figures: written by bench/wine/report.py from the measurement -->"
+BEGIN = "<!-- figures: written by python3 -m bench.wine.report from the measurement -->"
 END = "<!-- end of figures -->"
 FLOOR_CPU_FACTOR = 1.05
 LATENCY_P99_GOAL_MS = 5.0
@@ -23,7 +25,7 @@ CORE_GOAL = 20e6
 def arguments():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--figures", default=os.path.join(ROOT, "build", "perf", "figures.json"))
-    parser.add_argument("--doc", default=os.path.join(ROOT, "docs", "performance.md"))
+    parser.add_argument("--doc", default=performance_page.PAGE)
     return parser.parse_args()
 
 
@@ -137,13 +139,13 @@ def reference_lines(f):
         f"{percent(base['line_cpu'])} at the line's rate, {base['fast']['rate']:,.0f} records/s "
         f"(every record: {base['fast']['complete'] and base['line_complete']}), latency p50 / p99 "
         f"/ max {quantiles(base['latency_ms'], 3)} ms, {percent(base['idle_port'])} idle.",
-        f"- perfprobe's plain window (a window and an edit box doing nothing): "
-        f"{percent(plain_idle['program'])} idle (wineserver {percent(plain_idle['wineserver'])}), "
+        "- The plain window (bench/wine/floor/plain_window.cpp: a window and an edit box doing "
+        f"nothing): {percent(plain_idle['program'])} idle (wineserver {percent(plain_idle['wineserver'])}), "
         f"shown {probes.median(plain['starts']):.2f} s after its start (median of 3).",
         f"- The core alone (core_benchmark, BM_Reader): {core['reader'] / 1e6:.1f} M records/s "
         f"against {core['byte_scan'] / 1e6:.0f} M for touching every byte "
         f"({verdict(core['reader'] >= CORE_GOAL)}: ≥ 20 M).",
-        f"- Latency to the Incoming Data box's WM_SETTEXT returned, p50 / p99 / max (ms): "
+        "- Latency to the Incoming Data box's WM_SETTEXT returned, p50 / p99 / max (ms): "
         + "; ".join(f"{x['name']} {quantiles(x['latency']['set_ms'])}"
                     for x in f["monitors"] + [f["floor"]]) + ".",
         f"- Clocks: QueryPerformanceCounter at {clock['frequency']:,} Hz, "
@@ -160,17 +162,17 @@ def reference_lines(f):
         "- Load average over the last minute as each program's measurement began: "
         + "; ".join(f"{x['name']} {x['load'].split()[0]}" for x in f["monitors"] + [f["floor"]])
         + ".",
-        f"- Command: `{meta['command']}`, then `python3 bench/wine/report.py`.",
+        f"- Command: `{meta['command']}`, then `python3 -m bench.wine.report`.",
     ]
 
 
 def block(f):
     monitors, floor = f["monitors"], f["floor"]
-    lines = [BEGIN, ""] + goals_table(monitors[-1], floor) + [""]
+    lines = goals_table(monitors[-1], floor) + [""]
     lines += figures_table(monitors, floor) + [""]
     if len(monitors) > 1:
         lines += gains_table(monitors) + [""]
-    lines += reference_lines(f) + ["", END]
+    lines += reference_lines(f)
     return "\n".join(lines)
 
 
@@ -178,14 +180,8 @@ def main():
     args = arguments()
     with open(args.figures) as file:
         figures = json.load(file)
-    with open(args.doc) as file:
-        text = file.read()
-    start, end = text.find(BEGIN), text.find(END)
-    if start < 0 or end < start:
-        sys.exit(f"{args.doc} lacks the markers:\n{BEGIN}\n{END}")
     generated = block(figures)
-    with open(args.doc, "w") as file:
-        file.write(text[:start] + generated + text[end + len(END):])
+    performance_page.replace_block(BEGIN, END, generated, args.doc)
     print(generated)
 
 

@@ -2,7 +2,7 @@
 rate, by request, from the server's own trace (`wineserver -f -d2`): where
 a record's cost under Wine goes. Not a test; prints a table.
 
-    python3 bench/wine/trace.py --monitor EXE [--seconds S]"""
+    python3 -m bench.wine.trace --monitor EXE [--seconds S]"""
 
 import argparse
 import collections
@@ -13,8 +13,8 @@ import sys
 import tempfile
 import time
 
-import probes
-from probes import harness
+from bench.wine import probes
+from tests.e2e import harness
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 REQUEST = re.compile(rb"^[0-9a-f]{4}: (\w+)\(")

@@ -5,17 +5,16 @@ reading of the atof rules, apart from the program's number code, so that
 the Windows build (where the core's fast route never runs) is checked
 against something other than itself. Run it again only to change the table:
 
-    python3 tests/acquisition/make_number_table.py
+    python3 -m tests.acquisition.make_number_table
 """
 
 import os
 import random
 import struct
-import sys
+
+from tests.e2e.harness import rise_model
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-import rise_model  # noqa: E402
 
 SEED = 20261222
 ENTRIES = 20000

@@ -19,8 +19,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import procfs  # noqa: E402
+from harness import procfs
 
 MARKER = "TESSIVANE_TEST_ROOT"
 KILL_SECONDS = 30.0

@@ -13,7 +13,7 @@ import time
 import unittest
 
 import harness
-import rise_model
+from harness import rise_model
 from harness import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING, IDC_STOP_LOGGING,
                      IDM_ABOUTBOX, IDOK, PORT_KEY, channel_box)
 from test_monitor import (LOG_LINE, LOGGING, MONITOR, NOT_LOGGING, UIDRIVER, MonitorTestCase,

@@ -16,12 +16,12 @@ import harness
 from test_monitor import MONITOR, SIMULATOR
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-RUN_MONITOR = os.path.join(HERE, "..", "..", "scripts", "run_monitor.py")
+ROOT = os.path.join(HERE, "..", "..")
 
+# The test scripts below run in this folder, as the tests do.
 # Starts what an end-to-end test starts, reports the prefix and waits to be killed.
 BUSY_TEST = f"""
-import sys, time
-sys.path.insert(0, {HERE!r})
+import time
 import harness
 display = harness.VirtualDisplay().__enter__()
 prefix = harness.WinePrefix(display=display.name).__enter__()
@@ -32,9 +32,8 @@ time.sleep(600)
 """
 
 # A test class whose prefix fails to stop: its display must stop all the same.
-RAISING_TEARDOWN = f"""
-import sys, unittest
-sys.path.insert(0, {HERE!r})
+RAISING_TEARDOWN = """
+import unittest
 import harness, test_monitor
 def fail_to_stop(self, *exc):
     raise harness.HarnessError("the prefix did not stop")
@@ -75,7 +74,7 @@ def read_line(process, timeout, what):
 class KilledTestTest(unittest.TestCase):
     def test_a_killed_test_leaves_no_process_and_no_prefix(self):
         wrapper = subprocess.Popen([sys.executable, contained.__file__, sys.executable, "-c",
-                                    BUSY_TEST], stdout=subprocess.PIPE, process_group=0)
+                                    BUSY_TEST], stdout=subprocess.PIPE, process_group=0, cwd=HERE)
         try:
             prefix = read_line(wrapper, 120, "the test to start its monitor")
             self.assertTrue(prefix_processes(prefix), "the test started nothing in its prefix")
@@ -93,7 +92,7 @@ class KilledTestTest(unittest.TestCase):
 
 class RaisingTeardownTest(unittest.TestCase):
     def test_the_display_stops_when_the_prefix_does_not(self):
-        test = subprocess.Popen([sys.executable, "-c", RAISING_TEARDOWN], env=NO_DISPLAY,
+        test = subprocess.Popen([sys.executable, "-c", RAISING_TEARDOWN], env=NO_DISPLAY, cwd=HERE,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                 start_new_session=True)
         try:
@@ -113,9 +112,10 @@ class RunCommandTest(unittest.TestCase):
         prefix = os.path.join(workdir, "wineprefix")
         for stop_signal in (signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=stop_signal.name):
-                run = subprocess.Popen([sys.executable, RUN_MONITOR, "--simulator", SIMULATOR,
-                                        "--monitor", MONITOR, "--workdir", workdir],
-                                       env=NO_DISPLAY, stdout=subprocess.DEVNULL,
+                run = subprocess.Popen([sys.executable, "-m", "scripts.run_monitor",
+                                        "--simulator", SIMULATOR, "--monitor", MONITOR,
+                                        "--workdir", workdir],
+                                       env=NO_DISPLAY, cwd=ROOT, stdout=subprocess.DEVNULL,
                                        start_new_session=True)
                 try:
                     harness.wait_until(

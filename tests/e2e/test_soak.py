@@ -1,13 +1,11 @@
-"""A shorter soak than scripts/soak.py's million records, with the same
+"""A shorter soak than soak.py's million records, with the same
 checks: the log holds, line for line, the channels the rise model predicts
 from the stream, and the memory stays flat after warm-up."""
 
 import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-import soak  # noqa: E402
+import soak
 
 RECORDS = 50_000
 

@@ -11,16 +11,13 @@ import os
 import re
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+from tests.e2e import harness  # noqa: F401 (re-exported for the tests)
+from tests.e2e.harness import rise_model  # noqa: F401
 
-import harness  # noqa: E402,F401  (re-exported for the tests)
-import rise_model  # noqa: E402,F401
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 LOGGER = os.path.abspath(os.environ.get("TESSIVANE_LOG", "tessivane-log"))
 DEVSIM = os.path.abspath(os.environ.get("TESSIVANE_DEVSIM", "tessivane-devsim"))

@@ -11,7 +11,7 @@ import unittest
 
 from logger_harness import (DEVSIM, Logger, TemporaryFolder, actual_row, csv_rows, expected_row,
                             harness, line_ends, log_channels, rise_model)
-import soak  # noqa: E402  (found through the harness's path)
+from tests.e2e.harness.soak_stream import StreamMaker
 
 SOAK_RECORDS = 20_000
 SEED = 11
@@ -73,7 +73,7 @@ class SameLogTestCase(unittest.TestCase):
 
 class SoakStreamTest(SameLogTestCase):
     def test_the_soaks_stream_with_pauses_inside_records(self):
-        stream = soak.StreamMaker(SEED).stream(SOAK_RECORDS)
+        stream = StreamMaker(SEED).stream(SOAK_RECORDS)
         cuts = sorted(random.Random(SEED).sample(range(1, len(stream)), PAUSES))
         with harness.RawLine() as line:
             logger = self.start(line.tty)

@@ -6,12 +6,10 @@ tmpfs mounted for the test (root only; skipped where mounting is refused)."""
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "e2e"))
-import harness  # noqa: E402
+from tests.e2e import harness
 
 PROBE = os.environ["LOG_PROBE"]
 

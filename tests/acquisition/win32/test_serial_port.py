@@ -5,12 +5,10 @@ and a close while a read is pending."""
 import contextlib
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "e2e"))
-import harness  # noqa: E402
+from tests.e2e import harness
 
 SIMULATOR = os.environ["TESSIVANE_DEVSIM"]
 PROBE = os.environ["SERIAL_PROBE"]

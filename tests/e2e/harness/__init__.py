@@ -24,7 +24,14 @@ One module a job; everything is importable from the package itself:
   uidriver   the UI driver and the Windows constants it takes
   resources  the program's ids (from res/resource.h) and registry keys
   cases      the base class of tests that share a prefix
+  session    a command run inside a display and prefix (the test command's
+             Wine session, `python3 -m tests.e2e.harness.session`), and stop
+             signals as an exception
+  rise_model what the monitor should log for a byte stream, apart from it
+  soak_stream the soak's seeded stream of records
 
+Imported as `harness` by the scripts beside it in tests/e2e, as
+`tests.e2e.harness` from the repository's root by everything else.
 Only the standard library is used.
 """
 # flake8: noqa: F401 (these imports are the package's interface)

@@ -1,5 +1,6 @@
 """A private Wine prefix: its registry, its server, the programs run in it."""
 
+import glob
 import os
 import re
 import shutil
@@ -8,9 +9,11 @@ import tempfile
 
 from .waits import HarnessError
 
-# Copies Wine's own fonts into a new prefix, so that faces and caption buttons are right.
-WINE_FONTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts",
-                          "wine-fonts.sh")
+# Wine's own fonts (the fonts-wine package). Wine 8 as packaged loads no font
+# from there, so without a copy in the prefix every face (Fixedsys, MS Sans
+# Serif, Marlett for the caption buttons) falls back to another and the
+# caption buttons draw as letters.
+WINE_FONTS = "/usr/share/wine/fonts"
 
 
 class WinePrefix:
@@ -56,7 +59,10 @@ class WinePrefix:
     def _boot(self):
         os.makedirs(self.path, exist_ok=True)
         self.run(["wineboot", "-i"], timeout=self.boot_timeout, wine=False)
-        self.run([WINE_FONTS, self.path], wine=False)
+        fonts = os.path.join(self.path, "drive_c", "windows", "Fonts")
+        os.makedirs(fonts, exist_ok=True)
+        for font in glob.glob(os.path.join(WINE_FONTS, "*")):
+            shutil.copy(font, fonts)
         self.set_user_value(r"Software\Wine\Explorer", "Desktop", "REG_SZ", "Default")
         self.set_user_value(r"Software\Wine\Explorer\Desktops", "Default", "REG_SZ",
                             self.DESKTOP_SIZE)

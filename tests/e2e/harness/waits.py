@@ -13,8 +13,9 @@ class HarnessError(Exception):
     """Something the harness started did not do what it should, in time."""
 
 
-def wait_until(condition, timeout, what):
-    """Polls condition() until it returns a true value, which is returned."""
+def wait_until(condition, timeout, what, poll=POLL_SECONDS):
+    """Polls condition() every poll s until it returns a true value, which
+    is returned."""
     deadline = time.monotonic() + timeout
     while True:
         result = condition()
@@ -22,7 +23,7 @@ def wait_until(condition, timeout, what):
             return result
         if time.monotonic() > deadline:
             raise HarnessError(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(POLL_SECONDS)
+        time.sleep(poll)
 
 
 def stop_process(process, grace=3.0):

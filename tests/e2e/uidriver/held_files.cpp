@@ -6,7 +6,6 @@
 
 std::string holdFile(const Arguments& args)
 {
-    if (args.size() < 2) throw CommandError{"missing path"};
     // The handle is never closed: the system closes it when the driver ends.
     const HANDLE file = CreateFileA(args[1].c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);

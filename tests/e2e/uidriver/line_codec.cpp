@@ -80,6 +80,16 @@ std::string escapeField(const std::string& text)
     return escapeText(text, "|;");
 }
 
+std::string joinEntries(const std::vector<std::string>& entries)
+{
+    std::string joined;
+    for (const std::string& entry : entries) {
+        if (!joined.empty()) joined += ';';
+        joined += entry;
+    }
+    return joined;
+}
+
 std::string decimal(unsigned long value)
 {
     return std::to_string(value);

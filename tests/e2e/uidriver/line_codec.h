@@ -19,6 +19,7 @@ std::string escapeText(const std::string& text, const char* alsoEscaped = "");
 
 // A field of a list answer: fields are joined with '|', entries with ';'.
 std::string escapeField(const std::string& text);
+std::string joinEntries(const std::vector<std::string>& entries);
 
 // Numbers and flags in answers: decimal, and "1" or "0".
 std::string decimal(unsigned long value);

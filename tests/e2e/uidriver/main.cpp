@@ -1,7 +1,7 @@
-// uidriver: drives the windows of other programs in the same Wine prefix
+// uidriver: drives and times the windows of other programs in the same Wine prefix
 // (or Windows session) for end-to-end tests. Reads one command per line on
 // stdin and writes one answer line per command on stdout: "ok[ <payload>]"
-// or "err <reason>". See README.md for the commands.
+// or "err <reason>". protocol.h lists the commands, README.md the line format.
 
 #include <fcntl.h>
 #include <io.h>

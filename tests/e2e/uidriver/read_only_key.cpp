@@ -8,7 +8,6 @@
 
 std::string makeKeyReadOnly(const Arguments& args)
 {
-    if (args.size() < 2) throw CommandError{"missing key path"};
     HKEY key = nullptr;
     LONG status = RegCreateKeyExA(HKEY_CURRENT_USER, args[1].c_str(), 0, nullptr, 0,
                                   KEY_READ | WRITE_DAC, nullptr, &key, nullptr);

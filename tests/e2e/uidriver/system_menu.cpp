@@ -6,6 +6,7 @@
 
 #include "command_arguments.h"
 #include "command_error.h"
+#include "probe_dll.h"
 #include "system_menu_probe.h"
 
 namespace {
@@ -73,15 +74,6 @@ DWORD runRemoteThread(HANDLE process, void* start, void* argument)
     return exitCode;
 }
 
-std::string probePath()
-{
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string probe = path;
-    probe.erase(probe.find_last_of('\\') + 1);
-    return probe + kSystemMenuProbeDll;
-}
-
 // The probe's entry point lies at the same offset from the DLL's base in
 // every process; only the base may differ.
 ULONG_PTR probeEntryOffset(const std::string& path)
@@ -118,7 +110,7 @@ std::string readSystemMenu(const Arguments& args)
                                             systemMenuMappingName(processId).c_str()));
     if (mapping.get() == nullptr) throw CommandError{"cannot create shared memory"};
 
-    const std::string path = probePath();
+    const std::string path = probeDllPath();
     const ULONG_PTR entryOffset = probeEntryOffset(path);
     // kernel32 lies at the same address in every process of a session, so
     // its LoadLibraryA and FreeLibrary serve as remote thread start routines.

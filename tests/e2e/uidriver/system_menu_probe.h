@@ -11,7 +11,6 @@
 #include <string>
 
 const DWORD kSystemMenuMappingSize = 64 * 1024;
-const char kSystemMenuProbeDll[] = "uidriver_probe.dll";
 const char kSystemMenuProbeExport[] = "WriteSystemMenu";
 
 enum ProbeStatus : DWORD { kProbeOk = 0, kProbeNoMapping = 1, kProbeNoMenu = 2 };

@@ -109,7 +109,6 @@ std::string checkButton(const Arguments& args)
 std::string pressKey(const Arguments& args)
 {
     HWND window = windowArgument(args, 1);
-    if (args.size() < 3) throw CommandError{"missing key"};
     const WORD virtualKey = static_cast<WORD>(parseNumber(args[2]));
     requireUsable(window);
     bringToForeground(window);
@@ -140,13 +139,11 @@ std::string postClose(const Arguments& args)
 // runs inside the window's wait for messages. Answers as clickButton.
 std::string sendSysCommand(const Arguments& args)
 {
-    if (args.size() < 3) throw CommandError{"missing command"};
     HWND window = windowArgument(args, 1);
     return sendAndWait(window, window, WM_SYSCOMMAND, parseNumber(args[2]));
 }
 
 std::string postSysCommand(const Arguments& args)
 {
-    if (args.size() < 3) throw CommandError{"missing command"};
     return postToUsableWindow(args, parseNumber(args[2]));
 }

@@ -6,12 +6,15 @@
 
 #include "command_arguments.h"
 #include "command_error.h"
+#include "monotonic_clock.h"
 #include "remote_window.h"
 
 namespace {
 
 const unsigned long kDefaultFindTimeoutMs = 5000;
 const DWORD kFindPollMs = 20;
+// "shown" times a window's start: it looks every millisecond.
+const DWORD kShownPollMs = 1;
 // The id Windows gives a message box's text.
 const int kMessageBoxTextId = 0xFFFF;
 
@@ -35,16 +38,6 @@ std::vector<HWND> childWindows(HWND parent)
     return children;
 }
 
-std::string joinEntries(const std::vector<std::string>& entries)
-{
-    std::string joined;
-    for (const std::string& entry : entries) {
-        if (!joined.empty()) joined += ';';
-        joined += entry;
-    }
-    return joined;
-}
-
 std::string handleText(HWND window)
 {
     return decimal(static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(window)));
@@ -55,6 +48,25 @@ HWND windowOrControl(const Arguments& args, size_t index)
 {
     HWND window = windowArgument(args, 1);
     return args.size() > index ? controlArgument(window, args, index) : window;
+}
+
+// A visible top-level window with this caption that holds the control
+// (absent: does not hold it; controlId 0: any), looked for every pollMs
+// until timeoutMs passed; nullptr then.
+HWND waitForWindow(const std::string& caption, int controlId, bool absent,
+                   unsigned long timeoutMs, DWORD pollMs)
+{
+    const DWORD start = GetTickCount();
+    while (true) {
+        for (HWND window : topLevelWindows()) {
+            if (IsWindowVisible(window) && windowCaption(window) == caption &&
+                (controlId == 0 || (GetDlgItem(window, controlId) == nullptr) == absent)) {
+                return window;
+            }
+        }
+        if (GetTickCount() - start >= timeoutMs) return nullptr;
+        Sleep(pollMs);
+    }
 }
 
 bool isTextStatic(HWND window)
@@ -96,25 +108,23 @@ std::string listChildren(const Arguments& args)
 
 std::string findWindow(const Arguments& args)
 {
-    if (args.size() < 2) throw CommandError{"missing caption"};
-    // "<id>": the window must hold that control; "!<id>": it must not.
+    // "<id>": the window must hold that control; "!<id>": it must not; "-": any.
     const std::string control = args.size() > 2 ? args[2] : "-";
-    const bool wantsAbsent = !control.empty() && control[0] == '!';
-    const bool checksControl = control != "-";
+    const bool absent = !control.empty() && control[0] == '!';
     const int controlId =
-        checksControl ? static_cast<int>(parseNumber(control.substr(wantsAbsent ? 1 : 0))) : 0;
+        control == "-" ? 0 : static_cast<int>(parseNumber(control.substr(absent ? 1 : 0)));
     const unsigned long timeoutMs = args.size() > 3 ? parseNumber(args[3]) : kDefaultFindTimeoutMs;
-    const DWORD start = GetTickCount();
-    while (true) {
-        for (HWND window : topLevelWindows()) {
-            if (IsWindowVisible(window) && windowCaption(window) == args[1] &&
-                (!checksControl || (GetDlgItem(window, controlId) == nullptr) == wantsAbsent)) {
-                return handleText(window);
-            }
-        }
-        if (GetTickCount() - start >= timeoutMs) throw CommandError{"not found"};
-        Sleep(kFindPollMs);
-    }
+    HWND window = waitForWindow(args[1], controlId, absent, timeoutMs, kFindPollMs);
+    if (window == nullptr) throw CommandError{"not found"};
+    return handleText(window);
+}
+
+std::string stampShownWindow(const Arguments& args)
+{
+    HWND window = waitForWindow(args[1], static_cast<int>(parseNumber(args[2])), false,
+                                parseNumber(args[3]), kShownPollMs);
+    if (window == nullptr) throw CommandError{"not shown"};
+    return handleText(window) + ' ' + std::to_string(monotonicNs());
 }
 
 std::string readControlText(const Arguments& args)
@@ -150,7 +160,6 @@ std::string isChecked(const Arguments& args)
 
 std::string exists(const Arguments& args)
 {
-    if (args.size() < 2) throw CommandError{"missing window"};
     return flag(IsWindow(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(parseNumber(args[1])))));
 }
 

@@ -11,6 +11,9 @@
 std::string listWindows(const Arguments& args);
 std::string listChildren(const Arguments& args);
 std::string findWindow(const Arguments& args);
+// "shown <caption> <id> <timeout ms>": as find, looking every millisecond;
+// answers "<hwnd> <ns>", stamped as it saw the window.
+std::string stampShownWindow(const Arguments& args);
 std::string readControlText(const Arguments& args);
 std::string readMessageText(const Arguments& args);
 std::string isEnabled(const Arguments& args);

@@ -1,5 +1,5 @@
-// Runs inside the process that owns the window: only there can its system
-// menu be read. Started by the driver as a remote thread whose argument is
+// Runs inside the process that owns the window (the driver's "sysmenu"):
+// only there can its system menu be read. Started by the driver as a remote thread whose argument is
 // the window handle; writes the driver's answer payload into the shared
 // memory block named after this process.
 
@@ -7,13 +7,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../line_codec.h"
 #include "../system_menu_probe.h"
 
 namespace {
 
-// "id|text|enabled", or "-" for a separator.
+// "id|text|enabled|separator".
 std::string describeItem(HMENU menu, int position)
 {
     char text[256] = "";
@@ -23,20 +24,19 @@ std::string describeItem(HMENU menu, int position)
     info.dwTypeData = text;
     info.cch = sizeof text;
     if (!GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &info)) return "?";
-    if (info.fType & MFT_SEPARATOR) return "-";
-    return std::to_string(info.wID) + '|' + escapeField(text) + '|' +
-           ((info.fState & MFS_DISABLED) ? "0" : "1");
+    if (info.fType & MFT_SEPARATOR) return "0||1|1";
+    return decimal(info.wID) + '|' + escapeField(text) + '|' +
+           flag(!(info.fState & MFS_DISABLED)) + "|0";
 }
 
 std::string describeMenu(HMENU menu)
 {
-    std::string entries;
+    std::vector<std::string> entries;
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
-        if (position > 0) entries += ';';
-        entries += describeItem(menu, position);
+        entries.push_back(describeItem(menu, position));
     }
-    return entries;
+    return joinEntries(entries);
 }
 
 } // namespace

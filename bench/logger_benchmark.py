@@ -2,9 +2,9 @@
 on the same kind of stream: a plain C reader of the pty (bench/termios_reader:
 termios VMIN 17, whole records a read) and the Python reader
 (bench/wine/baseline_reader.py). Not a test: it prints figures and writes them
-into their own section of docs/performance.md; nothing fails on speed.
+into their block of docs/performance.md; nothing fails on speed.
 
-    python3 scripts/logger_benchmark.py [--seconds S] [--rounds R] [--records N] [--no-write]
+    python3 -m bench.logger_benchmark [--seconds S] [--rounds R] [--records N] [--no-write]
 
 Needs the native build (./scripts/test.sh or cmake --build build/native) and tmux.
 About 7 minutes."""
@@ -20,17 +20,18 @@ import sys
 import tempfile
 import time
 
+from bench import performance_page
+from tests.e2e import harness
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-import harness  # noqa: E402
 
 BUILD = os.path.join(ROOT, "build", "native")
 LOGGER = os.path.join(BUILD, "logger", "tessivane-log")
 DEVSIM = os.path.join(BUILD, "tools", "devsim", "tessivane-devsim")
 C_READER = os.path.join(BUILD, "bench", "termios_reader")
 PY_READER = os.path.join(ROOT, "bench", "wine", "baseline_reader.py")
-REPORT = os.path.join(ROOT, "docs", "performance.md")
-HEADING = "## tessivane-log, the native Linux command"
+BEGIN = "<!-- logger figures: written by python3 -m bench.logger_benchmark -->"
+END = "<!-- end of logger figures -->"
 WARM_UP_SECONDS = 2.0
 
 
@@ -183,25 +184,15 @@ def measure(seconds, records, rounds):
     return rows
 
 
-def section(rows, seconds, records, rounds):
+def figures_block(rows, seconds, records, rounds):
     by_name = {row[0]: row for row in rows}
     c_cpu = by_name["plain C reader (termios VMIN 17)"][1]
     lines = [
-        HEADING, "",
-        "Measured by `scripts/logger_benchmark.py` (not a test). Processor use is the",
-        f"reader's share of one core over {seconds:.0f} s while the simulator sends at the line's",
-        "rate (`--pace line`, about 56.5 records a second; logging on unless `--no-log`),",
-        f"after a warm-up; the median of {rounds} rounds, each round measuring every reader once;",
-        "context switches are the reader's, all threads, a second (the pty wakes a waiting",
-        "reader in the kernel for every byte, whatever it waits for); reads are its read",
-        "calls a second (`syscr` of /proc/PID/io): how often it comes back to work. Full speed is",
-        f"{records:,} records at `--pace fast`: the simulator writes as fast as the reader takes",
-        "the bytes, so its own times of writing give the rate; \"taken\" counts the records",
-        "the reader framed (the readings file's rows for tessivane-log). The screen runs in",
-        "an 80x24 tmux pane. Baselines in the same run: `bench/termios_reader` (plain C,",
-        "termios VMIN 17 VTIME 0, one read a whole framed record) and `bench/wine/baseline_reader.py`.",
+        f"{seconds:.0f} s at the line's rate, median of {rounds} rounds; {records:,} records at "
+        "full speed.",
         "",
-        "| reader | processor at the line's rate | ÷ C reader | context switches/s | reads/s | records/s at full speed | taken |",
+        "| reader | processor at the line's rate | ÷ C reader | context switches/s | reads/s "
+        "| records/s at full speed | taken |",
         "|---|---|---|---|---|---|---|",
     ]
     for name, cpu, wakeups, reads, rate, got in rows:
@@ -212,23 +203,10 @@ def section(rows, seconds, records, rounds):
             taken = "(log only)"
         lines.append(f"| {name} | {cpu:.3%} | {ratio} | {wakeups:.0f} | {reads:.0f} | {speed} "
                      f"| {taken} |")
-    lines += ["", *verdicts(by_name, c_cpu, records)]
-    lines += [
-        "",
-        "Goals: screen off at most the C reader's processor use (one wake-up a record, about",
-        "57 a second, never one a byte), screen on at most twice it; at least 100,000 records",
-        "a second at full speed with nothing lost. tessivane-log reads as the C reader does",
-        "(VMIN 17, and VTIME 2 for a tail shorter than a record); a quiet line costs it no",
-        "wake-up, a stop interrupts its read. With the screen on its main thread wakes five",
-        "times a second to draw what changed; the tmux server that shows the screen is not",
-        "counted. The C reader writes nothing; so does tessivane-log with `--no-log`, and the",
-        "difference between that row and the first is what writing the log costs (a write",
-        "call for each rise, about half the records).",
-        "",
-        f"Machine: {platform.machine()}, {os.cpu_count()} cores; Linux {platform.release()};"
-        f" Python {platform.python_version()}; load average before the run "
-        f"{open('/proc/loadavg').read().split()[0]}.", "",
-    ]
+    lines += ["", *verdicts(by_name, c_cpu, records), "",
+              f"Machine: {platform.machine()}, {os.cpu_count()} cores; Linux "
+              f"{platform.release()}; Python {platform.python_version()}; commit "
+              f"{performance_page.working_tree_commit()}; load average before the run {open('/proc/loadavg').read().split()[0]}."]
     return "\n".join(lines)
 
 
@@ -247,20 +225,6 @@ def verdicts(by_name, c_cpu, records):
     return lines
 
 
-def write_section(text):
-    """Replaces this section of docs/performance.md (or appends it), leaving the rest."""
-    with open(REPORT) as file:
-        report = file.read()
-    start = report.find(HEADING)
-    if start < 0:
-        report = report.rstrip("\n") + "\n\n" + text
-    else:
-        end = report.find("\n## ", start + len(HEADING))
-        report = report[:start] + text + (report[end + 1:] if end >= 0 else "")
-    with open(REPORT, "w") as file:
-        file.write(report)
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -270,10 +234,10 @@ def main():
     parser.add_argument("--no-write", action="store_true", help="only print the figures")
     args = parser.parse_args()
     rows = measure(args.seconds, args.records, args.rounds)
-    text = section(rows, args.seconds, args.records, args.rounds)
+    text = figures_block(rows, args.seconds, args.records, args.rounds)
     print("\n" + text)
     if not args.no_write:
-        write_section(text)
+        performance_page.replace_block(BEGIN, END, text)
 
 
 if __name__ == "__main__":

@@ -2,11 +2,10 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
 namespace {
 
-std::int64_t counterFrequency() {
+std::int64_t counterFrequency()
+{
     static const std::int64_t frequency = [] {
         LARGE_INTEGER value;
         QueryPerformanceFrequency(&value);
@@ -15,9 +14,10 @@ std::int64_t counterFrequency() {
     return frequency;
 }
 
-}  // namespace
+} // namespace
 
-std::int64_t monotonicNs() {
+std::int64_t monotonicNs()
+{
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     const std::int64_t frequency = counterFrequency();
@@ -26,13 +26,7 @@ std::int64_t monotonicNs() {
     return ticks / frequency * 1000000000 + ticks % frequency * 1000000000 / frequency;
 }
 
-int answerClockReadings() {
-    std::printf("frequency %lld\n", static_cast<long long>(counterFrequency()));
-    std::fflush(stdout);
-    char line[64];
-    while (std::fgets(line, sizeof line, stdin)) {
-        std::printf("%lld\n", static_cast<long long>(monotonicNs()));
-        std::fflush(stdout);
-    }
-    return 0;
+std::string readClock(const Arguments&)
+{
+    return std::to_string(monotonicNs()) + ' ' + std::to_string(counterFrequency());
 }

@@ -3,14 +3,13 @@ unthrottled, with logging on. The log must hold, line for line, the channels
 that an independent model of the rise rules predicts from the same bytes,
 and the program's resident memory must stay flat once it has warmed up.
 
-    python3 scripts/soak.py --monitor build/win32/app/Tessivane.exe \\
+    python3 tests/e2e/soak.py --monitor build/win32/app/Tessivane.exe \\
         --uidriver build/win32/tests/e2e/uidriver/uidriver.exe [--records N]
 
 Prints the figures; exit status 1 if the log or the memory is wrong."""
 
 import argparse
 import os
-import random
 import re
 import shutil
 import sys
@@ -18,14 +17,12 @@ import tempfile
 import time
 from dataclasses import dataclass
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import harness  # noqa: E402
-from harness import IDC_INCOMING, IDC_START_LOGGING, IDC_STOP_LOGGING, IDOK, PORT_KEY  # noqa: E402
-import rise_model  # noqa: E402
+import harness
+from harness import IDC_INCOMING, IDC_START_LOGGING, IDC_STOP_LOGGING, IDOK, PORT_KEY, rise_model
+from harness.soak_stream import FINAL_RECORD, StreamMaker
 
 LOG_LINE = re.compile(rb"(\d\d) \d\d:\d\d:\d\d \d\d/\d\d/\d\d\r\n")
 
-FINAL_RECORD = b"DONE 99    FINAL"
 SAMPLES = 100  # memory samples, one after each hundredth of the stream
 # Pauses in the middle of a record, each longer than a read's time-out, so
 # that the reader gets records in two parts now and then.
@@ -33,90 +30,6 @@ PAUSES = 10
 PAUSE_SECONDS = 1.0
 WARM_UP_SAMPLES = 10  # the first tenth of the stream is warm-up
 GROWTH_LIMIT_KIB = 1024
-
-# Channel fields off the plain 00..30 (atoi: blanks and junk are channel 0).
-ODD_CHANNEL_FIELDS = ["31", "99", "-3", "  ", "+7", "5 ", "x1", "\x005"]
-# Values the number rules take apart: junk, points, exponents, overflow, a NUL.
-ODD_VALUES = ["   abc ", "  -----", "   .   ", "   1e  ", " 1.2.3 ", "+.5e1  ", "9e99999",
-              "-9e9999", "1e-9999", "  00000", "3403e35", "3402e35", "12\x0034.5", "       ",
-              "-  5.0 ", "  7.5D1", "\t\t  0.5"]
-STRAY_BYTES = [b"\r\n", b" ", b"\x00", b"UTIL", b"\x0c UTIL", b"\x0cUTIL 07  1"]
-# NULs before the channel field: they end the record's text, not its fields.
-ODD_HEADS = ["\x00TIL ", "UTI\x00 ", "\x00\x00\x00\x00\x00"]
-
-
-# A walk may for a while be spelled at either end of the float range: below
-# the smallest float (all 0), among the subnormals, and across the largest
-# float (0 to 4e38, with one digit or two), where readings that differ as
-# doubles may be equal as 32-bit floats and a parser's rounding and range
-# decide what rises.
-EXTREME_SCALES = ["e-47", "e-45", "e37", "e38"]
-
-
-def spell(level, scale, rng):
-    """Seven characters the device might send for level (0..100)."""
-    if scale == "e38":
-        return f"{level / 25:.{rng.choice([0, 1])}f}e38".rjust(7)
-    if scale:
-        return f"{round(level)}{scale}".rjust(7)
-    spellings = [f"{level:7.2f}", f"{level:7.2f}", f"{level:7.2f}", f"{level:<7.2f}",
-                 f"{level:7.1f}", f"{level:.1e}", f"{round(level * 100)}D-2".rjust(7),
-                 "\t" + f"{level:.2f}".rjust(6), f"{level:+7.2f}", f"{level:.2f}%".rjust(7)]
-    text = rng.choice(spellings)
-    return text if len(text) == 7 else f"{level:7.2f}"
-
-
-class StreamMaker:
-    """Seeded random walks, one per channel field, stepping up, down or not
-    at all; now and then odd fields, stray bytes and cut-off records."""
-
-    def __init__(self, seed):
-        self.rng = random.Random(seed)
-        self.levels = {}
-        self.scales = {}
-
-    def channel_field(self):
-        if self.rng.random() < 0.08:
-            return self.rng.choice(ODD_CHANNEL_FIELDS)
-        channel = self.rng.randint(rise_model.FIRST_CHANNEL, rise_model.LAST_CHANNEL)
-        return f"{channel:02d}" if self.rng.random() < 0.8 else f"{channel:>2}"
-
-    def value_field(self, channel_field):
-        if self.rng.random() < 0.02:
-            return self.rng.choice(ODD_VALUES)
-        level = self.levels.get(channel_field, self.rng.uniform(0, 100))
-        roll = self.rng.random()
-        if roll >= 0.15:  # else the same level again
-            step = self.rng.uniform(0, 5) * (-1 if roll < 0.55 else 1)
-            level = round(min(100.0, max(0.0, level + step)), 2)
-        self.levels[channel_field] = level
-        if self.rng.random() < 0.003:
-            self.scales[channel_field] = self.rng.choice([None] * 4 + EXTREME_SCALES)
-        return spell(level, self.scales.get(channel_field), self.rng)
-
-    def record(self):
-        channel = self.channel_field()
-        head = self.rng.choice(ODD_HEADS) if self.rng.random() < 0.01 else "UTIL "
-        text = f"{head}{channel}  {self.value_field(channel)}".encode("latin-1")
-        assert len(text) == rise_model.RECORD_LENGTH, text
-        return text
-
-    def noise(self):
-        """What may come between two records: nothing mostly."""
-        roll = self.rng.random()
-        if roll < 0.03:
-            return self.rng.choice(STRAY_BYTES)
-        if roll < 0.04:  # a record cut off: the reader takes bytes of the next one
-            return b"\x0c" + self.record()[:self.rng.randrange(rise_model.RECORD_LENGTH)]
-        return b""
-
-    def stream(self, count):
-        """count records (the last one FINAL_RECORD) and what lies between."""
-        parts = []
-        for _ in range(count - 1):
-            parts += [self.noise(), b"\x0c", self.record()]
-        parts += [b"\x0c", FINAL_RECORD]
-        return b"".join(parts)
 
 
 @dataclass
