@@ -114,9 +114,14 @@ public:
         readings.push_back(std::to_string(channel) + "|" + value.text + "|" +
                            std::to_string(value.number));
     }
+    void takeRise(int channel) override { notes.push_back("rise " + std::to_string(channel)); }
+    void skipBytes(int count) override { notes.push_back("stray " + std::to_string(count)); }
+    void lineOpened() override { notes.push_back("opened"); }
+    void lineGone() override { notes.push_back("gone"); }
 
     std::vector<std::string> events;
     std::vector<std::string> readings;
+    std::vector<std::string> notes;  // rises, stray bytes, the line's comings and goings
     std::function<void()> onIncoming;
 };
 
