@@ -23,7 +23,10 @@ void Recorder::takeReading(int channel, const Value& value) {
     const std::string row = readingRow(isoLocalTimeNow(), channel, value);
     if (readings_->append(row.data(), row.size())) {
         toldReadingsFailure_ = false;
-    } else if (!toldReadingsFailure_) {
+        return;
+    }
+    figures_.writeFailed(TrackedFile::Readings);
+    if (!toldReadingsFailure_) {
         toldReadingsFailure_ = true;
         events_.problem(fileProblem("readings", *readings_));
     }

@@ -5,14 +5,16 @@
 #include "acquisition/posix/append_file.h"
 #include "acquisition/reader_environment.h"
 #include "logger/events.h"
+#include "logger/metrics/device_figures.h"
 
 namespace tessivane {
 
 class Recorder : public Display {
 public:
     // readings: nullptr when no readings file was asked for.
-    Recorder(Display& screen, Events& events, AppendFile& log, AppendFile* readings)
-        : screen_(screen), events_(events), log_(log), readings_(readings) {}
+    Recorder(Display& screen, Events& events, AppendFile& log, AppendFile* readings,
+             DeviceFigures& figures)
+        : screen_(screen), events_(events), log_(log), readings_(readings), figures_(figures) {}
 
     void showRecord(const char* recordText, int channel, const char* valueText) override {
         screen_.showRecord(recordText, channel, valueText);
@@ -25,6 +27,7 @@ private:
     Events& events_;
     AppendFile& log_;
     AppendFile* const readings_;
+    DeviceFigures& figures_;
     bool toldReadingsFailure_ = false;
 };
 

@@ -19,6 +19,9 @@
 #include "acquisition/posix/stop_event.h"
 #include "acquisition/reader.h"
 #include "logger/csv_row.h"
+#include "logger/metrics/device_metrics.h"
+#include "logger/metrics/figure_taps.h"
+#include "logger/metrics/metrics_endpoint.h"
 #include "logger/recorder.h"
 #include "logger/screen.h"
 #include "logger/screen_model.h"
@@ -62,13 +65,17 @@ public:
           log_(logFile_),
           readingsFile_(options.readingsPath),
           recorder_(model_, events_, logFile_,
-                    options.readingsPath.empty() ? nullptr : &readingsFile_) {}
+                    options.readingsPath.empty() ? nullptr : &readingsFile_, figures_),
+          figuresDisplay_(recorder_, figures_),
+          figuresLog_(log_, figures_) {}
 
     int run();
 
 private:
     int refuse(const std::string& problem);
     std::string openFiles();
+    std::string startMetrics();
+    void noteFile(TrackedFile file, bool usable);
     void waitForTheEnd();
     bool handleSignals();
     void handleKeys(bool& quit, bool& redraw);
@@ -89,9 +96,13 @@ private:
     AppendFile logFile_;
     LogFile log_;
     AppendFile readingsFile_;
+    DeviceFigures figures_;
     Recorder recorder_;
+    FiguresDisplay figuresDisplay_;
+    FiguresLog figuresLog_;
     std::atomic<int> logging_{0};
     bool wantLogging_ = false;
+    std::unique_ptr<MetricsEndpoint> metrics_;  // first to go: it reads the figures
 };
 
 // Said on standard error even with a screen: the program ends at once.
@@ -104,10 +115,29 @@ int Session::refuse(const std::string& problem) {
 std::string Session::openFiles() {
     wantLogging_ = options_.logging;
     if (wantLogging_ && !logFile_.open()) return fileProblem("log", logFile_);
+    if (wantLogging_) noteFile(TrackedFile::Log, true);
     logging_ = wantLogging_ ? 1 : 0;
-    if (!options_.readingsPath.empty() && !readingsFile_.open(kReadingsHeader))
-        return fileProblem("readings", readingsFile_);
+    if (options_.readingsPath.empty()) return "";
+    if (!readingsFile_.open(kReadingsHeader)) return fileProblem("readings", readingsFile_);
+    noteFile(TrackedFile::Readings, true);
     return "";
+}
+
+// Returns why the endpoint cannot serve, or nothing.
+std::string Session::startMetrics() {
+    if (options_.metricsAddress.empty()) return "";
+    try {
+        metrics_ = std::make_unique<MetricsEndpoint>(
+            options_.metricsAddress,
+            std::make_shared<DeviceMetrics>(figures_, logging_, options_.device));
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "";
+}
+
+void Session::noteFile(TrackedFile file, bool usable) {
+    figures_.setFileState(file, usable ? FileState::Usable : FileState::Unusable);
 }
 
 // Refusals come before the screen takes the terminal, which would hide them.
@@ -121,12 +151,14 @@ int Session::run() {
     // is away; anything else may come right, and the reader retries.
     if (serial_.open() == LineSource::Opened::NotNow && serial_.openError() == ENOTTY)
         return refuse(options_.port + ": not a terminal");
+    const std::string metricsProblem = startMetrics();
+    if (!metricsProblem.empty()) return refuse(metricsProblem);
     if (withScreen_ && !(screen_ = Screen::open(options_.port, options_.logPath)))
         return refuse("cannot use this terminal for the screen (try --quiet)");
     installInterruptHandler();
     StopEvent readerEnded;
     std::thread reader([this, &readerEnded] {
-        runReader({line_, recorder_, log_, clock_, logging_, stop_});
+        runReader({line_, figuresDisplay_, figuresLog_, clock_, logging_, stop_});
         readerEnded.request();
     });
     waitForTheEnd();
@@ -182,7 +214,9 @@ void Session::switchLogging() {
     wantLogging_ = logging_ == 0;
     if (wantLogging_ && !logFile_.usable()) {
         const bool failed = logFile_.error() != 0;  // not only never opened
-        if (!logFile_.open()) {
+        const bool usable = logFile_.open();
+        noteFile(TrackedFile::Log, usable);
+        if (!usable) {
             wantLogging_ = false;
             events_.problem(fileProblem("log", logFile_));
         } else if (failed) {
@@ -198,6 +232,7 @@ void Session::reopenFiles() {
     if (wantLogging_ || logFile_.usable()) {
         const bool failed = logFile_.error() != 0;
         const bool usable = logFile_.open();
+        noteFile(TrackedFile::Log, usable);
         if (!usable) events_.problem(fileProblem("log", logFile_) + "; logging is off");
         if (usable && failed)
             events_.problemOver(fileUsableAgain("log", logFile_) + "; logging is on");
@@ -205,7 +240,9 @@ void Session::reopenFiles() {
     }
     if (options_.readingsPath.empty()) return;
     const bool failed = readingsFile_.error() != 0;
-    if (!readingsFile_.open(kReadingsHeader))
+    const bool usable = readingsFile_.open(kReadingsHeader);
+    noteFile(TrackedFile::Readings, usable);
+    if (!usable)
         events_.problem(fileProblem("readings", readingsFile_));
     else if (failed)
         events_.problemOver(fileUsableAgain("readings", readingsFile_));

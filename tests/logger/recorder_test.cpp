@@ -30,7 +30,8 @@ TEST(RecorderTest, EveryReadingBecomesARowAndTheScreenSeesTheRest) {
     ASSERT_TRUE(readings.open(kReadingsHeader));
     RecordingDisplay screen;
     RecordingEvents events;
-    Recorder recorder(screen, events, log, &readings);
+    DeviceFigures figures;
+    Recorder recorder(screen, events, log, &readings, figures);
     recorder.showRecord("UTIL 99    1.00", 99, nullptr);
     recorder.takeReading(99, value("   1.00", 1.0f));
     recorder.showRecord("UTIL 03    2.50", 3, "   2.50");
@@ -54,7 +55,8 @@ TEST(RecorderTest, FailuresAreToldOnceWithTheFileAndWhy) {
     ASSERT_TRUE(readings.open());
     RecordingDisplay screen;
     RecordingEvents events;
-    Recorder recorder(screen, events, log, &readings);
+    DeviceFigures figures;
+    Recorder recorder(screen, events, log, &readings, figures);
     recorder.takeReading(1, value("   1.00", 1.0f));
     recorder.takeReading(1, value("   2.00", 2.0f));
     ASSERT_TRUE(log.open());
@@ -65,13 +67,17 @@ TEST(RecorderTest, FailuresAreToldOnceWithTheFileAndWhy) {
                   "readings /dev/full unusable: No space left on device",
                   "log /dev/full unusable: No space left on device; logging is off"}));
     EXPECT_EQ(screen.events, (std::vector<std::string>{"log failed"}));
+    // Told once, counted every time.
+    EXPECT_EQ(figures.writeFailures(TrackedFile::Readings), 2u);
+    EXPECT_EQ(figures.fileState(TrackedFile::Readings), FileState::Unusable);
 }
 
 TEST(RecorderTest, WithoutAReadingsFileNothingIsWritten) {
     AppendFile log("unused.log");
     RecordingDisplay screen;
     RecordingEvents events;
-    Recorder recorder(screen, events, log, nullptr);
+    DeviceFigures figures;
+    Recorder recorder(screen, events, log, nullptr, figures);
     recorder.takeReading(1, value("   1.00", 1.0f));
     EXPECT_TRUE(events.lines.empty());
 }
