@@ -26,14 +26,14 @@ def spare_port():
 
 
 class PrometheusServer:
-    def __init__(self, targets):
+    def __init__(self, targets, scrape_seconds=SCRAPE_SECONDS):
         """targets: "ADDR:PORT" of the endpoints to scrape, job "tessivane"."""
         self.folder = tempfile.mkdtemp(prefix="tessivane-prometheus-")
         self.port = spare_port()
         self.config = os.path.join(self.folder, "prometheus.yml")
         with open(self.config, "w") as file:
-            file.write(f"global:\n  scrape_interval: {SCRAPE_SECONDS}s\n"
-                       f"  scrape_timeout: {SCRAPE_SECONDS}s\n"
+            file.write(f"global:\n  scrape_interval: {scrape_seconds}s\n"
+                       f"  scrape_timeout: {scrape_seconds}s\n"
                        "scrape_configs:\n  - job_name: tessivane\n    static_configs:\n"
                        f"      - targets: {json.dumps(targets)}\n"
                        "        labels: {site: test, host: here}\n")
