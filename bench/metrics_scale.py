@@ -101,7 +101,7 @@ def main():
     print(f"resident memory per instance: metrics on {statistics.mean(rss_on):.0f} KiB, "
           f"off {statistics.mean(rss_off):.0f} KiB")
     print(f"per device in Prometheus: {series:.0f} tessivane series, {scraped:.0f} samples a "
-          f"scrape with the library's own, {scraped / SCRAPE_SECONDS:.1f} samples/s, "
+          f"scrape, {scraped / SCRAPE_SECONDS:.1f} samples/s, "
           f"{body} bytes a scrape (OpenMetrics)")
     print(f"Prometheus: {head:.0f} head series, resident {prometheus_rss / 1024:.0f} MiB "
           f"({(prometheus_rss - idle_rss) * 1024 / args.instances:.0f} bytes per device "
