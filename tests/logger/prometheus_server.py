@@ -18,11 +18,19 @@ PROMETHEUS = os.environ.get("TESSIVANE_PROMETHEUS", "/usr/bin/prometheus")
 SCRAPE_SECONDS = 1
 
 
+_handed_out = set()
+
+
 def spare_port():
-    """A port of 127.0.0.1 that nothing listens on now."""
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+    """A port of 127.0.0.1 that nothing listens on now, and not one handed
+    out before: the system may offer a probed port again."""
+    while True:
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        if port not in _handed_out:
+            _handed_out.add(port)
+            return port
 
 
 class PrometheusServer:
