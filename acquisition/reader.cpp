@@ -52,8 +52,8 @@ bool awaitRecord(const ReaderEnvironment& env, Record& record) {
     return readFully(env, record.text, kRecordLength);
 }
 
-void logRise(const ReaderEnvironment& env, int channel) {
-    if (env.log.append(composeLogLine(channel, env.clock.now()))) return;
+void logRise(const ReaderEnvironment& env, int channel, const LocalTime& time) {
+    if (env.log.append(composeLogLine(channel, time))) return;
     env.logging = 0;
     env.display.reportLogFailure();
 }
@@ -64,12 +64,13 @@ void handleRecord(const ReaderEnvironment& env, ChannelTable& table, const Recor
     const bool hasBox =
         channel >= Display::kFirstChannelWithBox && channel <= Display::kLastChannelWithBox;
     env.display.showRecord(record.text, channel, hasBox ? value.text : nullptr);
-    env.display.takeReading(channel, value);
+    const LocalTime time = env.clock.now();
+    env.display.takeReading(channel, value, time);
     // Numbers outside the table are shown but never tracked or logged.
     if (!ChannelTable::hasEntry(channel)) return;
     if (!table.takeReading(channel, value.number)) return;
     env.display.takeRise(channel);
-    if (env.logging == 1) logRise(env, channel);
+    if (env.logging == 1) logRise(env, channel, time);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "acquisition/local_time.h"
 #include "acquisition/log_line.h"
 #include "acquisition/record.h"
 
@@ -38,9 +39,11 @@ public:
     virtual void showRecord(const char* recordText, int channel, const char* valueText) = 0;
     // The log refused a line; logging has been switched off.
     virtual void reportLogFailure() = 0;
-    // Every record's channel and value as parsed, whatever the channel, for
-    // a display that keeps them all; called after showRecord.
-    virtual void takeReading(int /*channel*/, const Value& /*value*/) {}
+    // Every record's channel and value as parsed, whatever the channel, and
+    // the time its log line has, for a display that keeps them all; called
+    // after showRecord.
+    virtual void takeReading(int /*channel*/, const Value& /*value*/, const LocalTime& /*time*/) {
+    }
     // A reading the rise rules count as a rise, whether or not logging is
     // on; called after takeReading, before the line is logged.
     virtual void takeRise(int /*channel*/) {}
@@ -62,7 +65,8 @@ public:
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual ClockTexts now() = 0;
+    // Read once a record.
+    virtual LocalTime now() = 0;
 };
 
 class StopSignal {

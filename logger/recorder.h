@@ -1,5 +1,7 @@
-// Between the reader and the screen: hands every record to the readings
-// file, and tells the user when the log or the readings file fails.
+// Between the reader and its files: hands every record to the readings
+// file and every log line to the log, passes the rest to the screen, and
+// tells the user when the log or the readings file fails or was taken up
+// again under its name.
 #pragma once
 
 #include "acquisition/posix/append_file.h"
@@ -9,7 +11,7 @@
 
 namespace tessivane {
 
-class Recorder : public Display {
+class Recorder : public Display, public EventLog {
 public:
     // readings: nullptr when no readings file was asked for.
     Recorder(Display& screen, Events& events, AppendFile& log, AppendFile* readings,
@@ -20,15 +22,17 @@ public:
         screen_.showRecord(recordText, channel, valueText);
     }
     void reportLogFailure() override;
-    void takeReading(int channel, const Value& value) override;
+    void takeReading(int channel, const Value& value, const LocalTime& time) override;
+    bool append(const LogLine& line) override;
 
 private:
+    void tellIfReplaced(const char* what, AppendFile& file);
+
     Display& screen_;
     Events& events_;
     AppendFile& log_;
     AppendFile* const readings_;
     DeviceFigures& figures_;
-    bool toldReadingsFailure_ = false;
 };
 
 // "log Tessivane.log unusable: No space left on device", for any such file.

@@ -6,6 +6,20 @@
 
 namespace tessivane {
 
+std::int64_t unixMilliseconds(const LocalTime& time) {
+    // Days from 1970-01-01 to the civil date, in the proleptic Gregorian
+    // calendar, counted in eras of 400 years from March (after H. Hinnant).
+    const int year = time.month <= 2 ? time.year - 1 : time.year;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yearOfEra = year - era * 400;
+    const int dayOfYear = (153 * (time.month + (time.month > 2 ? -3 : 9)) + 2) / 5 + time.day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const std::int64_t days = std::int64_t{era} * 146097 + dayOfEra - 719468;
+    const std::int64_t seconds = days * 86400 + time.hour * 3600 + time.minute * 60 +
+                                 time.second - time.utcOffsetMinutes * 60;
+    return seconds * 1000 + time.millisecond;
+}
+
 void DeviceFigures::lineOpened() {
     const std::uint32_t opening = opening_.load(kOrder) + 1;
     if (opening > 1) bump(reconnects_);
@@ -15,23 +29,14 @@ void DeviceFigures::lineOpened() {
 
 void DeviceFigures::lineGone() { open_.store(false, kOrder); }
 
-void DeviceFigures::takeReading(int channel, const Value& value, std::int64_t unixMilliseconds) {
+void DeviceFigures::takeReading(int channel, const Value& value, const LocalTime& time) {
     bump(records_);
-    lastRecord_.store(unixMilliseconds, kOrder);
+    lastRecord_.store(unixMilliseconds(time), kOrder);
     if (!ChannelTable::hasEntry(channel)) return bump(unusableChannels_);
     if (!holdsNumber(value.text)) return bump(unusableValues_);
     std::uint32_t bits;
     std::memcpy(&bits, &value.number, sizeof bits);
     latest_[channel].store(std::uint64_t{opening_.load(kOrder)} << 32 | bits, kOrder);
-}
-
-void DeviceFigures::writeFailed(TrackedFile file) {
-    bump(writeFailures_[static_cast<int>(file)]);
-    setFileState(file, FileState::Unusable);
-}
-
-void DeviceFigures::setFileState(TrackedFile file, FileState state) {
-    fileStates_[static_cast<int>(file)].store(static_cast<int>(state), kOrder);
 }
 
 bool DeviceFigures::latestValue(int channel, float& value) const {
@@ -40,14 +45,6 @@ bool DeviceFigures::latestValue(int channel, float& value) const {
     const auto bits = static_cast<std::uint32_t>(latest);
     std::memcpy(&value, &bits, sizeof value);
     return true;
-}
-
-std::uint64_t DeviceFigures::writeFailures(TrackedFile file) const {
-    return writeFailures_[static_cast<int>(file)].load(kOrder);
-}
-
-FileState DeviceFigures::fileState(TrackedFile file) const {
-    return static_cast<FileState>(fileStates_[static_cast<int>(file)].load(kOrder));
 }
 
 }  // namespace tessivane

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "acquisition/channel_table.h"
+#include "acquisition/local_time.h"
 #include "acquisition/record.h"
 
 namespace tessivane {
@@ -15,7 +16,8 @@ namespace tessivane {
 enum class TrackedFile { Log, Readings };
 constexpr int kTrackedFiles = 2;
 
-enum class FileState { NotInUse, Usable, Unusable };
+// The local time, with its offset, as milliseconds since 1970 UTC.
+std::int64_t unixMilliseconds(const LocalTime& time);
 
 class DeviceFigures {
 public:
@@ -25,14 +27,11 @@ public:
     // read-modify-written with a lock.
     void lineOpened();
     void lineGone();
-    void takeReading(int channel, const Value& value, std::int64_t unixMilliseconds);
+    void takeReading(int channel, const Value& value, const LocalTime& time);
     void takeRise(int channel) { bump(rises_[channel]); }
     void skipBytes(int count) { strayBytes_.store(strayBytes_.load(kOrder) + count, kOrder); }
     void logLineWritten() { bump(logLines_); }
-    void writeFailed(TrackedFile file);
-
-    // Any thread: the opener sets it, a failed write clears it.
-    void setFileState(TrackedFile file, FileState state);
+    void writeFailed(TrackedFile file) { bump(writeFailures_[static_cast<int>(file)]); }
 
     // For a scrape, from any thread.
     bool lineOpen() const { return open_.load(kOrder); }
@@ -41,14 +40,15 @@ public:
     std::uint64_t unusableChannels() const { return unusableChannels_.load(kOrder); }
     std::uint64_t unusableValues() const { return unusableValues_.load(kOrder); }
     std::uint64_t strayBytes() const { return strayBytes_.load(kOrder); }
-    // 0 before the first record.
+    // 0 before the first record; the time its log line has.
     std::int64_t lastRecordUnixMilliseconds() const { return lastRecord_.load(kOrder); }
     // The channel's latest reading since the line last opened, if it has one.
     bool latestValue(int channel, float& value) const;
     std::uint64_t rises(int channel) const { return rises_[channel].load(kOrder); }
     std::uint64_t logLines() const { return logLines_.load(kOrder); }
-    std::uint64_t writeFailures(TrackedFile file) const;
-    FileState fileState(TrackedFile file) const;
+    std::uint64_t writeFailures(TrackedFile file) const {
+        return writeFailures_[static_cast<int>(file)].load(kOrder);
+    }
 
 private:
     static constexpr std::memory_order kOrder = std::memory_order_relaxed;
@@ -72,7 +72,6 @@ private:
     std::atomic<std::uint64_t> rises_[kChannels] = {};
     std::atomic<std::uint64_t> logLines_{0};
     std::atomic<std::uint64_t> writeFailures_[kTrackedFiles] = {};
-    std::atomic<int> fileStates_[kTrackedFiles] = {};
 };
 
 }  // namespace tessivane

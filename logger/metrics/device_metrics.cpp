@@ -51,6 +51,7 @@ std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t unixMilliseconds
     const auto counter = MetricType::Counter;
     const auto gauge = MetricType::Gauge;
     const DeviceFigures& f = figures_;
+    const bool logging = logging_.load(std::memory_order_relaxed) == 1;
     FamilyList list(device_);
 
     list.add("tessivane_build_info", "tessivane-log's version, always 1", gauge);
@@ -97,14 +98,13 @@ std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t unixMilliseconds
     list.add("tessivane_log_lines_total", "lines written to the log", counter);
     list.sample(f.logLines());
     list.add("tessivane_logging_enabled", "1 while logging is on", gauge);
-    list.sample(logging_.load(std::memory_order_relaxed) == 1 ? 1 : 0);
+    list.sample(logging ? 1 : 0);
+    // A log is in use while logging is on, and told unusable while it is
+    // failed, whatever the switch.
     list.add("tessivane_file_usable", "1 while the file can be written, 0 after it failed",
              gauge);
-    for (const TrackedFile file : {TrackedFile::Log, TrackedFile::Readings}) {
-        const FileState state = f.fileState(file);
-        if (state != FileState::NotInUse)
-            list.sample(state == FileState::Usable ? 1 : 0, {"file", fileName(file)});
-    }
+    if (logging || log_.error() != 0) list.sample(log_.error() == 0 ? 1 : 0, {"file", "log"});
+    if (readings_ != nullptr) list.sample(readings_->error() == 0 ? 1 : 0, {"file", "readings"});
     list.add("tessivane_file_write_failures_total", "writes the file refused", counter);
     for (const TrackedFile file : {TrackedFile::Log, TrackedFile::Readings})
         list.sample(f.writeFailures(file), {"file", fileName(file)});

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/posix/append_file.h"
 #include "logger/metrics/device_figures.h"
 
 namespace tessivane {
@@ -20,10 +21,15 @@ constexpr std::int64_t kUpWithinMilliseconds = 5000;
 
 class DeviceMetrics : public prometheus::Collectable {
 public:
-    // logging: the session's switch, 1 while logging is on.
+    // logging: the reader's switch, 1 while logging is on; readings:
+    // nullptr without a readings file.
     DeviceMetrics(const DeviceFigures& figures, const std::atomic<int>& logging,
-                  std::string device)
-        : figures_(figures), logging_(logging), device_(std::move(device)) {}
+                  std::string device, const AppendFile& log, const AppendFile* readings)
+        : figures_(figures),
+          logging_(logging),
+          device_(std::move(device)),
+          log_(log),
+          readings_(readings) {}
 
     std::vector<prometheus::MetricFamily> Collect() const override;
 
@@ -34,6 +40,8 @@ private:
     const DeviceFigures& figures_;
     const std::atomic<int>& logging_;
     const std::string device_;
+    const AppendFile& log_;
+    const AppendFile* const readings_;
 };
 
 }  // namespace tessivane

@@ -15,7 +15,10 @@ public:
         next_.showRecord(recordText, channel, valueText);
     }
     void reportLogFailure() override { next_.reportLogFailure(); }
-    void takeReading(int channel, const Value& value) override;
+    void takeReading(int channel, const Value& value, const LocalTime& time) override {
+        figures_.takeReading(channel, value, time);
+        next_.takeReading(channel, value, time);
+    }
     void takeRise(int channel) override {
         figures_.takeRise(channel);
         next_.takeRise(channel);

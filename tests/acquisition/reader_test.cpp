@@ -90,6 +90,20 @@ TEST_F(ReaderTest, LogsRisesFromTheThirdReadingWhileLogging) {
     EXPECT_EQ(log.lines, (Events{"03 14:03:09 11/05/04\r\n", "03 14:03:09 11/05/04\r\n"}));
 }
 
+// A reading the clock ticks for: a log line and the reading it came from
+// show the same second even where the clock moves on between them.
+TEST_F(ReaderTest, EachRecordReadsTheClockOnceForItsReadingAndItsLogLine) {
+    logging = 1;
+    clock.ticking = true;
+    run(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0") +
+        framed("04", "    1.0") + framed("03", "    8.0"));
+    EXPECT_EQ(clock.readings, 5);
+    ASSERT_EQ(display.readingTimes.size(), 5u);
+    EXPECT_EQ(display.readingTimes[2].second, 11);
+    EXPECT_EQ(display.readingTimes[4].second, 13);
+    EXPECT_EQ(log.lines, (Events{"03 14:03:11 11/05/04\r\n", "03 14:03:13 11/05/04\r\n"}));
+}
+
 TEST_F(ReaderTest, LeavesTheLoggingSwitchAsTheCallerSetIt) {
     logging = 1;
     run(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0"));

@@ -110,9 +110,10 @@ public:
         if (onIncoming) onIncoming();
     }
     void reportLogFailure() override { events.push_back("log failed"); }
-    void takeReading(int channel, const Value& value) override {
+    void takeReading(int channel, const Value& value, const LocalTime& time) override {
         readings.push_back(std::to_string(channel) + "|" + value.text + "|" +
                            std::to_string(value.number));
+        readingTimes.push_back(time);
     }
     void takeRise(int channel) override { notes.push_back("rise " + std::to_string(channel)); }
     void skipBytes(int count) override { notes.push_back("stray " + std::to_string(count)); }
@@ -121,6 +122,7 @@ public:
 
     std::vector<std::string> events;
     std::vector<std::string> readings;
+    std::vector<LocalTime> readingTimes;
     std::vector<std::string> notes;  // rises, stray bytes, the line's comings and goings
     std::function<void()> onIncoming;
 };
@@ -137,9 +139,19 @@ public:
     bool failing = false;
 };
 
+// 14:03:09 on 5 November 2004, a second later at each reading after the
+// first when ticking.
 class FixedClock : public Clock {
 public:
-    ClockTexts now() override { return {"14:03:09", "11/05/04"}; }
+    LocalTime now() override {
+        LocalTime time = {2004, 11, 5, 14, 3, 9, 250, 60};
+        if (ticking) time.second += readings;
+        ++readings;
+        return time;
+    }
+
+    bool ticking = false;
+    int readings = 0;
 };
 
 class FlagStop : public StopSignal {

@@ -16,7 +16,9 @@ namespace {
 
 using prometheus::MetricFamily;
 
-constexpr std::int64_t kNow = 1'700'000'000'000;
+// 2023-11-14 23:13:20 in Paris: 1,700,000,000 s after 1970 UTC.
+constexpr LocalTime kTime{2023, 11, 14, 23, 13, 20, 0, 60};
+const std::int64_t kNow = 1'700'000'000'000;
 
 Value value(const char* text, float number) {
     Value v{};
@@ -49,15 +51,17 @@ std::vector<std::string> samples(const std::vector<MetricFamily>& families,
 class DeviceMetricsTest : public ::testing::Test {
 protected:
     std::vector<MetricFamily> scrape(std::int64_t at = kNow) {
-        return DeviceMetrics(figures, logging, "ttyLab1").collectAt(at);
+        return DeviceMetrics(figures, logging, "ttyLab1", log, readings).collectAt(at);
     }
     // A reading as the reader hands it over.
     void read(int channel, const char* text, float number) {
-        tap.takeReading(channel, value(text, number));
+        tap.takeReading(channel, value(text, number), kTime);
     }
 
     DeviceFigures figures;
     std::atomic<int> logging{1};
+    AppendFile log{testing::TempDir() + "metrics_test.log"};
+    const AppendFile* readings = nullptr;
     RecordingDisplay next;
     FiguresDisplay tap{next, figures};
 };
@@ -66,8 +70,8 @@ TEST_F(DeviceMetricsTest, ValuesAreShownOnlyWhileTheLineIsOpenAndOnlyFromThisOpe
     EXPECT_EQ(samples(scrape(), "tessivane_device_up"),
               (std::vector<std::string>{"tessivane_device_up 0"}));
     tap.lineOpened();
-    figures.takeReading(3, value("  42.00", 42.0f), kNow);
-    figures.takeReading(7, value("   5.50", 5.5f), kNow);
+    figures.takeReading(3, value("  42.00", 42.0f), kTime);
+    figures.takeReading(7, value("   5.50", 5.5f), kTime);
     EXPECT_EQ(samples(scrape(), "tessivane_channel_utilization_ratio"),
               (std::vector<std::string>{"tessivane_channel_utilization_ratio channel=3 0.42",
                                         "tessivane_channel_utilization_ratio channel=7 0.055"}));
@@ -80,7 +84,7 @@ TEST_F(DeviceMetricsTest, ValuesAreShownOnlyWhileTheLineIsOpenAndOnlyFromThisOpe
     // Back: nothing shown until the channel is read again.
     tap.lineOpened();
     EXPECT_TRUE(samples(scrape(), "tessivane_channel_utilization_ratio").empty());
-    figures.takeReading(7, value("   6.00", 6.0f), kNow);
+    figures.takeReading(7, value("   6.00", 6.0f), kTime);
     EXPECT_EQ(samples(scrape(), "tessivane_channel_utilization_ratio"),
               (std::vector<std::string>{"tessivane_channel_utilization_ratio channel=7 0.06"}));
     EXPECT_EQ(samples(scrape(), "tessivane_device_reconnects_total"),
@@ -90,7 +94,7 @@ TEST_F(DeviceMetricsTest, ValuesAreShownOnlyWhileTheLineIsOpenAndOnlyFromThisOpe
 
 TEST_F(DeviceMetricsTest, AnOpenLineWithoutRecentRecordsIsNotUp) {
     tap.lineOpened();
-    figures.takeReading(1, value("   1.00", 1.0f), kNow);
+    figures.takeReading(1, value("   1.00", 1.0f), kTime);
     for (const auto& [after, up] : {std::pair{kUpWithinMilliseconds, "1"},
                                     std::pair{kUpWithinMilliseconds + 1, "0"}}) {
         const auto families = scrape(kNow + after);
@@ -129,7 +133,7 @@ TEST_F(DeviceMetricsTest, RisesOfEveryChannelAreThereFromTheStartAndLogLinesCoun
     tap.takeRise(5);
     MemoryLog log;
     FiguresLog countedLog(log, figures);
-    const LogLine line = composeLogLine(5, {"14:03:09", "11/05/04"});
+    const LogLine line = composeLogLine(5, kTime);
     countedLog.append(line);
     log.failing = true;
     countedLog.append(line);
@@ -146,20 +150,47 @@ TEST_F(DeviceMetricsTest, RisesOfEveryChannelAreThereFromTheStartAndLogLinesCoun
     EXPECT_EQ(next.notes, (std::vector<std::string>{"rise 5", "rise 5"}));
 }
 
-TEST_F(DeviceMetricsTest, FilesAreToldOnlyOnceInUseAndLoggingFollowsTheSwitch) {
-    EXPECT_TRUE(samples(scrape(), "tessivane_file_usable").empty());
-    figures.setFileState(TrackedFile::Log, FileState::Usable);
-    figures.setFileState(TrackedFile::Readings, FileState::Usable);
-    figures.writeFailed(TrackedFile::Readings);
-    logging = 0;
-    const auto families = scrape();
+TEST_F(DeviceMetricsTest, FilesAreToldWhileInUseAndLoggingFollowsTheSwitch) {
+    AppendFile full("/dev/full");
+    ASSERT_TRUE(full.open());
+    ASSERT_TRUE(log.open());
+    readings = &full;
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(samples(scrape(), "tessivane_file_usable"),
+              (Lines{"tessivane_file_usable file=log 1", "tessivane_file_usable file=readings 1"}));
+    full.append("x\n", 2);
+    logging = 0;  // by the user: the log is not in use
+    auto families = scrape();
     EXPECT_EQ(samples(families, "tessivane_file_usable"),
-              (std::vector<std::string>{"tessivane_file_usable file=log 1",
-                                        "tessivane_file_usable file=readings 0"}));
+              (Lines{"tessivane_file_usable file=readings 0"}));
     EXPECT_EQ(samples(families, "tessivane_logging_enabled"),
-              (std::vector<std::string>{"tessivane_logging_enabled 0"}));
+              (Lines{"tessivane_logging_enabled 0"}));
+    // A log that failed is told, though the failure switched logging off.
+    AppendFile fullLog("/dev/full");
+    ASSERT_TRUE(fullLog.open());
+    fullLog.append("x\n", 2);
+    families = DeviceMetrics(figures, logging, "ttyLab1", fullLog, nullptr).collectAt(kNow);
+    EXPECT_EQ(samples(families, "tessivane_file_usable"), (Lines{"tessivane_file_usable file=log 0"}));
     EXPECT_EQ(samples(families, "tessivane_build_info"),
               (std::vector<std::string>{"tessivane_build_info version=1.0 1"}));
+}
+
+TEST(UnixMillisecondsTest, CountsFromNineteenSeventyUtcAcrossLeapYearsAndOffsets) {
+    const struct {
+        LocalTime time;
+        std::int64_t milliseconds;
+    } cases[] = {
+        {{1970, 1, 1, 0, 0, 0, 0, 0}, 0},
+        {{1970, 1, 1, 1, 0, 0, 5, 60}, 5},
+        {{1969, 12, 31, 23, 59, 59, 999, 0}, -1},
+        {{2000, 2, 29, 12, 0, 0, 0, 0}, 951'825'600'000},
+        {{2000, 3, 1, 0, 0, 0, 0, 0}, 951'868'800'000},
+        {{2024, 12, 31, 19, 0, 0, 0, -300}, 1'735'689'600'000},
+        {{2100, 3, 1, 0, 0, 0, 0, 0}, 4'107'542'400'000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(unixMilliseconds(c.time), c.milliseconds) << c.time.year << "-" << c.time.month;
+    EXPECT_EQ(unixMilliseconds(kTime), kNow);
 }
 
 TEST(OpenMetricsTest, CountersLoseTheirTotalInTheFamilyNameAndLabelsAreEscaped) {
