@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <iostream>
 
+#include "logger/metrics/metrics_address.h"
+
 namespace tessivane {
 
 namespace {
 
-constexpr const char* kVersion = "tessivane-log 1.0";
+const std::string kVersion = std::string("tessivane-log ") + kLoggerVersion;
 
 // Others build topic names and labels from it: a slash or an MQTT wildcard
 // would put it in another place, blanks and control bytes break lines.
@@ -52,6 +54,14 @@ void describe(CLI::App& app, Options& options, bool& noLog) {
         ->check([](const std::string& name) {
             const std::string problem = deviceNameProblem(name);
             return problem.empty() ? problem : "the name " + problem;
+        });
+    app.add_option("--metrics", options.metricsAddress,
+                   "serve Prometheus metrics on http://ADDR:PORT/metrics, such as "
+                   "127.0.0.1:9464 or [::1]:9464")
+        ->type_name("ADDR:PORT")
+        ->check([](const std::string& address) {
+            const std::string problem = metricsAddressProblem(address);
+            return problem.empty() ? problem : "the address " + problem;
         });
     app.add_flag("--no-log", noLog, "start with logging off");
     app.add_flag("-q,--quiet", options.quiet,

@@ -6,6 +6,8 @@
 
 namespace tessivane {
 
+constexpr const char* kLoggerVersion = "1.0";
+
 struct Options {
     std::string port = "/dev/ttyUSB0";
     std::string logPath = "Tessivane.log";
@@ -14,6 +16,7 @@ struct Options {
     // --device, else the port path's last part, such as a udev link's name,
     // with '_' for each byte a name cannot hold.
     std::string device;
+    std::string metricsAddress;  // empty: no metrics endpoint
     bool logging = true;
     bool quiet = false;
     bool list = false;

@@ -23,10 +23,12 @@ void Recorder::takeReading(int channel, const Value& value, const LocalTime& tim
     if (readings_ == nullptr) return;
     const std::string row = readingRow(time, channel, value);
     const bool wasUsable = readings_->usable();
-    if (readings_->append(row.data(), row.size()))
+    if (readings_->append(row.data(), row.size())) {
         tellIfReplaced("readings", *readings_);
-    else if (wasUsable)
-        events_.problem(fileProblem("readings", *readings_));
+    } else {
+        figures_.writeFailed(TrackedFile::Readings);
+        if (wasUsable) events_.problem(fileProblem("readings", *readings_));
+    }
 }
 
 bool Recorder::append(const LogLine& line) {

@@ -7,14 +7,16 @@
 #include "acquisition/posix/append_file.h"
 #include "acquisition/reader_environment.h"
 #include "logger/events.h"
+#include "logger/metrics/device_figures.h"
 
 namespace tessivane {
 
 class Recorder : public Display, public EventLog {
 public:
     // readings: nullptr when no readings file was asked for.
-    Recorder(Display& screen, Events& events, AppendFile& log, AppendFile* readings)
-        : screen_(screen), events_(events), log_(log), readings_(readings) {}
+    Recorder(Display& screen, Events& events, AppendFile& log, AppendFile* readings,
+             DeviceFigures& figures)
+        : screen_(screen), events_(events), log_(log), readings_(readings), figures_(figures) {}
 
     void showRecord(const char* recordText, int channel, const char* valueText) override {
         screen_.showRecord(recordText, channel, valueText);
@@ -30,6 +32,7 @@ private:
     Events& events_;
     AppendFile& log_;
     AppendFile* const readings_;
+    DeviceFigures& figures_;
 };
 
 // "log Tessivane.log unusable: No space left on device", for any such file.

@@ -245,6 +245,31 @@ TEST_F(ReaderTest, StopDuringAPauseAfterAFailedReadEndsTheReader) {
     EXPECT_EQ(line.opens, 1);
 }
 
+// What a front end that counts needs beside the log: every rise by the
+// rules with logging off, stray bytes per gap, the line's comings and goings.
+TEST_F(ReaderTest, TellsRisesStrayBytesAndTheLineWhetherOrNotLogging) {
+    for (const int switchedOn : {0, 1}) {
+        SCOPED_TRACE(switchedOn);
+        display.notes.clear();
+        log.lines.clear();
+        logging = switchedOn;
+        line = MemoryLine("xy\x0d\xff" + framed("03", "    5.0") + framed("03", "    6.0") + "ab" +
+                          framed("03", "    7.0"));
+        line.thenGone(1).then(framed("03", "    6.5") + "z" + framed("31", "    9.0") +
+                              framed("03", "    8.0"));
+        run();
+        EXPECT_EQ(display.notes, (Events{"opened", "stray 4", "stray 2", "rise 3", "gone",
+                                         "opened", "stray 1", "rise 3", "gone"}));
+        EXPECT_EQ(log.lines.size(), switchedOn == 1 ? 2u : 0u);
+    }
+}
+
+TEST_F(ReaderTest, StoppedReaderDoesNotTellTheLineGone) {
+    line.then(framed("01", "    1.0").substr(0, 8)).thenCall([this] { stop.stop = true; });
+    EXPECT_EQ(run(), kReaderStopped);
+    EXPECT_EQ(display.notes, (Events{"opened"}));
+}
+
 TEST_F(ReaderTest, StopWhileTheDeviceIsAwayEndsTheWait) {
     line.thenGone(1000);
     stop.stopAfterMilliseconds = 3 * kReopenIntervalMilliseconds;

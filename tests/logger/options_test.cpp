@@ -94,5 +94,15 @@ TEST(OptionsTest, DeviceNameIsGivenOrThePortsLastPartAndNeverLeavesItsPlace) {
     }
 }
 
+TEST(OptionsTest, MetricsAreOffUnlessAnAddressIsGivenAndABadOneEndsWithTwo) {
+    EXPECT_EQ(parse({}).options->metricsAddress, "");
+    const Parsed parsed = parse({"--metrics", "[::1]:9464"});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->metricsAddress, "[::1]:9464");
+    const Parsed refused = parse({"--metrics", "localhost:9464"});
+    EXPECT_FALSE(refused.options);
+    EXPECT_EQ(refused.exitStatus, 2);
+}
+
 }  // namespace
 }  // namespace tessivane
