@@ -3,11 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "tessivane_version.h"
+
 namespace tessivane {
 
 namespace {
 
-constexpr const char* kVersion = "tessivane-log 1.0";
+constexpr const char* kVersion = "tessivane-log " TESSIVANE_VERSION;
 
 void describe(CLI::App& app, Options& options, bool& noLog) {
     app.add_option("-p,--port", options.port,

@@ -1,0 +1,26 @@
+"""The resources of a Windows executable as windres (binutils) writes them
+out in resource-script form: one block per resource, with its type, name,
+language and every byte of its data."""
+
+import hashlib
+import re
+import subprocess
+
+WINDRES = "i686-w64-mingw32-windres"
+
+
+def resource_blocks(exe):
+    """The resource-script text of each resource of exe, in file order."""
+    script = subprocess.run([WINDRES, "-i", str(exe), "-O", "rc"], check=True, timeout=60,
+                            capture_output=True, text=True).stdout
+    return [block for block in re.split(r"(?m)^(?=/\* Type: )", script) if block.strip()]
+
+
+def is_manifest(block):
+    return block.startswith("/* Type: manifest")
+
+
+def digest_without_manifest(exe):
+    """A SHA-256 over every resource but the manifest."""
+    kept = (block for block in resource_blocks(exe) if not is_manifest(block))
+    return hashlib.sha256("".join(kept).encode()).hexdigest()
