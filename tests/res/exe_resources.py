@@ -17,10 +17,11 @@ def resource_blocks(exe):
 
 
 def is_manifest(block):
-    return block.startswith("/* Type: manifest")
+    """windres names the manifest's type (RT_MANIFEST) by its number."""
+    return block.startswith("/* Type: 24\n")
 
 
 def digest_without_manifest(exe):
     """A SHA-256 over every resource but the manifest."""
-    kept = (block for block in resource_blocks(exe) if not is_manifest(block))
-    return hashlib.sha256("".join(kept).encode()).hexdigest()
+    kept = (block.strip() for block in resource_blocks(exe) if not is_manifest(block))
+    return hashlib.sha256("\n".join(kept).encode()).hexdigest()
