@@ -17,12 +17,13 @@ export SOURCE_DATE_EPOCH
 # Hardened as Debian builds its packages: fortified, read-only relocations.
 cmake -S "$root" -B "$out/native" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=2" \
-  -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro,-z,now"
+  -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-Wl,-z,relro,-z,now"
 cmake --build "$out/native" -j "$jobs" --target tessivane-log tessivane-report tessivane-devsim \
   gzipped_docs
 
 cmake -S "$root" -B "$out/win32" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s
 cmake --build "$out/win32" -j "$jobs" --target tessivane tessivane-report
 
 # CPack makes each package in its build folder; only the package comes out.

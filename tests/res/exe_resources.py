@@ -4,7 +4,9 @@ language and every byte of its data."""
 
 import hashlib
 import re
+import struct
 import subprocess
+from pathlib import Path
 
 WINDRES = "i686-w64-mingw32-windres"
 
@@ -25,3 +27,11 @@ def digest_without_manifest(exe):
     """A SHA-256 over every resource but the manifest."""
     kept = (block.strip() for block in resource_blocks(exe) if not is_manifest(block))
     return hashlib.sha256("\n".join(kept).encode()).hexdigest()
+
+
+def pe_time_stamp(exe):
+    """The link time that the PE header holds (0: none)."""
+    data = Path(exe).read_bytes()
+    header = struct.unpack_from("<I", data, 0x3C)[0]
+    assert data[header:header + 4] == b"PE\0\0", exe
+    return struct.unpack_from("<I", data, header + 8)[0]

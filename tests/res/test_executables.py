@@ -4,12 +4,11 @@ version record, and no link time in either header."""
 
 import os
 import re
-import struct
 import unittest
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
-from exe_resources import digest_without_manifest, is_manifest, resource_blocks
+from exe_resources import digest_without_manifest, is_manifest, pe_time_stamp, resource_blocks
 
 MONITOR = os.environ["TESSIVANE_MONITOR_EXE"]
 REPORT = os.environ["TESSIVANE_REPORT_EXE"]
@@ -23,13 +22,6 @@ ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
 COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
 WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 WINDOWS_VISTA = "{e2011457-1546-43c5-a5fe-008deee3d3f0}"
-
-
-def pe_time_stamp(exe):
-    data = Path(exe).read_bytes()
-    header = struct.unpack_from("<I", data, 0x3C)[0]
-    assert data[header:header + 4] == b"PE\0\0"
-    return struct.unpack_from("<I", data, header + 8)[0]
 
 
 def manifest_text(exe):
