@@ -9,6 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-"$root/build/release"}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+# From scratch: a configuration cached by an older tree could differ.
+rm -rf "$out/native" "$out/win32"
 jobs=$(nproc)
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH

@@ -199,7 +199,8 @@ class DebianPackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if installed():
-            apt_get("purge", "tessivane")
+            raise AssertionError("tessivane is installed on this machine; the test would "
+                                 "replace and purge it: remove it first (apt purge tessivane)")
         result = apt_get("install", "--no-install-recommends", str(package_file()))
         if result.returncode != 0:
             raise AssertionError("apt-get install failed:\n" + result.stdout + result.stderr)
