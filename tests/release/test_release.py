@@ -22,6 +22,7 @@ from exe_resources import pe_time_stamp  # noqa: E402
 RELEASE = ROOT / "build" / "release"
 AGAIN = ROOT / "build" / "release-again"
 SERVICE = "/usr/lib/systemd/system/tessivane-log@.service"
+LOG_FOLDER = Path("/var/log/tessivane")
 # The instances of a short name from the udev rule and of a by-id name.
 INSTANCES = ["tessivane-log@dev-ttyTessivane0.service",
              "tessivane-log@dev-serial-by\\x2did-usb\\x2dFTDI_FT232R_USB_UART_A50285BI"
@@ -121,6 +122,17 @@ class WindowsZipTest(unittest.TestCase):
                 imports = run(["i686-w64-mingw32-objdump", "-p", str(exe)], check=True).stdout
                 self.assertNotRegex(imports, r"DLL Name: lib", name)
                 self.assertEqual(pe_time_stamp(exe), 0, name)
+
+    @unittest.skipUnless(os.environ.get("WINEPREFIX"), "needs the Wine session of scripts/test.sh")
+    def test_report_from_the_zip_runs(self):
+        with tempfile.TemporaryDirectory() as folder:
+            self.archive.extractall(folder)
+            programs = Path(folder) / self.folder
+            (programs / "Tessivane.log").write_bytes(b"07 14:03:09 11/05/04\r\n")
+            made = run(["wine", "tessivane-report.exe", "-o", "report.html", "Tessivane.log"],
+                       cwd=programs, timeout=120)
+            self.assertEqual(made.returncode, 0, made.stderr)
+            self.assertIn("<html", (programs / "report.html").read_text())
 
 
 def apt_get(*args):
@@ -265,6 +277,27 @@ class DebianPackageTest(unittest.TestCase):
         result = run(["logrotate", "--debug", "/etc/logrotate.d/tessivane"])
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertNotIn("error", result.stdout + result.stderr)
+
+    @unittest.skipIf(LOG_FOLDER.exists(), f"{LOG_FOLDER} holds logs that rotating would move")
+    def test_rotation_as_the_service_user_compresses_all_but_the_newest(self):
+        """Two forced rotations of a log the service's user wrote: no new file
+        is made (the logger makes it on SIGHUP), the older one is compressed."""
+        try:
+            run(AS_ROOT + ["install", "-d", "-o", "tessivane", "-g", "tessivane", str(LOG_FOLDER)],
+                check=True)
+            with tempfile.TemporaryDirectory() as folder:
+                state = Path(folder) / "state"
+                for day in ("first", "second"):
+                    run(AS_ROOT + ["runuser", "-u", "tessivane", "--", "sh", "-c",
+                                   f"echo {day} > {LOG_FOLDER}/test.log"], check=True)
+                    rotated = run(AS_ROOT + ["logrotate", "--force", "--state", str(state),
+                                             "/etc/logrotate.d/tessivane"])
+                    self.assertEqual(rotated.returncode, 0, rotated.stderr)
+            self.assertEqual(sorted(path.name for path in LOG_FOLDER.iterdir()),
+                             ["test.log.1", "test.log.2.gz"])
+            self.assertEqual((LOG_FOLDER / "test.log.1").read_text(), "second\n")
+        finally:
+            run(AS_ROOT + ["rm", "-rf", str(LOG_FOLDER)])
 
     def test_short_run_against_the_simulator_within_the_service_filter(self):
         """The installed logger reads the installed simulator; every system
