@@ -21,7 +21,7 @@ cmake -S "$root" -B "$out/native" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PRE
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=2" \
   -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-Wl,-z,relro,-z,now"
 cmake --build "$out/native" -j "$jobs" --target tessivane-log tessivane-report tessivane-devsim \
-  gzipped_docs
+  compressed_docs
 
 cmake -S "$root" -B "$out/win32" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
