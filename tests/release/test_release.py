@@ -77,6 +77,25 @@ class ReproducibleTest(unittest.TestCase):
         shutil.rmtree(AGAIN)
 
 
+class InstallRulesTest(unittest.TestCase):
+    def test_install_into_a_prefix_writes_only_there(self):
+        """The host build (scripts/test.sh made it) installs everything the
+        package holds under the prefix given, and nothing outside it."""
+        outside = Path("/usr/local/etc/logrotate.d/tessivane")
+        was_outside = outside.exists()
+        with tempfile.TemporaryDirectory() as prefix:
+            result = run(["cmake", "--install", str(ROOT / "build" / "native"), "--prefix",
+                          prefix], timeout=120)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            files = sorted(str(path.relative_to(prefix)) for path in Path(prefix).rglob("*")
+                           if path.is_file())
+        packaged = run(["dpkg-deb", "-c", str(package_file())], check=True).stdout
+        expected = sorted(re.sub(r"^\./(usr/)?", "", line.split()[-1])
+                          for line in packaged.splitlines() if not line.endswith("/"))
+        self.assertEqual(files, expected)
+        self.assertEqual(outside.exists(), was_outside)
+
+
 class ChecksumsTest(unittest.TestCase):
     def test_checksums_cover_the_package_and_the_zip(self):
         checked = run(["sha256sum", "--check", "--strict", "SHA256SUMS"], cwd=RELEASE)
