@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "tessivane_version.h"
+
 namespace tessivane {
 
-constexpr const char* kLoggerVersion = "1.0";
+constexpr const char* kLoggerVersion = TESSIVANE_VERSION;
 
 struct Options {
     std::string port = "/dev/ttyUSB0";

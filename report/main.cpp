@@ -7,6 +7,7 @@
 #include "command_line.h"
 #include "report_error.h"
 #include "run_report.h"
+#include "tessivane_version.h"
 
 namespace {
 
