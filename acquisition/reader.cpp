@@ -49,8 +49,8 @@ bool awaitRecord(const ReaderEnvironment& env, Record& record) {
     return readFully(env, record.text, kRecordLength);
 }
 
-void logRise(const ReaderEnvironment& env, int channel) {
-    if (env.log.append(composeLogLine(channel, env.clock.now()))) return;
+void logRise(const ReaderEnvironment& env, int channel, const ClockTexts& clock) {
+    if (env.log.append(composeLogLine(channel, clock))) return;
     env.logging = 0;
     env.display.reportLogFailure();
 }
@@ -64,7 +64,11 @@ void handleRecord(const ReaderEnvironment& env, ChannelTable& table, const Recor
     env.display.takeReading(channel, value);
     // Numbers outside the table are shown but never tracked or logged.
     if (!ChannelTable::hasEntry(channel)) return;
-    if (table.takeReading(channel, value.number) && env.logging == 1) logRise(env, channel);
+    if (!table.takeReading(channel, value.number)) return;
+    // One clock reading for the log line and whoever else is told of the rise.
+    const ClockTexts clock = env.clock.now();
+    if (env.logging == 1) logRise(env, channel, clock);
+    env.display.takeRise(channel, clock);
 }
 
 }  // namespace
@@ -75,10 +79,12 @@ int runReader(const ReaderEnvironment& env) {
     ChannelTable table;
     Record record;
     for (bool wasGone = false; connect(env, wasGone); wasGone = true) {
+        env.display.lineOpened();
         while (awaitRecord(env, record)) {
             if (env.stop.requested()) return kReaderStopped;
             handleRecord(env, table, record);
         }
+        if (!env.stop.requested()) env.display.lineGone();
     }
     env.stop.waitUntilRequested();
     return kReaderStopped;

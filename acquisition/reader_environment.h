@@ -41,6 +41,14 @@ public:
     // Every record's channel and value as parsed, whatever the channel, for
     // a display that keeps them all; called after showRecord.
     virtual void takeReading(int /*channel*/, const Value& /*value*/) {}
+    // A rise by the rise rules, whether logging is on or not; clock is the
+    // reading the log line, if any, was written with. Called after
+    // takeReading.
+    virtual void takeRise(int /*channel*/, const ClockTexts& /*clock*/) {}
+    // The line opened (the first time or after the device was gone), and the
+    // device went away.
+    virtual void lineOpened() {}
+    virtual void lineGone() {}
 };
 
 class EventLog {

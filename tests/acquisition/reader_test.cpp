@@ -90,6 +90,36 @@ TEST_F(ReaderTest, LogsRisesFromTheThirdReadingWhileLogging) {
     EXPECT_EQ(log.lines, (Events{"03 14:03:09 11/05/04\r\n", "03 14:03:09 11/05/04\r\n"}));
 }
 
+// Each reading a second later, so that two readings can be told apart.
+class TickingClock : public Clock {
+public:
+    ClockTexts now() override {
+        ClockTexts texts{"14:03:00", "11/05/04"};
+        texts.time[7] = static_cast<char>('0' + reads++);
+        return texts;
+    }
+
+    int reads = 0;
+};
+
+TEST(ReaderRiseTest, RisesAreToldWhetherLoggingOrNotWithTheLogLinesClockReading) {
+    MemoryLine line(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0") +
+                    framed("04", "    1.0") + framed("03", "    8.0") + framed("03", "    7.5") +
+                    framed("03", "    9.0"));
+    RecordingDisplay display;
+    MemoryLog log;
+    TickingClock clock;
+    std::atomic<int> logging{0};
+    FlagStop stop;
+    int shown = 0;
+    // Logging is on for the fifth record only.
+    display.onIncoming = [&] { logging = ++shown == 5 ? 1 : 0; };
+    runReader({line, display, log, clock, logging, stop});
+    EXPECT_EQ(display.rises, (std::vector<std::string>{"3 14:03:00", "3 14:03:01", "3 14:03:02"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"03 14:03:01 11/05/04\r\n"}));
+    EXPECT_EQ(clock.reads, 3) << "one reading a rise";
+}
+
 TEST_F(ReaderTest, LeavesTheLoggingSwitchAsTheCallerSetIt) {
     logging = 1;
     run(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0"));
@@ -133,6 +163,7 @@ TEST_F(ReaderTest, LeavesLineAndDisplayAloneOnceStopped) {
     EXPECT_EQ(run(framed("01", "    1.0") + framed("02", "    2.0")), kReaderStopped);
     EXPECT_EQ(display.events, (Events{shown(framed("01", "    1.0")), "1:    1.0"}));
     EXPECT_EQ(line.reads, 2);
+    EXPECT_EQ(display.lineStates, (Events{"opened"})) << "a stop is no device gone";
 }
 
 TEST_F(ReaderTest, StopDuringARecordReadLeavesTheRecordUnshown) {
@@ -183,6 +214,7 @@ TEST_F(ReaderTest, DeviceAwayIsOpenedAgainEverySecondWithTheSameTable) {
               (Events{shown(framed("03", "    5.0")), "3:    5.0", shown(framed("03", "    6.0")),
                       "3:    6.0", shown(framed("03", "    7.0")), "3:    7.0"}));
     EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(display.lineStates, (Events{"opened", "gone", "opened", "gone"}));
 }
 
 TEST_F(ReaderTest, StopWhileTheDeviceIsAwayEndsTheWait) {

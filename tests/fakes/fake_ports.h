@@ -114,9 +114,16 @@ public:
         readings.push_back(std::to_string(channel) + "|" + value.text + "|" +
                            std::to_string(value.number));
     }
+    void takeRise(int channel, const ClockTexts& clock) override {
+        rises.push_back(std::to_string(channel) + " " + clock.time);
+    }
+    void lineOpened() override { lineStates.push_back("opened"); }
+    void lineGone() override { lineStates.push_back("gone"); }
 
     std::vector<std::string> events;
     std::vector<std::string> readings;
+    std::vector<std::string> rises;
+    std::vector<std::string> lineStates;
     std::function<void()> onIncoming;
 };
 
