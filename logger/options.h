@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "logger/mqtt/mqtt_options.h"
+
 namespace tessivane {
 
 struct Options {
@@ -16,6 +18,7 @@ struct Options {
     bool logging = true;
     bool quiet = false;
     bool list = false;
+    MqttOptions mqtt;
 };
 
 // The options, or the exit status when the program ends here: 0 after

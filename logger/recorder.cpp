@@ -19,6 +19,7 @@ void Recorder::reportLogFailure() {
 }
 
 void Recorder::takeReading(int channel, const Value& value) {
+    if (feed_ != nullptr) feed_->takeReading(channel, value);
     if (readings_ == nullptr) return;
     const std::string row = readingRow(isoLocalTimeNow(), channel, value);
     if (readings_->append(row.data(), row.size())) {

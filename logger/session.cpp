@@ -19,6 +19,8 @@
 #include "acquisition/posix/stop_event.h"
 #include "acquisition/reader.h"
 #include "logger/csv_row.h"
+#include "logger/mqtt/outbox.h"
+#include "logger/mqtt/publisher.h"
 #include "logger/recorder.h"
 #include "logger/screen.h"
 #include "logger/screen_model.h"
@@ -61,8 +63,10 @@ public:
           logFile_(options.logPath),
           log_(logFile_),
           readingsFile_(options.readingsPath),
+          outbox_(options.mqtt.url.empty() ? nullptr
+                                           : std::make_unique<Outbox>(options.mqtt.queueLength)),
           recorder_(model_, events_, logFile_,
-                    options.readingsPath.empty() ? nullptr : &readingsFile_) {}
+                    options.readingsPath.empty() ? nullptr : &readingsFile_, outbox_.get()) {}
 
     int run();
 
@@ -89,6 +93,8 @@ private:
     AppendFile logFile_;
     LogFile log_;
     AppendFile readingsFile_;
+    std::unique_ptr<Outbox> outbox_;  // null without MQTT
+    std::unique_ptr<Publisher> publisher_;
     Recorder recorder_;
     std::atomic<int> logging_{0};
     bool wantLogging_ = false;
@@ -121,9 +127,15 @@ int Session::run() {
     // is away; anything else may come right, and the reader retries.
     if (serial_.open() == LineSource::Opened::NotNow && serial_.openError() == ENOTTY)
         return refuse(options_.port + ": not a terminal");
+    if (outbox_) {
+        publisher_ = std::make_unique<Publisher>(options_.mqtt, options_.device, *outbox_, events_);
+        const std::string mqttProblem = publisher_->prepare();
+        if (!mqttProblem.empty()) return refuse(mqttProblem);
+    }
     if (withScreen_ && !(screen_ = Screen::open(options_.port, options_.logPath)))
         return refuse("cannot use this terminal for the screen (try --quiet)");
     installInterruptHandler();
+    if (publisher_) publisher_->start();
     StopEvent readerEnded;
     std::thread reader([this, &readerEnded] {
         runReader({line_, recorder_, log_, clock_, logging_, stop_});
@@ -134,6 +146,7 @@ int Session::run() {
     // The reader may be blocked in a read of a quiet line.
     interruptUntilEnded(reader.native_handle(), readerEnded);
     reader.join();
+    if (publisher_) publisher_->stop();
     return 0;
 }
 
