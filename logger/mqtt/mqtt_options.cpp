@@ -35,8 +35,7 @@ std::string completeMqttOptions(MqttOptions& options, const std::string& device)
     const bool any = !options.topicPrefix.empty() || !options.credentialsPath.empty() ||
                      !options.caPath.empty() || options.discovery;
     if (options.url.empty()) return any ? "the --mqtt-... options need --mqtt" : "";
-    if (!options.caPath.empty() && !options.broker.tls)
-        return "--mqtt-ca needs an mqtts:// broker";
+    if (!options.caPath.empty() && !options.broker.tls) return "--mqtt-ca needs an mqtts:// broker";
     if (options.topicPrefix.empty()) options.topicPrefix = "tessivane/" + device;
     if (mosquitto_pub_topic_check(Topics(options.topicPrefix).status().c_str()) !=
             MOSQ_ERR_SUCCESS ||

@@ -65,10 +65,9 @@ std::string Publisher::prepare() {
                    (ownAuthority ? options_.caPath : std::string(kSystemAuthorities)) +
                    ": cannot be read";
     }
-    mosquitto_will_set(client_, topics_.status().c_str(), std::strlen(kOffline), kOffline, 1,
-                       true);
-    mosquitto_connect_callback_set(client_,
-                                   [](mosquitto*, void* self, int code) { of(self).connected(code); });
+    mosquitto_will_set(client_, topics_.status().c_str(), std::strlen(kOffline), kOffline, 1, true);
+    mosquitto_connect_callback_set(
+        client_, [](mosquitto*, void* self, int code) { of(self).connected(code); });
     mosquitto_publish_callback_set(client_,
                                    [](mosquitto*, void* self, int id) { of(self).published(id); });
     mosquitto_log_callback_set(client_, [](mosquitto*, void* self, int level, const char* text) {
@@ -165,10 +164,12 @@ void Publisher::publishDue() {
     while (risesInFlight_.size() < kRisesInFlight) {
         std::optional<Rise> rise = outbox_.nextRise();
         if (!rise) break;
-        const std::string payload = risePayload(rise->number, rise->channel, rise->clock, rise->isoTime);
+        const std::string payload =
+            risePayload(rise->number, rise->channel, rise->clock, rise->isoTime);
         int id = 0;
-        if (mosquitto_publish(client_, &id, topics_.rise().c_str(), static_cast<int>(payload.size()),
-                              payload.data(), 1, false) != MOSQ_ERR_SUCCESS) {
+        if (mosquitto_publish(client_, &id, topics_.rise().c_str(),
+                              static_cast<int>(payload.size()), payload.data(), 1,
+                              false) != MOSQ_ERR_SUCCESS) {
             outbox_.sendAgainFirst(std::move(*rise));
             break;
         }
@@ -178,8 +179,8 @@ void Publisher::publishDue() {
 
 void Publisher::publishRetained(const std::string& topic, const std::string& payload, int qos) {
     int id = 0;
-    mosquitto_publish(client_, &id, topic.c_str(), static_cast<int>(payload.size()),
-                      payload.data(), qos, true);
+    mosquitto_publish(client_, &id, topic.c_str(), static_cast<int>(payload.size()), payload.data(),
+                      qos, true);
     if (topic == topics_.status() && payload == kOffline) offlineId_ = id;
 }
 
@@ -212,8 +213,8 @@ void Publisher::tellQueue() {
                         " rises); further rises are counted, not published");
     } else if (queueFullTold_ && up_ && outbox_.held() == 0) {
         queueFullTold_ = false;
-        events_.problemOver(address_ + ": queue drained; " + std::to_string(dropped - droppedTold_) +
-                            " rises were not published");
+        events_.problemOver(address_ + ": queue drained; " +
+                            std::to_string(dropped - droppedTold_) + " rises were not published");
         droppedTold_ = dropped;
     }
 }
@@ -227,7 +228,10 @@ void Publisher::tell(const std::string& problem) {
 
 std::string Publisher::reason(int code, int error) const {
     if (code == MOSQ_ERR_ERRNO) return std::strerror(error);
-    if (code == MOSQ_ERR_TLS && !libraryError_.empty()) return libraryError_;
+    // "OpenSSL Error[0]: error:0A000086:SSL routines::certificate verify
+    // failed": what follows the last colon says it.
+    if (code == MOSQ_ERR_TLS && !libraryError_.empty())
+        return "TLS: " + libraryError_.substr(libraryError_.find_last_of(':') + 1);
     return mosquitto_strerror(code);
 }
 

@@ -50,14 +50,15 @@ std::string twoDigits(int number) {
 
 }  // namespace
 
-std::string Topics::channel(int channel) const { return prefix_ + "/channel/" + twoDigits(channel); }
+std::string Topics::channel(int channel) const {
+    return prefix_ + "/channel/" + twoDigits(channel);
+}
 
 std::string risePayload(unsigned long number, int channel, const ClockTexts& clock,
                         const std::string& isoTime) {
     return "{\"seq\":" + std::to_string(number) + ",\"channel\":" + std::to_string(channel) +
-           ",\"local\":" +
-           quoted(std::string(clock.time) + " " + clock.date) + ",\"time\":" + quoted(isoTime) +
-           "}";
+           ",\"local\":" + quoted(std::string(clock.time) + " " + clock.date) +
+           ",\"time\":" + quoted(isoTime) + "}";
 }
 
 std::vector<Retained> discoveryConfigs(const Topics& topics, const std::string& device) {
@@ -65,11 +66,12 @@ std::vector<Retained> discoveryConfigs(const Topics& topics, const std::string& 
     const std::string deviceJson = "{\"identifiers\":[" + quoted(node) +
                                    "],\"name\":" + quoted("Tessivane " + device) +
                                    ",\"manufacturer\":\"Tessivane\"}";
-    const std::string availability =
-        "[{\"topic\":" + quoted(topics.status()) + ",\"payload_available\":" + quoted(kOnline) +
-        ",\"payload_not_available\":" + quoted(kOffline) + "},{\"topic\":" +
-        quoted(topics.device()) + ",\"payload_available\":" + quoted(kDeviceConnected) +
-        ",\"payload_not_available\":" + quoted(kDeviceGone) + "}]";
+    const std::string availability = "[{\"topic\":" + quoted(topics.status()) +
+                                     ",\"payload_available\":" + quoted(kOnline) +
+                                     ",\"payload_not_available\":" + quoted(kOffline) +
+                                     "},{\"topic\":" + quoted(topics.device()) +
+                                     ",\"payload_available\":" + quoted(kDeviceConnected) +
+                                     ",\"payload_not_available\":" + quoted(kDeviceGone) + "}]";
     std::vector<Retained> configs;
     for (int channel = Display::kFirstChannelWithBox; channel <= Display::kLastChannelWithBox;
          ++channel) {

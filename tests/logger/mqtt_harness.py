@@ -5,6 +5,7 @@ as the subscriber, and a proxy that can stall the link. Every wait is
 bounded; everything started is stopped in __exit__, also on failure."""
 
 import os
+import pwd
 import select
 import shutil
 import socket
@@ -59,7 +60,10 @@ class Broker:
         self.folder = tempfile.mkdtemp(prefix="tessivane-mqtt-broker-")
         self.process = None
         self._log = os.path.join(self.folder, "broker.log")
-        lines = [f"listener {self.port} {LOCALHOST}", "persistence true",
+        # Started by root, it would drop to the user mosquitto, who may not
+        # read this folder; started by anyone else, it ignores this.
+        lines = [f"user {pwd.getpwuid(os.getuid()).pw_name}",
+                 f"listener {self.port} {LOCALHOST}", "persistence true",
                  f"persistence_location {self.folder}/", "log_dest stderr",
                  "log_type error", "log_type warning", "log_type notice",
                  "log_type subscribe",
@@ -71,11 +75,10 @@ class Broker:
                       f"keyfile {tls['server.key']}"]
         if users:
             passwords = os.path.join(self.folder, "passwords")
-            with open(passwords, "w") as file:
-                file.writelines(f"{name}:{password}\n" for name, password in users.items())
-            os.chmod(passwords, 0o600)
-            subprocess.run(["mosquitto_passwd", "-U", passwords], check=True, timeout=30,
-                           capture_output=True)
+            for name, password in users.items():
+                create = [] if os.path.exists(passwords) else ["-c"]
+                subprocess.run(["mosquitto_passwd", *create, "-b", passwords, name, password],
+                               check=True, timeout=30, capture_output=True)
             lines += [f"password_file {passwords}", "allow_anonymous false"]
         else:
             lines.append("allow_anonymous true")

@@ -225,8 +225,8 @@ class MqttRefusalTest(MqttTestCase):
     wrong one, and a broker that is not there, is told in one line (once,
     however often it is tried again) while the log goes on."""
 
-    def credentials(self, text, mode=0o600):
-        path = os.path.join(self.folder, "mqtt.auth")
+    def credentials(self, text, mode=0o600, name="mqtt.auth"):
+        path = os.path.join(self.folder, name)
         with open(path, "w") as file:
             file.write(text)
         os.chmod(path, mode)
@@ -243,11 +243,13 @@ class MqttRefusalTest(MqttTestCase):
                  ["--mqtt-auth", self.credentials("logger:s3cret:with colon\n"),
                   "--mqtt-ca", tls["ca.crt"]], "connected$"),
                 ("wrong password", tls_url,
-                 ["--mqtt-auth", self.credentials("logger:guess\n"), "--mqtt-ca", tls["ca.crt"]],
+                 ["--mqtt-auth", self.credentials("logger:guess\n", name="wrong.auth"),
+                  "--mqtt-ca", tls["ca.crt"]],
                  r"the broker refused the connection \(Connection Refused: not authorised\.\)"),
                 ("certificate of another authority", tls_url,
                  ["--mqtt-auth", self.credentials("logger:s3cret:with colon\n"),
-                  "--mqtt-ca", tls["other-ca.crt"]], r"cannot connect \(.*certificate verify"),
+                  "--mqtt-ca", tls["other-ca.crt"]],
+                 r"cannot connect \(TLS: certificate verify failed\); trying again"),
                 ("broker not there", f"mqtt://{LOCALHOST}:{spare_port()}", [],
                  r"cannot connect \(Connection refused\); trying again"),
             ]
@@ -255,17 +257,18 @@ class MqttRefusalTest(MqttTestCase):
                 with self.subTest(what), TemporaryFolder() as folder:
                     self.log = os.path.join(folder, "Tessivane.log")
                     self.readings = os.path.join(folder, "r.csv")
-                    with harness.Simulator(DEVSIM, ["--generate", "0", "--pace", "fast",
+                    with harness.Simulator(DEVSIM, ["--generate", "0", "--pace", "line",
                                                     "--wait-open"]) as device, \
                             Logger(["--port", device.tty, "--log", self.log, "--device", DEVICE,
                                     "--mqtt", url, *args], folder) as logger:
                         logger.wait_stderr(re.escape(url) + ": " + told)
                         time.sleep(3.5)  # tried again meanwhile
                         lines = logger.stderr_lines()
+                        print("\n" + "\n".join(lines))
                         told_lines = [line for line in lines if re.search(told, line)]
                         self.assertEqual(len(told_lines), 1, lines)
                         self.assertFalse([line for line in lines if "s3cret" in line])
-                        self.assertGreater(line_ends(self.log), 100, "logging goes on")
+                        self.assertGreater(line_ends(self.log), 20, "logging goes on")
                         self.assertEqual(logger.stop(), 0)
             self.assertTrue(rises_of(live.messages()), "rises arrived over TLS")
 
@@ -274,7 +277,8 @@ class MqttRefusalTest(MqttTestCase):
             for mode in (0o640, 0o604):
                 with self.subTest(mode=oct(mode)):
                     path = self.credentials("logger:s3cret\n", mode)
-                    with Logger(["--port", "/dev/null", "--no-log", "--mqtt",
+                    with Logger(["--port", os.path.join(self.folder, "absent"), "--no-log",
+                                 "--mqtt",
                                  f"mqtt://{LOCALHOST}:{broker.port}", "--mqtt-auth", path],
                                 self.folder) as logger:
                         status, _ = logger.wait_exit()
