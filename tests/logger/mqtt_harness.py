@@ -207,6 +207,8 @@ class StallingProxy:
         self._listener = None
         self._threads = []
         self._sockets = []
+        self._clients = set()
+        self.bytes_to_broker = 0  # payload bytes forwarded, for the cost benchmark
 
     def __enter__(self):
         self._listener = socket.socket()
@@ -232,6 +234,7 @@ class StallingProxy:
                 return
             server = socket.create_connection((LOCALHOST, self.target_port), timeout=5)
             self._sockets += [client, server]
+            self._clients.add(client)
             self._start(self._pump, client, server)
             self._start(self._pump, server, client)
 
@@ -248,6 +251,8 @@ class StallingProxy:
                 if not data:
                     break
                 sink.sendall(data)
+                if source in self._clients:
+                    self.bytes_to_broker += len(data)
             except OSError:
                 break
         for end in (source, sink):
