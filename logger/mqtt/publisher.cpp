@@ -22,7 +22,13 @@ constexpr int kLastRetryMilliseconds = 8000;
 // Rises sent and not yet acknowledged, at most: the broker's own default.
 constexpr size_t kRisesInFlight = 20;
 constexpr auto kFarewell = std::chrono::milliseconds(500);
+// A peer that takes the connection and never answers it (a stalled link, a
+// port that is no broker's) is given up after this.
+constexpr auto kAnswerTime = std::chrono::seconds(15);
 const char kSystemAuthorities[] = "/etc/ssl/certs";
+
+// Not one of the library's codes: the peer took the connection, never answered.
+constexpr int kNoAnswer = -1000;
 
 Publisher& of(void* self) { return *static_cast<Publisher*>(self); }
 
@@ -89,7 +95,10 @@ void Publisher::run() {
     nextTry_ = Clock::now();
     while (!stop_.requested()) {
         if (!linked_ && Clock::now() >= nextTry_) connect();
-        if (linked_) {
+        if (linked_ && !up_ && Clock::now() - connectStarted_ > kAnswerTime) {
+            mosquitto_disconnect(client_);
+            lost(kNoAnswer);
+        } else if (linked_) {
             const int code = mosquitto_loop(client_, kTurnMilliseconds, 1);
             if (code != MOSQ_ERR_SUCCESS) lost(code);
         } else {
@@ -108,6 +117,7 @@ void Publisher::connect() {
                                              options_.broker.port, kKeepAliveSeconds);
     if (code == MOSQ_ERR_SUCCESS) {
         linked_ = true;
+        connectStarted_ = Clock::now();
     } else {
         lost(code);
     }
@@ -227,6 +237,7 @@ void Publisher::tell(const std::string& problem) {
 }
 
 std::string Publisher::reason(int code, int error) const {
+    if (code == kNoAnswer) return "no answer within " + std::to_string(kAnswerTime.count()) + " s";
     if (code == MOSQ_ERR_ERRNO) return std::strerror(error);
     // "OpenSSL Error[0]: error:0A000086:SSL routines::certificate verify
     // failed": what follows the last colon says it.

@@ -67,6 +67,7 @@ private:
     bool refused_ = false;
     int retryMilliseconds_;
     Clock::time_point nextTry_;
+    Clock::time_point connectStarted_;
     Clock::time_point valuesSent_;
     std::set<int> risesInFlight_;  // message ids
     int offlineId_ = -1;

@@ -7,6 +7,7 @@ import json
 import os
 import re
 import signal
+import socket
 import time
 import unittest
 
@@ -218,6 +219,18 @@ class MqttStalledLinkTest(MqttTestCase):
         self.assertGreater(stalled, 0.9 * flowing, "the reader did not wait for the link")
         self.assertFalse([p for p in problems if "lost" in p], problems)
         self.assert_rises_match_the_log(messages)
+
+    def test_peer_that_takes_the_connection_and_never_answers_is_given_up(self):
+        with socket.socket() as silent:
+            silent.bind((LOCALHOST, 0))
+            silent.listen()  # the system completes the handshakes; nobody answers
+            silent_url = f"mqtt://{LOCALHOST}:{silent.getsockname()[1]}"
+            device = self.device("--generate", "0", "--pace", "line")
+            logger = self.logger(device.tty, silent_url)
+            logger.wait_stderr(re.escape(f"{silent_url}: cannot connect (no answer within 15 s); "
+                                         "trying again"), timeout=25)
+            self.assertGreater(line_ends(self.log), 100, "logging went on")
+            self.assertEqual(logger.stop(), 0)
 
 
 class MqttRefusalTest(MqttTestCase):
