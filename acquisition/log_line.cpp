@@ -1,23 +1,40 @@
 #include "acquisition/log_line.h"
 
-#include <cstring>
-
 namespace tessivane {
 
-LogLine composeLogLine(int channel, const ClockTexts& clock) {
+namespace {
+
+// Two digits of a number, the lower ones if it has more.
+char* putTwoDigits(char* out, int number) {
+    *out++ = static_cast<char>('0' + number / 10 % 10);
+    *out++ = static_cast<char>('0' + number % 10);
+    return out;
+}
+
+char* putThree(char* out, int first, int second, int third, char separator) {
+    out = putTwoDigits(out, first);
+    *out++ = separator;
+    out = putTwoDigits(out, second);
+    *out++ = separator;
+    return putTwoDigits(out, third);
+}
+
+}  // namespace
+
+LogLine composeLogLine(int channel, const LocalTime& time) {
     LogLine line;
-    char* out = line.bytes;
-    *out++ = static_cast<char>('0' + channel / 10);
-    *out++ = static_cast<char>('0' + channel % 10);
+    char* out = putTwoDigits(line.bytes, channel);
     *out++ = ' ';
-    std::memcpy(out, clock.time, 8);
-    out += 8;
+    out = putThree(out, time.hour, time.minute, time.second, ':');
     *out++ = ' ';
-    std::memcpy(out, clock.date, 8);
-    out += 8;
+    out = putThree(out, time.month, time.day, time.year % 100, '/');
     *out++ = '\r';
     *out = '\n';
     return line;
+}
+
+void formatLogTime(const LocalTime& time, char (&text)[9]) {
+    *putThree(text, time.hour, time.minute, time.second, ':') = '\0';
 }
 
 }  // namespace tessivane

@@ -1,13 +1,9 @@
 // One line of the event log: "cc hh:mm:ss mm/dd/yy" and CR LF, 22 bytes.
 #pragma once
 
-namespace tessivane {
+#include "acquisition/local_time.h"
 
-// Local time and date as the log shows them, each 8 characters and a NUL.
-struct ClockTexts {
-    char time[9];  // hh:mm:ss, 24-hour
-    char date[9];  // mm/dd/yy
-};
+namespace tessivane {
 
 constexpr int kLogLineLength = 22;
 
@@ -16,6 +12,9 @@ struct LogLine {
 };
 
 // channel: 0 to 99, written with two digits.
-LogLine composeLogLine(int channel, const ClockTexts& clock);
+LogLine composeLogLine(int channel, const LocalTime& time);
+
+// The time as the log writes it: hh:mm:ss, 24-hour, 8 characters and a NUL.
+void formatLogTime(const LocalTime& time, char (&text)[9]);
 
 }  // namespace tessivane

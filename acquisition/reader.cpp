@@ -1,5 +1,7 @@
 #include "acquisition/reader.h"
 
+#include <algorithm>
+
 #include "acquisition/channel_table.h"
 #include "acquisition/record.h"
 
@@ -10,7 +12,7 @@ namespace {
 // Opens the line, trying again every kReopenIntervalMilliseconds while the
 // device is away. After the line was gone it waits before the first try
 // too, so that a port that opens but fails at once is not spun on. Returns
-// false once a stop was requested or the line can never open.
+// false once a stop was requested, or the line can never open or is held.
 bool connect(const ReaderEnvironment& env, bool wasGone) {
     for (bool wait = wasGone;; wait = true) {
         if (env.stop.requested() || (wait && env.stop.waitFor(kReopenIntervalMilliseconds)))
@@ -18,6 +20,11 @@ bool connect(const ReaderEnvironment& env, bool wasGone) {
         switch (env.line.open()) {
             case LineSource::Opened::Yes:
                 return true;
+            case LineSource::Opened::Held:
+                // Trying again would take the line from its holder as soon
+                // as it lets go for a moment (a replug).
+                env.display.reportLineHeld();
+                return false;
             case LineSource::Opened::Never:
                 return false;
             case LineSource::Opened::NotNow:
@@ -26,14 +33,27 @@ bool connect(const ReaderEnvironment& env, bool wasGone) {
     }
 }
 
+// A read that fails at once (a driver that fails reads until a line error
+// is cleared) is tried again after this pause, twice as long after each
+// further failure up to the reopen interval, so that a line whose reads
+// keep failing does not take a whole processor.
+constexpr int kFirstFailedReadPauseMilliseconds = 10;
+
 // Reads exactly count bytes, reading on after each time-out, so that a pause
 // on the line never cuts a record. Returns false when the line is gone or a
 // stop was requested; once stopped the line is left alone.
 bool readFully(const ReaderEnvironment& env, char* buffer, int count) {
+    int pause = kFirstFailedReadPauseMilliseconds;
     for (int received = 0; received < count;) {
         if (env.stop.requested()) return false;
         const int n = env.line.read(buffer + received, count - received);
         if (n == LineSource::kGone) return false;
+        if (n == LineSource::kFailed) {
+            if (env.stop.waitFor(pause)) return false;
+            pause = std::min(2 * pause, kReopenIntervalMilliseconds);
+            continue;
+        }
+        pause = kFirstFailedReadPauseMilliseconds;
         received += n;
     }
     return true;
@@ -49,8 +69,8 @@ bool awaitRecord(const ReaderEnvironment& env, Record& record) {
     return readFully(env, record.text, kRecordLength);
 }
 
-void logRise(const ReaderEnvironment& env, int channel, const ClockTexts& clock) {
-    if (env.log.append(composeLogLine(channel, clock))) return;
+void logRise(const ReaderEnvironment& env, int channel, const LocalTime& time) {
+    if (env.log.append(composeLogLine(channel, time))) return;
     env.logging = 0;
     env.display.reportLogFailure();
 }
@@ -61,14 +81,13 @@ void handleRecord(const ReaderEnvironment& env, ChannelTable& table, const Recor
     const bool hasBox =
         channel >= Display::kFirstChannelWithBox && channel <= Display::kLastChannelWithBox;
     env.display.showRecord(record.text, channel, hasBox ? value.text : nullptr);
-    env.display.takeReading(channel, value);
+    const LocalTime time = env.clock.now();
+    env.display.takeReading(channel, value, time);
     // Numbers outside the table are shown but never tracked or logged.
     if (!ChannelTable::hasEntry(channel)) return;
     if (!table.takeReading(channel, value.number)) return;
-    // One clock reading for the log line and whoever else is told of the rise.
-    const ClockTexts clock = env.clock.now();
-    if (env.logging == 1) logRise(env, channel, clock);
-    env.display.takeRise(channel, clock);
+    if (env.logging == 1) logRise(env, channel, time);
+    env.display.takeRise(channel, time);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "acquisition/local_time.h"
 #include "acquisition/log_line.h"
 #include "acquisition/record.h"
 
@@ -12,17 +13,21 @@ namespace tessivane {
 class LineSource {
 public:
     static constexpr int kGone = -1;
+    static constexpr int kFailed = -2;
 
-    enum class Opened { Yes, NotNow, Never };
+    enum class Opened { Yes, NotNow, Held, Never };
 
     virtual ~LineSource() = default;
     // Opens the line, closing what is left of it if it was gone. NotNow
-    // means it may open on a later try (the device is unplugged); Never
-    // means no line was chosen or it was closed for good.
+    // means it may open on a later try (the device is unplugged, or what is
+    // there is no serial line); Held means another program holds the line,
+    // and Never that no line was chosen or it was closed for good: neither
+    // is tried again.
     virtual Opened open() = 0;
     // Blocks until count bytes arrived or the line's time-out passed;
-    // returns how many arrived (0 on a quiet line), or kGone once the
-    // device is gone or the line was closed.
+    // returns how many arrived (0 on a quiet line), kGone once the device
+    // is gone or the line was closed, or kFailed when the read failed at
+    // once while the line is still there.
     virtual int read(char* buffer, int count) = 0;
 };
 
@@ -38,13 +43,17 @@ public:
     virtual void showRecord(const char* recordText, int channel, const char* valueText) = 0;
     // The log refused a line; logging has been switched off.
     virtual void reportLogFailure() = 0;
-    // Every record's channel and value as parsed, whatever the channel, for
-    // a display that keeps them all; called after showRecord.
-    virtual void takeReading(int /*channel*/, const Value& /*value*/) {}
-    // A rise by the rise rules, whether logging is on or not; clock is the
-    // reading the log line, if any, was written with. Called after
+    // Another program holds the line, so nothing will be read.
+    virtual void reportLineHeld() {}
+    // Every record's channel and value as parsed, whatever the channel, and
+    // the time its log line has, for a display that keeps them all; called
+    // after showRecord.
+    virtual void takeReading(int /*channel*/, const Value& /*value*/, const LocalTime& /*time*/) {
+    }
+    // A rise by the rise rules, whether logging is on or not, at the time of
+    // its record (the log line's, if it is logged); called after
     // takeReading.
-    virtual void takeRise(int /*channel*/, const ClockTexts& /*clock*/) {}
+    virtual void takeRise(int /*channel*/, const LocalTime& /*time*/) {}
     // The line opened (the first time or after the device was gone), and the
     // device went away.
     virtual void lineOpened() {}
@@ -61,7 +70,8 @@ public:
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual ClockTexts now() = 0;
+    // Read once a record.
+    virtual LocalTime now() = 0;
 };
 
 class StopSignal {

@@ -1,8 +1,12 @@
 """Figures for tessivane-report on a generated year of logging (no pass/fail):
 lines a second and peak memory beside `wc -l` on the same file, memory on the
 same year logged twice over (twice the lines over the same days: memory
-should not grow with the lines), and the page's size."""
+should not grow with the lines), the page's size; the CSV export beside
+`wc -l` and `cat` of the CSV it writes; and peak memory for hostile inputs (a
+readings file of 100,000 channel numbers, a log spread over a century).
+Runs are interleaved (A B A B), so that a change of load hits both alike."""
 import os
+import random
 import subprocess
 import sys
 import time
@@ -14,19 +18,52 @@ import make_log  # noqa: E402
 RUNS = 5
 
 
-def measure(command):
-    """Best wall time of RUNS runs and the largest peak resident set (KiB)."""
-    best, peak = None, 0
+def run_once(command, stdout=subprocess.DEVNULL):
+    """Wall time and peak resident set (KiB) of one run."""
+    started = time.perf_counter()
+    # GNU time reports the command's own peak; a child of this process
+    # would count the interpreter's memory from before its exec.
+    done = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=stdout,
+                          stderr=subprocess.PIPE, check=True, timeout=300)
+    elapsed = time.perf_counter() - started
+    return elapsed, int(done.stderr.split()[-1])
+
+
+def measure(commands):
+    """Best wall time and largest peak of each command, run in turns."""
+    best = [None] * len(commands)
+    peak = [0] * len(commands)
     for _ in range(RUNS):
-        started = time.perf_counter()
-        # GNU time reports the command's own peak; a child of this process
-        # would count the interpreter's memory from before its exec.
-        done = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.PIPE, check=True, timeout=120)
-        elapsed = time.perf_counter() - started
-        best = elapsed if best is None else min(best, elapsed)
-        peak = max(peak, int(done.stderr.split()[-1]))
-    return best, peak
+        for i, (command, stdout) in enumerate(commands):
+            if callable(stdout):
+                with stdout() as out:
+                    elapsed, memory = run_once(command, out)
+            else:
+                elapsed, memory = run_once(command)
+            best[i] = elapsed if best[i] is None else min(best[i], elapsed)
+            peak[i] = max(peak[i], memory)
+    return list(zip(best, peak))
+
+
+def hostile_inputs(work):
+    readings = os.path.join(work, "many-channels.csv")
+    if not os.path.exists(readings):
+        with open(readings, "w", newline="") as out:
+            out.write("time,channel,value_text,value\r\n")
+            for channel in range(100000):
+                out.write('2026-03-01T10:%02d:%02d.000+01:00,%d,"   1.00",1\r\n'
+                          % (channel // 60 % 60, channel % 60, channel))
+    century = os.path.join(work, "century.log")
+    if not os.path.exists(century):
+        rng = random.Random(3)
+        with open(century, "wb") as out:
+            lines = []
+            for _ in range(4000000):
+                lines.append("%02d %02d:%02d:%02d %02d/%02d/%02d\r\n" % (
+                    rng.randrange(31), rng.randrange(24), rng.randrange(60), rng.randrange(60),
+                    rng.randrange(1, 13), rng.randrange(1, 29), rng.randrange(100)))
+            out.write("".join(lines).encode("ascii"))
+    return readings, century
 
 
 def main():
@@ -42,19 +79,42 @@ def main():
             data = once.read()
             out.write(data + data)
     lines = sum(1 for _ in open(year, "rb"))
-    page = os.path.join(work, "year.html")
-    wc_time, wc_memory = measure(["wc", "-l", year])
-    report_time, report_memory = measure([report, year, "-o", page])
-    twice_time, twice_memory = measure([report, twice, "-o", os.path.join(work, "year-twice.html")])
+    page, csv, copy = (os.path.join(work, name) for name in ("year.html", "year.csv", "year-copy.csv"))
+    subprocess.run([report, year, "-o", page, "--csv", csv], check=True, stdout=subprocess.DEVNULL, timeout=300)
+
+    def to_copy():
+        return open(copy, "wb")
+
+    (wc, wc_memory), (page_time, page_memory), (twice_time, twice_memory) = measure([
+        (["wc", "-l", year], None),
+        ([report, year, "-o", page], None),
+        ([report, twice, "-o", os.path.join(work, "year-twice.html")], None)])
+    (csv_time, csv_memory), (wc_csv, _), (cat_csv, _) = measure([
+        ([report, year, "-o", page, "--csv", csv], None),
+        (["wc", "-l", csv], None),
+        (["cat", csv], to_copy)])
+    readings, century = hostile_inputs(work)
+    (_, readings_memory), (_, century_memory) = measure([
+        ([report, year, "--readings", readings, "-o", os.path.join(work, "hostile.html")], None),
+        ([report, century, "-o", os.path.join(work, "century.html")], None)])
     print("tessivane-report on a generated year: %d lines, %.0f MB (best of %d runs; %d cores, load %.1f)"
           % (lines, os.path.getsize(year) / 1e6, RUNS, os.cpu_count(), os.getloadavg()[0]))
-    print("  wc -l             %7.3f s  %6.1f M lines/s  peak %6d KiB" % (wc_time, lines / wc_time / 1e6, wc_memory))
-    print("  tessivane-report  %7.3f s  %6.1f M lines/s  peak %6d KiB" % (report_time, lines / report_time / 1e6,
-                                                                           report_memory))
-    print("  speed against wc -l: %.2f (goal at least 0.33)" % (wc_time / report_time))
+    print("  wc -l             %7.3f s  %6.1f M lines/s  peak %6d KiB" % (wc, lines / wc / 1e6, wc_memory))
+    print("  tessivane-report  %7.3f s  %6.1f M lines/s  peak %6d KiB" % (page_time, lines / page_time / 1e6,
+                                                                           page_memory))
+    print("  speed against wc -l: %.2f (goal at least 0.33)" % (wc / page_time))
     print("  the year logged twice over: %7.3f s, peak %d KiB (%.2f of the year's)"
-          % (twice_time, twice_memory, twice_memory / report_memory))
+          % (twice_time, twice_memory, twice_memory / page_memory))
     print("  page: %d bytes" % os.path.getsize(page))
+    print("  --csv (%.0f MB)    %7.3f s  %6.1f M lines/s  peak %6d KiB"
+          % (os.path.getsize(csv) / 1e6, csv_time, lines / csv_time / 1e6, csv_memory))
+    print("  wc -l of the CSV  %7.3f s;  cat of it into a file %7.3f s;  --csv against cat: %.2f"
+          % (wc_csv, cat_csv, cat_csv / csv_time))
+    print("  peak for a readings file of 100000 channel numbers (%.1f MB) beside the year: %d KiB"
+          % (os.path.getsize(readings) / 1e6, readings_memory))
+    print("  peak for a log of 4 M lines spread over a century: %d KiB" % century_memory)
+    for path in (csv, copy):
+        os.remove(path)
 
 
 if __name__ == "__main__":

@@ -3,8 +3,9 @@
 #include "framework/win_app.h"
 
 // The section's path below HKEY_CURRENT_USER; empty without a registry key.
-static std::string SectionPath(LPCSTR registryKey, LPCSTR profileName, LPCSTR section) {
-    if (registryKey == NULL) return std::string();
+static std::string SectionPath(const std::string& registryKey, const std::string& profileName,
+                               LPCSTR section) {
+    if (registryKey.empty()) return std::string();
     return std::string("Software\\") + registryKey + "\\" + profileName + "\\" + section;
 }
 
@@ -29,7 +30,7 @@ static HKEY OpenSectionKey(const std::string& path, REGSAM access) {
 }
 
 UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) {
-    HKEY key = OpenSectionKey(SectionPath(m_pszRegistryKey, m_pszProfileName, lpszSection),
+    HKEY key = OpenSectionKey(SectionPath(m_registryKey, m_profileName, lpszSection),
                               KEY_READ);
     if (key == NULL) return static_cast<UINT>(nDefault);
     DWORD type = REG_NONE;
@@ -47,7 +48,7 @@ UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) 
 }
 
 BOOL CWinApp::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue) {
-    HKEY key = OpenSectionKey(SectionPath(m_pszRegistryKey, m_pszProfileName, lpszSection),
+    HKEY key = OpenSectionKey(SectionPath(m_registryKey, m_profileName, lpszSection),
                               KEY_SET_VALUE);
     if (key == NULL) return FALSE;
     DWORD value = static_cast<DWORD>(nValue);

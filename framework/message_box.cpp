@@ -7,7 +7,7 @@
 AfxMessageBoxCall AfxPrepareMessageBox(LPCSTR lpszText, UINT nType) {
     if ((nType & MB_TYPEMASK) == MB_OK && (nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
     CWinApp* app = AfxGetApp();
-    return {AfxGetActiveOwner(), lpszText, app != nullptr ? app->m_pszAppName : NULL, nType};
+    return {AfxGetActiveOwner(), lpszText, app != nullptr ? app->m_appName.c_str() : NULL, nType};
 }
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {

@@ -37,9 +37,6 @@ CWinApp::CWinApp(LPCSTR lpszAppName) : m_hInstance(::GetModuleHandleA(NULL)) {
     m_exeName = module.path.substr(module.nameStart, module.extensionStart - module.nameStart);
     m_appName = lpszAppName != NULL ? lpszAppName : m_exeName;
     m_helpFilePath = module.path.substr(0, module.extensionStart) + ".HLP";
-    m_pszExeName = m_exeName.c_str();
-    m_pszAppName = m_appName.c_str();
-    m_pszHelpFilePath = m_helpFilePath.c_str();
     g_app = this;
 }
 
@@ -47,22 +44,11 @@ CWinApp::~CWinApp() {
     if (g_app == this) g_app = nullptr;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() { return FALSE; }
 
 int CWinApp::ExitInstance() { return 0; }
-
-int CWinApp::Run() {
-    MSG msg;
-    while (::GetMessageA(&msg, NULL, 0, 0) > 0) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    return ExitInstance();
-}
 
 void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey) {
     m_registryKey = lpszRegistryKey;
     m_profileName = m_appName;
-    m_pszRegistryKey = m_registryKey.c_str();
-    m_pszProfileName = m_profileName.c_str();
 }

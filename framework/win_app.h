@@ -14,9 +14,10 @@ public:
     explicit CWinApp(LPCSTR lpszAppName = NULL);
     ~CWinApp() override;
 
-    virtual BOOL InitInstance();  // TRUE: go on to Run
-    virtual int ExitInstance();   // returns the process exit code (0)
-    virtual int Run();            // message loop until WM_QUIT, then ExitInstance
+    // Runs the program (its main window is a modal dialog) and returns
+    // FALSE when it has ended; nothing here goes on to a message loop.
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();  // returns the process exit code (0)
 
     // Settings go to HKEY_CURRENT_USER\Software\<lpszRegistryKey>\<application name>.
     void SetRegistryKey(LPCSTR lpszRegistryKey);
@@ -32,24 +33,17 @@ public:
     // Opens the help topic of the dialog holding the focus (ID_HELP).
     afx_msg void OnHelp();
 
-    LPCSTR m_pszAppName;
-    LPCSTR m_pszExeName;       // the executable's file name without extension
-    LPCSTR m_pszHelpFilePath;  // the executable's path with extension .HLP
-    LPCSTR m_pszRegistryKey = NULL;
-    LPCSTR m_pszProfileName = NULL;
+    std::string m_appName;
+    std::string m_exeName;       // the executable's file name without extension
+    std::string m_helpFilePath;  // the executable's path with extension .HLP
+    std::string m_registryKey;   // empty until SetRegistryKey
+    std::string m_profileName;
     HINSTANCE m_hInstance;
     CWnd* m_pMainWnd = nullptr;
-
-private:
-    std::string m_appName;
-    std::string m_exeName;
-    std::string m_helpFilePath;
-    std::string m_registryKey;
-    std::string m_profileName;
 };
 
 CWinApp* AfxGetApp();
 
-// The framework's entry point, which WinMain calls: InitInstance, then Run,
-// or ExitInstance when InitInstance fails.
+// The framework's entry point, which WinMain calls: InitInstance, then
+// ExitInstance.
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

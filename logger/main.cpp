@@ -5,8 +5,10 @@
 #include "logger/options.h"
 #include "logger/port_list.h"
 #include "logger/session.h"
+#include "logger/standard_descriptors.h"
 
 int main(int argc, char* argv[]) {
+    tessivane::fillClosedStandardDescriptors();
     const tessivane::Parsed parsed = tessivane::parseOptions(argc, argv);
     if (!parsed.options) return parsed.exitStatus;
     if (parsed.options->list) return tessivane::listPorts(std::cout);

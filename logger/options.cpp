@@ -12,20 +12,34 @@ constexpr const char* kVersion = "tessivane-log 1.0";
 
 // Others build topic names and labels from it: a slash or an MQTT wildcard
 // would put it in another place, blanks and control bytes break lines.
+bool fitsDeviceName(unsigned char c) {
+    return c > ' ' && c < 0x7F && c != '/' && c != '+' && c != '#';
+}
+
 std::string deviceNameProblem(const std::string& name) {
     if (name.empty()) return "is empty";
     for (const unsigned char c : name) {
-        if (c <= ' ' || c >= 0x7F || c == '/' || c == '+' || c == '#')
+        if (!fitsDeviceName(c))
             return "holds a blank, a control byte, a byte above 0x7E, '/', '+' or '#'";
     }
     return "";
+}
+
+// The port path's last part, each byte a name cannot hold as '_'.
+std::string defaultDeviceName(const std::string& port) {
+    std::string name = std::filesystem::path(port).filename().string();
+    for (char& c : name) {
+        if (!fitsDeviceName(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
 }
 
 void describe(CLI::App& app, Options& options, bool& noLog) {
     app.add_option("-p,--port", options.port,
                    "serial device: /dev/ttyUSB0, /dev/serial/by-id/..., any tty path")
         ->type_name("PATH")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check([](const std::string& path) { return path.empty() ? "empty path" : ""; });
     app.add_option("-l,--log", options.logPath, "event log, appended to")
         ->type_name("FILE")
         ->capture_default_str();
@@ -68,14 +82,11 @@ Parsed parseOptions(int argc, const char* const argv[]) {
         return {std::nullopt, 2};
     }
     options.logging = !noLog;
+    if (options.device.empty()) options.device = defaultDeviceName(options.port);
     if (options.device.empty()) {
-        options.device = std::filesystem::path(options.port).filename().string();
-        const std::string problem = deviceNameProblem(options.device);
-        if (!problem.empty()) {
-            std::cerr << "tessivane-log: the port's name " << problem
-                      << "; give the device a name with --device\n";
-            return {std::nullopt, 2};
-        }
+        std::cerr << "tessivane-log: the port's path ends in no name; give the device a name "
+                     "with --device\n";
+        return {std::nullopt, 2};
     }
     const std::string mqttProblem = completeMqttOptions(options.mqtt, options.device);
     if (!mqttProblem.empty()) {

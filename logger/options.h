@@ -13,7 +13,8 @@ struct Options {
     std::string logPath = "Tessivane.log";
     std::string readingsPath;  // empty: no readings file
     // The name this device goes by outside the program (metrics, topics):
-    // --device, else the port path's last part, such as a udev link's name.
+    // --device, else the port path's last part, such as a udev link's name,
+    // with '_' for each byte a name cannot hold.
     std::string device;
     bool logging = true;
     bool quiet = false;

@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,12 @@ void describeUsb(std::ostream& out, sp_port* port) {
 int listPorts(std::ostream& out) {
     sp_port** ports = nullptr;
     if (sp_list_ports(&ports) != SP_OK) {
-        out.flush();
+        char* why = sp_last_error_message();
+        std::cerr << "tessivane-log: cannot list the serial ports: " << why << "\n";
+        sp_free_error_message(why);
         return 1;
     }
+    if (*ports == nullptr) out << "no serial ports found\n";
     for (sp_port** port = ports; *port != nullptr; ++port) {
         const char* name = sp_get_port_name(*port);
         out << name << "  " << text(sp_get_port_description(*port)) << "\n";

@@ -6,7 +6,8 @@
 
 namespace tessivane {
 
-// Returns the exit status: 0, or 1 when the ports cannot be listed.
+// Returns the exit status: 0 (also when there is none, which it says), or
+// 1 when the ports cannot be listed, after a line on standard error.
 int listPorts(std::ostream& out);
 
 }  // namespace tessivane

@@ -1,6 +1,5 @@
 #include "logger/recorder.h"
 
-#include "acquisition/posix/local_clock.h"
 #include "logger/csv_row.h"
 
 namespace tessivane {
@@ -18,16 +17,29 @@ void Recorder::reportLogFailure() {
     screen_.reportLogFailure();
 }
 
-void Recorder::takeReading(int channel, const Value& value) {
-    if (feed_ != nullptr) feed_->takeReading(channel, value);
+// Told when the file fails, not for each line it refuses after: once for
+// each time it was opened.
+void Recorder::takeReading(int channel, const Value& value, const LocalTime& time) {
+    if (feed_ != nullptr) feed_->takeReading(channel, value, time);
     if (readings_ == nullptr) return;
-    const std::string row = readingRow(isoLocalTimeNow(), channel, value);
-    if (readings_->append(row.data(), row.size())) {
-        toldReadingsFailure_ = false;
-    } else if (!toldReadingsFailure_) {
-        toldReadingsFailure_ = true;
+    const std::string row = readingRow(time, channel, value);
+    const bool wasUsable = readings_->usable();
+    if (readings_->append(row.data(), row.size()))
+        tellIfReplaced("readings", *readings_);
+    else if (wasUsable)
         events_.problem(fileProblem("readings", *readings_));
-    }
+}
+
+bool Recorder::append(const LogLine& line) {
+    if (!log_.append(line.bytes, kLogLineLength)) return false;
+    tellIfReplaced("log", log_);
+    return true;
+}
+
+void Recorder::tellIfReplaced(const char* what, AppendFile& file) {
+    if (file.takeReplaced())
+        events_.problem(std::string(what) + " " + file.path() +
+                        " was removed or replaced; taken up again by its name");
 }
 
 }  // namespace tessivane

@@ -1,6 +1,7 @@
-// Between the reader and the screen: hands every record to the readings
-// file and to the feed of what is published, and tells the user when the
-// log or the readings file fails.
+// Between the reader and its files: hands every record to the readings
+// file and every log line to the log, passes the rest to the screen and,
+// when something is published, to its feed, and tells the user when the
+// log or the readings file fails or was taken up again under its name.
 #pragma once
 
 #include "acquisition/posix/append_file.h"
@@ -9,7 +10,7 @@
 
 namespace tessivane {
 
-class Recorder : public Display {
+class Recorder : public Display, public EventLog {
 public:
     // readings, feed: nullptr when no readings file, nothing published.
     Recorder(Display& screen, Events& events, AppendFile& log, AppendFile* readings,
@@ -20,9 +21,10 @@ public:
         screen_.showRecord(recordText, channel, valueText);
     }
     void reportLogFailure() override;
-    void takeReading(int channel, const Value& value) override;
-    void takeRise(int channel, const ClockTexts& clock) override {
-        if (feed_ != nullptr) feed_->takeRise(channel, clock);
+    void takeReading(int channel, const Value& value, const LocalTime& time) override;
+    bool append(const LogLine& line) override;
+    void takeRise(int channel, const LocalTime& time) override {
+        if (feed_ != nullptr) feed_->takeRise(channel, time);
     }
     void lineOpened() override {
         if (feed_ != nullptr) feed_->lineOpened();
@@ -32,12 +34,13 @@ public:
     }
 
 private:
+    void tellIfReplaced(const char* what, AppendFile& file);
+
     Display& screen_;
     Events& events_;
     AppendFile& log_;
     AppendFile* const readings_;
     Display* const feed_;
-    bool toldReadingsFailure_ = false;
 };
 
 // "log Tessivane.log unusable: No space left on device", for any such file.

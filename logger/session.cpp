@@ -4,8 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,11 +14,11 @@
 #include "acquisition/posix/append_file.h"
 #include "acquisition/posix/interrupt.h"
 #include "acquisition/posix/local_clock.h"
-#include "acquisition/posix/log_file.h"
 #include "acquisition/posix/serial_line.h"
 #include "acquisition/posix/stop_event.h"
 #include "acquisition/reader.h"
 #include "logger/csv_row.h"
+#include "logger/log_switch.h"
 #include "logger/mqtt/outbox.h"
 #include "logger/mqtt/publisher.h"
 #include "logger/recorder.h"
@@ -33,6 +33,9 @@ namespace {
 
 // The screen is drawn at most this often.
 constexpr int kRedrawMilliseconds = 200;
+
+// A file that failed is tried again this often.
+constexpr int kRetryMilliseconds = 5000;
 
 // The path from the root, its links followed as far as it exists.
 std::filesystem::path resolved(const std::string& path, std::error_code& error) {
@@ -61,7 +64,7 @@ public:
           serial_(options.port),
           line_(serial_, events_, clock_),
           logFile_(options.logPath),
-          log_(logFile_),
+          logSwitch_(logFile_, events_),
           readingsFile_(options.readingsPath),
           outbox_(options.mqtt.url.empty() ? nullptr
                                            : std::make_unique<Outbox>(options.mqtt.queueLength)),
@@ -76,8 +79,9 @@ private:
     void waitForTheEnd();
     bool handleSignals();
     void handleKeys(bool& quit, bool& redraw);
-    void switchLogging();
-    void reopenFiles();
+    bool readingsFailed() const;
+    void retryFailedFiles();
+    void reopenReadings(bool quietOnFailure);
 
     const Options& options_;
     const int signalFd_;
@@ -91,13 +95,12 @@ private:
     SerialLine serial_;
     WatchedLine line_;
     AppendFile logFile_;
-    LogFile log_;
+    LogSwitch logSwitch_;
     AppendFile readingsFile_;
     std::unique_ptr<Outbox> outbox_;  // null without MQTT
     std::unique_ptr<Publisher> publisher_;
     Recorder recorder_;
-    std::atomic<int> logging_{0};
-    bool wantLogging_ = false;
+    std::chrono::steady_clock::time_point lastRetry_;
 };
 
 // Said on standard error even with a screen: the program ends at once.
@@ -108,9 +111,7 @@ int Session::refuse(const std::string& problem) {
 
 // Returns what makes them unusable, or nothing.
 std::string Session::openFiles() {
-    wantLogging_ = options_.logging;
-    if (wantLogging_ && !logFile_.open()) return fileProblem("log", logFile_);
-    logging_ = wantLogging_ ? 1 : 0;
+    if (!logSwitch_.start(options_.logging)) return fileProblem("log", logFile_);
     if (!options_.readingsPath.empty() && !readingsFile_.open(kReadingsHeader))
         return fileProblem("readings", readingsFile_);
     return "";
@@ -124,9 +125,13 @@ int Session::run() {
     const std::string problem = openFiles();
     if (!problem.empty()) return refuse(problem);
     // A path that is there but no terminal is a mistake, not a device that
-    // is away; anything else may come right, and the reader retries.
-    if (serial_.open() == LineSource::Opened::NotNow && serial_.openError() == ENOTTY)
-        return refuse(options_.port + ": not a terminal");
+    // is away. A line another program holds stays with it: waiting for it
+    // would take it over at the next replug, from a program logging with
+    // it. Anything else may come right, and the reader retries.
+    const int openError =
+        serial_.open() == LineSource::Opened::NotNow ? serial_.openError() : 0;
+    if (openError == ENOTTY || openError == EBUSY)
+        return refuse(options_.port + ": " + describeOpenError(openError, options_.port));
     if (outbox_) {
         publisher_ = std::make_unique<Publisher>(options_.mqtt, options_.device, *outbox_, events_);
         const std::string mqttProblem = publisher_->prepare();
@@ -138,7 +143,7 @@ int Session::run() {
     if (publisher_) publisher_->start();
     StopEvent readerEnded;
     std::thread reader([this, &readerEnded] {
-        runReader({line_, recorder_, log_, clock_, logging_, stop_});
+        runReader({line_, recorder_, recorder_, clock_, logSwitch_.reader(), stop_});
         readerEnded.request();
     });
     waitForTheEnd();
@@ -160,13 +165,15 @@ void Session::waitForTheEnd() {
     for (bool quit = false; !quit;) {
         pollfd inputs[] = {{signalFd_, POLLIN, 0},
                            {STDIN_FILENO, static_cast<short>(screen_ ? POLLIN : 0), 0}};
-        poll(inputs, onTerminal ? 2 : 1, screen_ ? kRedrawMilliseconds : -1);
+        // A file fails in the reader's thread: woken now and then to try it.
+        poll(inputs, onTerminal ? 2 : 1, screen_ ? kRedrawMilliseconds : kRetryMilliseconds);
         quit = handleSignals();
+        retryFailedFiles();
         if (inputs[1].revents & (POLLHUP | POLLERR | POLLNVAL)) break;
         if (!screen_) continue;
         bool redraw = false;
         handleKeys(quit, redraw);
-        const bool logging = logging_ == 1;
+        const bool logging = logSwitch_.on();
         if (model_.takeChanges(contents) || logging != shownLogging || redraw)
             screen_->draw(contents, logging);
         shownLogging = logging;
@@ -177,7 +184,8 @@ void Session::waitForTheEnd() {
 bool Session::handleSignals() {
     for (int signal = nextSignal(signalFd_); signal != 0; signal = nextSignal(signalFd_)) {
         if (signal != SIGHUP) return true;
-        reopenFiles();
+        logSwitch_.reopen();
+        reopenReadings(false);
     }
     return false;
 }
@@ -186,42 +194,34 @@ bool Session::handleSignals() {
 void Session::handleKeys(bool& quit, bool& redraw) {
     for (Screen::Key key = screen_->nextKey(); key != Screen::Key::None; key = screen_->nextKey()) {
         if (key == Screen::Key::Quit) quit = true;
-        if (key == Screen::Key::ToggleLogging) switchLogging();
+        if (key == Screen::Key::ToggleLogging) logSwitch_.toggle();
         if (key == Screen::Key::Resized) redraw = true;
     }
 }
 
-void Session::switchLogging() {
-    wantLogging_ = logging_ == 0;
-    if (wantLogging_ && !logFile_.usable()) {
-        const bool failed = logFile_.error() != 0;  // not only never opened
-        if (!logFile_.open()) {
-            wantLogging_ = false;
-            events_.problem(fileProblem("log", logFile_));
-        } else if (failed) {
-            events_.problemOver(fileUsableAgain("log", logFile_) + "; logging is on");
-        }
-    }
-    logging_ = wantLogging_ ? 1 : 0;
+bool Session::readingsFailed() const {
+    return !options_.readingsPath.empty() && readingsFile_.error() != 0;
 }
 
-// For log rotation: the files are opened again by name; logging that a
-// failure had switched off goes on again if the log is usable now.
-void Session::reopenFiles() {
-    if (wantLogging_ || logFile_.usable()) {
-        const bool failed = logFile_.error() != 0;
-        const bool usable = logFile_.open();
-        if (!usable) events_.problem(fileProblem("log", logFile_) + "; logging is off");
-        if (usable && failed)
-            events_.problemOver(fileUsableAgain("log", logFile_) + "; logging is on");
-        logging_ = wantLogging_ && usable ? 1 : 0;
-    }
+// A file that failed (a full disk) is tried again by itself now and then,
+// for a logger that nobody attends.
+void Session::retryFailedFiles() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastRetry_ < std::chrono::milliseconds(kRetryMilliseconds)) return;
+    lastRetry_ = now;
+    logSwitch_.retry();
+    if (readingsFailed()) reopenReadings(true);
+}
+
+// For log rotation, or after a failure: the file opened again by name.
+void Session::reopenReadings(bool quietOnFailure) {
     if (options_.readingsPath.empty()) return;
     const bool failed = readingsFile_.error() != 0;
-    if (!readingsFile_.open(kReadingsHeader))
+    if (readingsFile_.open(kReadingsHeader)) {
+        if (failed) events_.problemOver(fileUsableAgain("readings", readingsFile_));
+    } else if (!quietOnFailure) {
         events_.problem(fileProblem("readings", readingsFile_));
-    else if (failed)
-        events_.problemOver(fileUsableAgain("readings", readingsFile_));
+    }
 }
 
 }  // namespace

@@ -3,21 +3,26 @@
 #include <cerrno>
 #include <cstring>
 
+#include "logger/line_holder.h"
+
 namespace tessivane {
 
-std::string describeOpenError(int error) {
+std::string describeOpenError(int error, const std::string& path) {
     if (error == ENOTTY) return "not a terminal";
-    if (error == EACCES) return "permission denied (is the user in the dialout group?)";
+    if (error == EACCES) return "permission denied; is the user in the dialout group?";
+    if (error == EBUSY) return "in use by " + lineHolder(path);
     return std::strerror(error);
 }
 
 LineSource::Opened WatchedLine::open() {
     const Opened opened = line_.open();
     if (opened == Opened::Yes && !isOpen_) {
-        tell(wasOpen_ ? "reconnected at " + std::string(clock_.now().time) : "open");
+        char time[9];
+        formatLogTime(clock_.now(), time);
+        tell(wasOpen_ ? "reconnected at " + std::string(time) : "open");
         isOpen_ = wasOpen_ = true;
     } else if (opened != Opened::Yes) {
-        tell("waiting for the device (" + describeOpenError(line_.openError()) + ")");
+        tell("waiting for the device (" + describeOpenError(line_.openError(), line_.path()) + ")");
     }
     return opened;
 }

@@ -29,7 +29,8 @@ private:
     std::string told_;
 };
 
-// Why an open failed, in words ("no such file", "not a terminal", ...).
-std::string describeOpenError(int error);
+// Why an open of the line at path failed, in words ("No such file or
+// directory", "not a terminal", "in use by ...").
+std::string describeOpenError(int error, const std::string& path);
 
 }  // namespace tessivane

@@ -1,38 +1,43 @@
 #include "csv_export.h"
 
 #include "civil_date.h"
-#include "report_error.h"
 
 namespace report {
+namespace {
 
-CsvExport::CsvExport(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
-    if (!file_) throw FileError("cannot create " + path);
-    std::fputs("channel,time\r\n", file_);
+char* twoDigits(char* at, int number) {
+    at[0] = static_cast<char>('0' + number / 10);
+    at[1] = static_cast<char>('0' + number % 10);
+    return at + 2;
 }
 
-CsvExport::~CsvExport() {
-    if (file_) std::fclose(file_);
-}
+}  // namespace
 
-// The day's text is kept: a log holds thousands of lines a day.
-void CsvExport::add(const LogEntry& entry) {
+// By hand rather than with printf: the export runs once per log line.
+void CsvRows::add(const LogEntry& entry) {
     if (!hasDay_ || entry.day != day_) {
         day_ = entry.day;
-        dayText_ = isoDay(entry.day);
+        dayText_ = isoDay(entry.day) + "T";
         hasDay_ = true;
     }
+    char head[4], tail[10];
+    char* end = head;
+    if (entry.channel >= 10) *end++ = static_cast<char>('0' + entry.channel / 10);
+    *end++ = static_cast<char>('0' + entry.channel % 10);
+    *end++ = ',';
+    text_.append(head, end);
+    text_ += dayText_;
     const int second = entry.secondOfDay;
-    char row[64];
-    const int length = std::snprintf(row, sizeof row, "%d,%sT%02d:%02d:%02d\r\n", entry.channel, dayText_.c_str(),
-                                     second / 3600, second / 60 % 60, second % 60);
-    std::fwrite(row, 1, static_cast<std::size_t>(length), file_);
+    end = twoDigits(tail, second / 3600);
+    *end++ = ':';
+    end = twoDigits(end, second / 60 % 60);
+    *end++ = ':';
+    end = twoDigits(end, second % 60);
+    *end++ = '\r';
+    *end++ = '\n';
+    text_.append(tail, end);
 }
 
-void CsvExport::close() {
-    const bool failed = std::ferror(file_) != 0;
-    const bool closeFailed = std::fclose(file_) != 0;
-    file_ = nullptr;
-    if (failed || closeFailed) throw FileError("cannot write " + path_);
-}
+CsvExport::CsvExport(const std::string& path) : file_(path) { file_.write(kCsvHeader); }
 
 }  // namespace report

@@ -28,6 +28,22 @@ std::uint64_t mostInACell(const HeatMap& map) {
 
 }  // namespace
 
+// Shade k holds the counts above most * ((k - 1) / kShades)^2, up to most * (k / kShades)^2.
+std::string heatMapLegend(const HeatMap& map) {
+    const std::uint64_t most = mostInACell(map);
+    std::string html = "<div class=\"legend\"><span><i class=\"s0\"></i>0</span>";
+    std::uint64_t from = 1;
+    for (int k = 1; k <= kShades; ++k) {
+        const double share = double(k) / kShades;
+        const auto to = static_cast<std::uint64_t>(std::floor(most * share * share));
+        if (to < from) continue;
+        html += "<span><i class=\"s" + std::to_string(k) + "\"></i>" + std::to_string(from) +
+                (to > from ? "&ndash;" + std::to_string(to) : "") + "</span>";
+        from = to + 1;
+    }
+    return html + "<span>rises in a cell</span></div>";
+}
+
 std::string heatMapSvg(const HeatMap& map) {
     const int columns = static_cast<int>(map.columnNames.size());
     const int cellWidth = std::max(1, (kWidth - kLeft) / std::max(1, columns));

@@ -21,5 +21,7 @@ struct HeatMap {
 };
 
 std::string heatMapSvg(const HeatMap& map);
+// What each shade stands for, as HTML.
+std::string heatMapLegend(const HeatMap& map);
 
 }  // namespace report

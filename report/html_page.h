@@ -7,6 +7,8 @@
 
 namespace report {
 
+constexpr const char* kPageBeginning = "<!DOCTYPE html>";
+
 std::string htmlPage(const ReportInput& input);
 
 }  // namespace report

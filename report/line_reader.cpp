@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "file_seek.h"
+#include "platform_files.h"
 #include "report_error.h"
 
 namespace report {
@@ -15,7 +16,7 @@ std::string reason() { return errno ? std::strerror(errno) : "read error"; }
 }  // namespace
 
 LineReader::LineReader(const std::string& path, long long begin, long long limit)
-    : path_(path), file_(std::fopen(path.c_str(), "rb")), buffer_(kBufferSize), limit_(limit) {
+    : path_(path), file_((errno = 0, openToRead(path))), buffer_(kBufferSize), limit_(limit) {
     if (!file_) throw FileError("cannot open " + path + ": " + reason());
     next_ = end_ = buffer_.data();
     if (begin == 0) return;

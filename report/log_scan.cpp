@@ -1,23 +1,35 @@
 #include "log_scan.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <exception>
-#include <filesystem>
+#include <mutex>
 #include <thread>
 
-#include "csv_export.h"
 #include "line_reader.h"
-#include "report_error.h"
 
 namespace report {
 namespace {
 
 constexpr std::size_t kLineBytes = kLogLineLength + 2;
+constexpr int kMostThreads = 8;
+// A thread's own tally goes into the shared one once it holds this many
+// hours, so that threads over a log spread across decades do not each hold
+// all of it.
+constexpr std::size_t kHoursKeptPerThread = 4096;
+// Rows of a log read in one go are written out in pieces of about this size.
+constexpr std::size_t kCsvPieceBytes = 1 << 20;
+
+struct Sinks {
+    RiseTally& tally;
+    CsvRows* rows;
+};
 
 // Takes the log entry: false if it is outside the days.
-bool take(const LogEntry& entry, const DayRange& days, RiseTally& tally, CsvExport* csv) {
+bool take(const LogEntry& entry, const DayRange& days, Sinks& sinks) {
     if (!days.holds(entry.day)) return false;
-    tally.add(entry);
-    if (csv) csv->add(entry);
+    sinks.tally.add(entry);
+    if (sinks.rows) sinks.rows->add(entry);
     return true;
 }
 
@@ -25,8 +37,8 @@ bool take(const LogEntry& entry, const DayRange& days, RiseTally& tally, CsvExpo
 // up to the first other line. The parser checks every one of a line's
 // characters, so no line end hides in it. Most lines go this way, without
 // the search for the line end.
-void takeWholeLines(LineReader& reader, LogLineParser& parser, const DayRange& days, RiseTally& tally,
-                    CsvExport* csv, FileStats& stats) {
+void takeWholeLines(LineReader& reader, LogLineParser& parser, const DayRange& days, Sinks& sinks,
+                    FileStats& stats) {
     const std::string_view buffered = reader.buffered();
     const char* begin = buffered.data();
     const char* end = begin + buffered.size();
@@ -36,7 +48,7 @@ void takeWholeLines(LineReader& reader, LogLineParser& parser, const DayRange& d
            next[kLogLineLength + 1] == '\n') {
         const std::optional<LogEntry> entry = parser.parse({next, kLogLineLength});
         if (!entry) break;
-        if (!take(*entry, days, tally, csv)) ++outside;
+        if (!take(*entry, days, sinks)) ++outside;
         next += kLineBytes;
     }
     const long long lines = (next - begin) / static_cast<std::ptrdiff_t>(kLineBytes);
@@ -45,15 +57,19 @@ void takeWholeLines(LineReader& reader, LogLineParser& parser, const DayRange& d
     stats.outsideDates += outside;
 }
 
+// Reads the lines that start in [begin, limit); after each buffer's worth,
+// hands the rows so far to spill, when given.
+template <typename Spill>
 FileStats scanPart(const std::string& path, long long begin, long long limit, int century,
-                   const DayRange& days, RiseTally& tally, CsvExport* csv) {
+                   const DayRange& days, Sinks sinks, Spill spill) {
     FileStats stats;
     stats.path = path;
     LineReader reader(path, begin, limit);
     LogLineParser parser(century);
     std::string_view line;
     for (;;) {
-        takeWholeLines(reader, parser, days, tally, csv, stats);
+        takeWholeLines(reader, parser, days, sinks, stats);
+        spill();
         if (!reader.next(line)) break;
         const std::optional<LogEntry> entry = parser.parse(line);
         if (!entry) {
@@ -61,7 +77,7 @@ FileStats scanPart(const std::string& path, long long begin, long long limit, in
             continue;
         }
         ++stats.accepted;
-        if (!take(*entry, days, tally, csv)) ++stats.outsideDates;
+        if (!take(*entry, days, sinks)) ++stats.outsideDates;
     }
     stats.lines = reader.lineNumber();
     return stats;
@@ -78,50 +94,131 @@ void addPart(FileStats& total, const FileStats& part) {
     total.rejected += part.rejected;
 }
 
-long long fileSize(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) throw FileError("cannot read " + path + ": " + error.message());
-    return static_cast<long long>(size);
+FileStats scanInOneGo(const InputFile& file, int century, const DayRange& days, RiseTally& tally,
+                      CsvExport* csv) {
+    CsvRows rows;
+    const FileStats stats =
+        scanPart(file.path, 0, LLONG_MAX, century, days, Sinks{tally, csv ? &rows : nullptr}, [&] {
+            if (!csv || rows.text().size() < kCsvPieceBytes) return;
+            csv->write(rows);
+            rows.clear();
+        });
+    if (csv) csv->write(rows);
+    return stats;
 }
+
+// Parts are taken in order by the threads; the CSV rows of each are written
+// in order as soon as the parts before it are, with at most two parts more
+// than there are threads formatted ahead.
+class PartsScan {
+public:
+    PartsScan(const InputFile& file, int century, const DayRange& days, RiseTally& tally, CsvExport* csv,
+              const LogScanShape& shape)
+        : file_(file), century_(century), days_(days), tally_(tally), csv_(csv),
+          parts_(std::max<long long>(1, file.facts.size / std::max<long long>(1, shape.partBytes))),
+          threads_(static_cast<int>(std::clamp<long long>(parts_, 1, std::max(1, shape.threads)))),
+          results_(parts_) {}
+
+    FileStats run() {
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < threads_; ++thread) threads.emplace_back([this] { work(); });
+        if (csv_) writeInOrder();
+        for (std::thread& thread : threads) thread.join();
+        if (error_) std::rethrow_exception(error_);
+        FileStats total;
+        total.path = file_.path;
+        for (const Result& result : results_) addPart(total, result.stats);
+        return total;
+    }
+
+private:
+    struct Result {
+        FileStats stats;
+        CsvRows rows;
+        bool done = false;
+    };
+
+    void work() {
+        RiseTally own;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] {
+                return error_ || next_ >= parts_ || !csv_ || next_ < written_ + threads_ + 2;
+            });
+            if (error_ || next_ >= parts_) break;
+            const long long part = next_++;
+            lock.unlock();
+            try {
+                scanOne(part, own);
+            } catch (...) {
+                lock.lock();
+                if (!error_) error_ = std::current_exception();
+                changed_.notify_all();
+                return;
+            }
+            lock.lock();
+            results_[part].done = true;
+            changed_.notify_all();
+        }
+        tally_.merge(own);
+    }
+
+    void scanOne(long long part, RiseTally& own) {
+        // The last part reads to the end, should the file have grown since.
+        const long long size = file_.facts.size;
+        const long long begin = size * part / parts_;
+        const long long limit = part + 1 == parts_ ? LLONG_MAX : size * (part + 1) / parts_;
+        Result& result = results_[part];
+        if (csv_) result.rows.reserve(static_cast<std::size_t>(std::min(limit, size) - begin));
+        result.stats = scanPart(file_.path, begin, limit, century_, days_,
+                                Sinks{own, csv_ ? &result.rows : nullptr}, [&] {
+                                    if (own.hours() <= kHoursKeptPerThread) return;
+                                    const std::lock_guard<std::mutex> lock(mutex_);
+                                    tally_.merge(own);
+                                    own = RiseTally();
+                                });
+    }
+
+    void writeInOrder() {
+        for (long long part = 0; part < parts_; ++part) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return error_ || results_[part].done; });
+            if (error_) return;
+            lock.unlock();
+            csv_->write(results_[part].rows);
+            results_[part].rows.release();
+            lock.lock();
+            ++written_;
+            changed_.notify_all();
+        }
+    }
+
+    const InputFile& file_;
+    const int century_;
+    const DayRange days_;
+    RiseTally& tally_;
+    CsvExport* const csv_;
+    const long long parts_;
+    const int threads_;
+    std::vector<Result> results_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    long long next_ = 0;
+    long long written_ = 0;
+    std::exception_ptr error_;
+};
 
 }  // namespace
 
-FileStats scanLog(const std::string& path, int century, const DayRange& days, RiseTally& tally,
-                  CsvExport* csv) {
-    return scanPart(path, 0, LLONG_MAX, century, days, tally, csv);
+LogScanShape defaultShape(bool csv) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return {std::clamp(cores, 1, kMostThreads), csv ? 2 << 20 : 16 << 20};
 }
 
-FileStats scanLogInParts(const std::string& path, int century, const DayRange& days, RiseTally& tally,
-                         int parts) {
-    const long long size = fileSize(path);
-    std::vector<FileStats> stats(parts);
-    std::vector<RiseTally> tallies(parts);
-    std::vector<std::exception_ptr> errors(parts);
-    std::vector<std::thread> threads;
-    for (int part = 0; part < parts; ++part) {
-        // The last part reads to the end, should the file have grown since.
-        const long long begin = size * part / parts;
-        const long long limit = part + 1 == parts ? LLONG_MAX : size * (part + 1) / parts;
-        threads.emplace_back([&, part, begin, limit] {
-            try {
-                stats[part] = scanPart(path, begin, limit, century, days, tallies[part], nullptr);
-            } catch (...) {
-                errors[part] = std::current_exception();
-            }
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
-    for (const std::exception_ptr& error : errors) {
-        if (error) std::rethrow_exception(error);
-    }
-    FileStats total;
-    total.path = path;
-    for (int part = 0; part < parts; ++part) {
-        addPart(total, stats[part]);
-        tally.merge(tallies[part]);
-    }
-    return total;
+FileStats scanLog(const InputFile& file, int century, const DayRange& days, RiseTally& tally, CsvExport* csv,
+                  const LogScanShape& shape) {
+    if (!file.facts.regular) return scanInOneGo(file, century, days, tally, csv);
+    return PartsScan(file, century, days, tally, csv, shape).run();
 }
 
 }  // namespace report

@@ -1,25 +1,28 @@
-// Reads one event log into the tally, line by line.
+// Reads one event log into the tally, each byte once: a plain file in parts
+// side by side, one thread each, anything else (a pipe, a FIFO) in one go.
 #pragma once
 
-#include <string>
-
+#include "csv_export.h"
 #include "day_range.h"
+#include "file_plan.h"
 #include "file_stats.h"
 #include "log_line_parser.h"
 #include "rise_tally.h"
 
 namespace report {
 
-class CsvExport;
+struct LogScanShape {
+    int threads = 1;
+    long long partBytes = 16 << 20;  // a plain file is read in parts of about this size
+};
+
+// The shape for this machine: parts small enough that the CSV written in
+// the log's order keeps every thread busy.
+LogScanShape defaultShape(bool csv);
 
 // Throws FileError if the file cannot be read. csv, when given, receives
 // every log line inside the days, in the file's order.
-FileStats scanLog(const std::string& path, int century, const DayRange& days, RiseTally& tally,
-                  CsvExport* csv = nullptr);
-
-// The same, with the file cut into parts that are read side by side, one
-// thread each; the figures are those of scanLog.
-FileStats scanLogInParts(const std::string& path, int century, const DayRange& days, RiseTally& tally,
-                         int parts);
+FileStats scanLog(const InputFile& file, int century, const DayRange& days, RiseTally& tally,
+                  CsvExport* csv = nullptr, const LogScanShape& shape = {});
 
 }  // namespace report

@@ -4,10 +4,14 @@
 #include <cstdio>
 
 #include "civil_date.h"
+#include "command_line.h"
 #include "report_error.h"
 #include "run_report.h"
 
 namespace {
+
+constexpr const char* kName = "tessivane-report";
+constexpr const char* kVersion = "tessivane-report " TESSIVANE_VERSION;
 
 // Checks a YYYY-MM-DD day and stores its day number.
 std::function<std::string(const std::string&)> dayInto(int& day) {
@@ -19,20 +23,16 @@ std::function<std::string(const std::string&)> dayInto(int& day) {
     };
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    report::ReportOptions options;
-    CLI::App app{"Turns Tessivane event logs, and optionally the readings files of tessivane-log "
-                 "--readings, into one self-contained HTML page."};
+void describe(CLI::App& app, report::ReportOptions& options, std::string& from, std::string& to) {
     app.footer(
         "The log writes local time without a zone and two-digit years: a year yy is read as 20yy "
-        "(--century 19 reads it as 19yy).");
-    std::string from, to;
-    app.add_option("LOG", options.logs, "Tessivane.log files")->required()->check(CLI::ExistingFile);
+        "(--century 19 reads it as 19yy).\nExit status: 0 the page was written, 1 a file could not "
+        "be read or written, 2 bad arguments.");
+    // A log named /data/m1.log is a file, not the option /data.
+    app.allow_windows_style_options(false);
+    app.add_option("LOG", options.logs, "Tessivane.log files")->required();
     app.add_option("--readings", options.readings, "a readings file (CSV); may be given again")
         ->type_name("FILE.csv")
-        ->check(CLI::ExistingFile)
         ->expected(1)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -46,11 +46,40 @@ int main(int argc, char** argv) {
     app.add_option("--century", options.century, "the century of two-digit years")
         ->capture_default_str()
         ->check(CLI::Range(0, 99));
-    CLI11_PARSE(app, argc, argv);
+    app.set_version_flag("-V,--version", kVersion);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    report::ReportOptions options;
+    CLI::App app{"Turns Tessivane event logs, and optionally the readings files of tessivane-log "
+                 "--readings, into one self-contained HTML page.",
+                 kName};
+    std::string from, to;
+    describe(app, options, from, to);
+    const std::vector<std::string> arguments = report::commandLineArguments(argc, argv);
+    // CLI11 takes them last first, without the program's name.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend() - (arguments.empty() ? 0 : 1));
     try {
-        report::runReport(options, stdout);
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        std::printf("%s\n", kVersion);
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "%s: %s (see %s --help)\n", kName, error.what(), kName);
+        return 2;
+    }
+    try {
+        report::runReport(options, stdout, stderr);
+    } catch (const report::UsageError& error) {
+        std::fprintf(stderr, "%s: %s\n", kName, error.what());
+        return 2;
     } catch (const report::FileError& error) {
-        std::fprintf(stderr, "tessivane-report: %s\n", error.what());
+        std::fprintf(stderr, "%s: %s\n", kName, error.what());
         return 1;
     }
     return 0;

@@ -17,7 +17,7 @@ std::string channelsSection(const RiseTally& tally) {
     std::string html =
         "<section><h2>Channels</h2><p>The longest quiet stretch is the longest time without a "
         "rise between two rises, counted on the clock as the log writes it (a clock change "
-        "inside it makes it an hour longer or shorter).</p><table id=\"channels\"><tr><th>ch</th>"
+        "inside it makes it an hour longer or shorter).</p><div class=\"wide\"><table id=\"channels\"><tr><th>ch</th>"
         "<th>rises</th><th>first rise</th><th>last rise</th><th>longest quiet stretch</th></tr>";
     for (int channel = 0; channel < kLogChannels; ++channel) {
         const ChannelSummary summary = tally.summary(channel);
@@ -29,7 +29,7 @@ std::string channelsSection(const RiseTally& tally) {
         html += "<td>" + momentText(*summary.first) + "</td><td>" + momentText(*summary.last) +
                 "</td><td>" + quietText(summary) + "</td></tr>";
     }
-    return html + "</table></section>";
+    return html + "</table></div></section>";
 }
 
 }  // namespace report

@@ -11,5 +11,7 @@ std::string risesSection(const RiseTally& tally);
 std::string channelsSection(const RiseTally& tally);
 std::string readingsSection(const ReportInput& input);
 std::string sourcesSection(const ReportInput& input);
+// The statement of time and the notices, for the page's top.
+std::string noticesSection(const ReportInput& input);
 
 }  // namespace report

@@ -49,3 +49,18 @@ std::string thousands(unsigned long long number) {
 }
 
 }  // namespace report
+
+namespace report {
+
+std::string counted(unsigned long long count, const char* one, const char* many) {
+    return thousands(count) + " " + (count == 1 ? one : many);
+}
+
+std::string offsetText(int seconds) {
+    char text[16];
+    const int minutes = (seconds < 0 ? -seconds : seconds) / 60;
+    std::snprintf(text, sizeof text, "%c%02d:%02d", seconds < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return text;
+}
+
+}  // namespace report

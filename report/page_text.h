@@ -14,5 +14,9 @@ std::string duration(long long seconds);
 std::string momentText(const Moment& moment);
 std::string channelText(int channel);  // two digits, as the log writes it
 std::string thousands(unsigned long long number);  // 1 234 567
+// "1 rise", "2 rises" (the number as thousands() writes it).
+std::string counted(unsigned long long count, const char* one, const char* many);
+// "+01:00" for seconds east of UTC.
+std::string offsetText(int seconds);
 
 }  // namespace report

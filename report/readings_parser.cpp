@@ -31,6 +31,7 @@ bool parseTime(std::string_view text, Reading& reading) {
     }
     const int offset = (text[23] == '-' ? -1 : 1) * (offsetHours * 3600 + offsetMinutes * 60);
     reading.localDay = dayNumber(date);
+    reading.utcOffset = offset;
     const long long localSeconds =
         static_cast<long long>(reading.localDay) * kSecondsPerDay + hour * 3600 + minute * 60 + second;
     reading.utcMilliseconds = (localSeconds - offset) * 1000 + millisecond;

@@ -11,6 +11,7 @@ namespace report {
 struct Reading {
     long long utcMilliseconds;  // since 1970-01-01 00:00 UTC
     int localDay;               // day number of the local date as written
+    int utcOffset;              // seconds east of UTC, as written
     std::string_view timeText;  // as written, for the page
     int channel;
     std::optional<float> value;  // nothing without a finite number

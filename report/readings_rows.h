@@ -1,11 +1,14 @@
 // The rows of a readings file. A value text is whatever bytes the device
-// sent, line feeds too, so a row can span lines inside its quotes; a line that
-// begins a row of its own ends the one before, so a cut row never takes the
-// next one with it.
+// sent, line feeds too, so a row can span lines inside its quotes: as many as
+// its seven characters can hold. Lines are joined only behind a line that
+// begins a row, and only when the joined text is a row; otherwise each line
+// stands alone, so that a cut row or a stray quote takes no line with it.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "line_reader.h"
 
@@ -26,12 +29,11 @@ public:
     long long lines() const { return lines_.lineNumber(); }
 
 private:
-    bool nextLine(std::string_view& line);
+    bool nextLine(std::string& line, long long& number);
 
     LineReader lines_;
     std::string row_;
-    std::string held_;  // a line read ahead that begins the next row
-    bool holding_ = false;
+    std::deque<std::pair<long long, std::string>> held_;  // lines read ahead, to be read again
     long long lineNumber_ = 0;
 };
 

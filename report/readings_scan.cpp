@@ -8,9 +8,12 @@
 namespace report {
 namespace {
 
-// Calls use for every row inside the days; the header line is expected first.
-template <typename Use>
-FileStats forEachReading(const std::string& path, const DayRange& days, Use use) {
+bool fromAnyDevice(const Reading& reading) {
+    return reading.channel >= kLowestReadingChannel && reading.channel <= kHighestReadingChannel;
+}
+
+// Adds every row inside the days; the header line is expected first.
+FileStats scanFile(const std::string& path, const DayRange& days, ReadingsResult& result) {
     FileStats stats;
     stats.path = path;
     ReadingsRows rows(path);
@@ -18,7 +21,7 @@ FileStats forEachReading(const std::string& path, const DayRange& days, Use use)
     while (rows.next(row)) {
         if (rows.lineNumber() == 1 && isReadingsHeader(row)) continue;
         const std::optional<Reading> reading = parseReadingRow(row);
-        if (!reading) {
+        if (!reading || !fromAnyDevice(*reading)) {
             stats.reject(rows.lineNumber());
             continue;
         }
@@ -27,7 +30,10 @@ FileStats forEachReading(const std::string& path, const DayRange& days, Use use)
             ++stats.outsideDates;
             continue;
         }
-        use(*reading);
+        if (std::find(result.offsets.begin(), result.offsets.end(), reading->utcOffset) == result.offsets.end()) {
+            result.offsets.push_back(reading->utcOffset);
+        }
+        if (reading->value) result.series.add(*reading);
     }
     stats.lines = rows.lines();
     return stats;
@@ -35,21 +41,9 @@ FileStats forEachReading(const std::string& path, const DayRange& days, Use use)
 
 }  // namespace
 
-ReadingsResult scanReadings(const std::vector<std::string>& paths, const DayRange& days, int slices) {
-    std::optional<long long> first, last;
-    for (const std::string& path : paths) {
-        forEachReading(path, days, [&](const Reading& reading) {
-            first = std::min(first.value_or(reading.utcMilliseconds), reading.utcMilliseconds);
-            last = std::max(last.value_or(reading.utcMilliseconds), reading.utcMilliseconds);
-        });
-    }
-    ReadingsResult result;
-    if (first) result.series.emplace(*first, *last, slices);
-    for (const std::string& path : paths) {
-        result.files.push_back(forEachReading(path, days, [&](const Reading& reading) {
-            result.series->add(reading);
-        }));
-    }
+ReadingsResult scanReadings(const std::vector<InputFile>& files, const DayRange& days, int mostSlices) {
+    ReadingsResult result{{}, ReadingsSeries(mostSlices), {}};
+    for (const InputFile& file : files) result.files.push_back(scanFile(file.path, days, result));
     return result;
 }
 

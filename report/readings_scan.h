@@ -1,12 +1,10 @@
-// Reads the readings files in two passes: the first finds the time axis, the
-// second fills the series along it.
+// Reads the readings files, each once, into one series.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "day_range.h"
+#include "file_plan.h"
 #include "file_stats.h"
 #include "readings_series.h"
 
@@ -14,10 +12,12 @@ namespace report {
 
 struct ReadingsResult {
     std::vector<FileStats> files;
-    std::optional<ReadingsSeries> series;  // nothing without a single reading
+    ReadingsSeries series;
+    std::vector<int> offsets;  // the UTC offsets the readings carry, in seconds, in the order first seen
 };
 
-// Throws FileError if a file cannot be read.
-ReadingsResult scanReadings(const std::vector<std::string>& paths, const DayRange& days, int slices);
+// Throws FileError if a file cannot be read. A row of a channel no device
+// sends is not understood.
+ReadingsResult scanReadings(const std::vector<InputFile>& files, const DayRange& days, int mostSlices);
 
 }  // namespace report

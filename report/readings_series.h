@@ -1,15 +1,22 @@
 // Each channel's readings over one time axis, as minimum, maximum and mean per
 // equal slice of time, so that the page's size and the memory do not grow with
-// the readings. A slice without a reading stays empty: a gap in the chart.
+// the readings. The axis is found as the readings come, in one pass: slices
+// start at a millisecond and double in length whenever the readings would
+// need more of them than asked for.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
-#include <vector>
 
 #include "readings_parser.h"
 
 namespace report {
+
+// What a record's two channel characters read as a number can be; a row
+// with any other channel comes from no device.
+constexpr int kLowestReadingChannel = -9;
+constexpr int kHighestReadingChannel = 99;
 
 struct ValueStats {
     float min = 0;
@@ -23,32 +30,42 @@ struct ValueStats {
         sum += value;
         ++count;
     }
+    void add(const ValueStats& other);
     double mean() const { return sum / count; }
 };
 
 struct ChannelSeries {
     ValueStats all;
-    std::vector<ValueStats> slices;
+    long long firstSlice = 0;  // of the axis, as a slice number since 1970
+    std::deque<ValueStats> slices;
 };
 
 class ReadingsSeries {
 public:
-    // The axis from the first to the last reading's UTC time, both included.
-    ReadingsSeries(long long firstUtcMilliseconds, long long lastUtcMilliseconds, int slices);
+    explicit ReadingsSeries(int mostSlices) : mostSlices_(mostSlices) {}
 
+    // A reading with a value, of a channel from kLowestReadingChannel to
+    // kHighestReadingChannel.
     void add(const Reading& reading);
 
+    bool empty() const { return channels_.empty(); }
     long long firstUtcMilliseconds() const { return first_; }
     long long lastUtcMilliseconds() const { return last_; }
-    int slices() const { return slices_; }
-    long long sliceStartUtcMilliseconds(int slice) const { return first_ + slice * sliceLength_; }
+    long long sliceMilliseconds() const { return sliceLength_; }
+    // The axis: slices firstSlice() to firstSlice() + slices() - 1.
+    long long firstSlice() const { return low_; }
+    int slices() const { return static_cast<int>(high_ - low_ + 1); }
+    // The channel's slice on the axis; empty where it has no reading.
+    const ValueStats& slice(const ChannelSeries& series, int slice) const;
     const std::map<int, ChannelSeries>& channels() const { return channels_; }
 
 private:
-    long long first_;
-    long long last_;
-    long long sliceLength_;
-    int slices_;
+    void halveSlices();
+
+    int mostSlices_;
+    long long sliceLength_ = 1;
+    long long low_ = 0, high_ = 0;  // slice numbers, valid with a channel
+    long long first_ = 0, last_ = 0;
     std::map<int, ChannelSeries> channels_;
 };
 

@@ -9,4 +9,10 @@ struct FileError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Arguments that ask for something the report will not do: one line, exit
+// status 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 }  // namespace report

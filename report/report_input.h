@@ -1,6 +1,7 @@
 // Everything the page shows, as read from the files.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "day_range.h"
@@ -13,8 +14,9 @@ namespace report {
 struct ReportInput {
     std::vector<FileStats> logs;
     RiseTally tally;
-    ReadingsResult readings;
+    ReadingsResult readings{{}, ReadingsSeries(0), {}};
     bool readingsGiven = false;
+    std::vector<std::string> repeated;  // files named again, read once
     int century = kDefaultCentury;
     DayRange days;
 };

@@ -9,6 +9,9 @@ namespace {
 
 constexpr int kMaxHourColumnDays = 14;
 constexpr int kMaxDayColumns = 400;
+// Rises this far from all others, and few, are taken for a clock set wrong.
+constexpr int kOutlierGapDays = 366;
+constexpr std::uint64_t kOutlierShare = 100;  // at most one rise in this many
 
 }  // namespace
 
@@ -17,13 +20,23 @@ void RiseTally::selectDay(int day) {
     currentDay_ = day;
 }
 
+const RiseTally::HourCells& RiseTally::cellsOf(const DayCells& day, int hour) {
+    static const HourCells kNone{};
+    return day[hour] ? *day[hour] : kNone;
+}
+
 void RiseTally::merge(const RiseTally& other) {
     for (const auto& [day, otherCells] : other.days_) {
         DayCells& cells = days_[day];
         for (int hour = 0; hour < 24; ++hour) {
+            if (!otherCells[hour]) continue;
+            if (!cells[hour]) {
+                cells[hour] = std::make_unique<HourCells>();
+                ++hours_;
+            }
             for (int channel = 0; channel < kLogChannels; ++channel) {
-                HourCell& cell = cells[hour][channel];
-                const HourCell& add = otherCells[hour][channel];
+                HourCell& cell = (*cells[hour])[channel];
+                const HourCell& add = (*otherCells[hour])[channel];
                 cell.rises += add.rises;
                 cell.first = std::min(cell.first, add.first);
                 cell.last = std::max(cell.last, add.last);
@@ -39,7 +52,7 @@ ChannelSummary RiseTally::summary(int channel) const {
     ChannelSummary summary;
     for (const auto& [day, cells] : days_) {
         for (int hour = 0; hour < 24; ++hour) {
-            const HourCell& cell = cells[hour][channel];
+            const HourCell& cell = cellsOf(cells, hour)[channel];
             if (cell.rises == 0) continue;
             const Moment first{day, hour * 3600 + cell.first};
             if (summary.last) {
@@ -56,20 +69,69 @@ ChannelSummary RiseTally::summary(int channel) const {
     return summary;
 }
 
+std::vector<std::pair<int, std::uint64_t>> RiseTally::risesPerDay() const {
+    std::vector<std::pair<int, std::uint64_t>> rises;
+    for (const auto& [day, cells] : days_) {
+        std::uint64_t count = 0;
+        for (int hour = 0; hour < 24; ++hour) {
+            for (const HourCell& cell : cellsOf(cells, hour)) count += cell.rises;
+        }
+        if (count) rises.emplace_back(day, count);
+    }
+    return rises;
+}
+
+// The days cut into groups at gaps of more than kOutlierGapDays; the group
+// with the most rises is the main one, unless the others hold too many rises
+// to be strays.
+DaySpan RiseTally::mainDays() const {
+    const auto rises = risesPerDay();
+    if (rises.empty()) return {};
+    std::uint64_t all = 0;
+    for (const auto& day : rises) all += day.second;
+    DaySpan best{rises.front().first, rises.front().first}, group = best;
+    std::uint64_t bestRises = 0, groupRises = 0;
+    for (std::size_t i = 0; i < rises.size(); ++i) {
+        if (i > 0 && rises[i].first - rises[i - 1].first > kOutlierGapDays) {
+            group = {rises[i].first, rises[i].first};
+            groupRises = 0;
+        }
+        group.last = rises[i].first;
+        groupRises += rises[i].second;
+        if (groupRises > bestRises) {
+            best = group;
+            bestRises = groupRises;
+        }
+    }
+    if ((all - bestRises) * kOutlierShare > all) return {rises.front().first, rises.back().first};
+    return best;
+}
+
+std::vector<std::pair<int, std::uint64_t>> RiseTally::outlierDays() const {
+    const DaySpan main = mainDays();
+    std::vector<std::pair<int, std::uint64_t>> outliers;
+    for (const auto& day : risesPerDay()) {
+        if (day.first < main.first || day.first > main.last) outliers.push_back(day);
+    }
+    return outliers;
+}
+
 Timeline RiseTally::timeline() const {
     Timeline timeline;
     if (empty()) return timeline;
-    const int days = lastDay() - firstDay() + 1;
+    const DaySpan main = mainDays();
+    const int days = main.last - main.first + 1;
     const int daysPerColumn = (days + kMaxDayColumns - 1) / kMaxDayColumns;
-    timeline.firstDay = firstDay();
+    timeline.firstDay = main.first;
     timeline.hoursPerColumn = days <= kMaxHourColumnDays ? 1 : 24 * daysPerColumn;
     timeline.columns = (days * 24 + timeline.hoursPerColumn - 1) / timeline.hoursPerColumn;
     for (auto& row : timeline.rises) row.assign(timeline.columns, 0);
     for (const auto& [day, cells] : days_) {
+        if (day < main.first || day > main.last) continue;
         for (int hour = 0; hour < 24; ++hour) {
             const int column = ((day - timeline.firstDay) * 24 + hour) / timeline.hoursPerColumn;
             for (int channel = 0; channel < kLogChannels; ++channel) {
-                timeline.rises[channel][column] += cells[hour][channel].rises;
+                timeline.rises[channel][column] += cellsOf(cells, hour)[channel].rises;
             }
         }
     }
@@ -81,7 +143,7 @@ HourOfDayCounts RiseTally::byHourOfDay() const {
     for (const auto& entry : days_) {
         for (int hour = 0; hour < 24; ++hour) {
             for (int channel = 0; channel < kLogChannels; ++channel) {
-                counts[channel][hour] += entry.second[hour][channel].rises;
+                counts[channel][hour] += cellsOf(entry.second, hour)[channel].rises;
             }
         }
     }

@@ -1,13 +1,13 @@
 #include "run_report.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <memory>
-#include <thread>
 
+#include "civil_date.h"
 #include "csv_export.h"
+#include "file_plan.h"
 #include "html_page.h"
 #include "log_scan.h"
+#include "page_notices.h"
 #include "report_error.h"
 
 namespace report {
@@ -15,52 +15,53 @@ namespace {
 
 // Enough to see a day's shape in a year of readings, and few enough to keep the page small.
 constexpr int kReadingSlices = 720;
-// Parts of a log smaller than this are not worth a thread of their own.
-constexpr long long kBytesPerPart = 16 << 20;
-constexpr int kMostParts = 8;
 
-int partsFor(const std::string& path) {
-    std::error_code error;
-    const auto size = static_cast<long long>(std::filesystem::file_size(path, error));
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    if (error) return 1;  // the scan says why it cannot read the file
-    return static_cast<int>(std::clamp<long long>(size / kBytesPerPart, 1, std::clamp(cores, 1, kMostParts)));
+std::string counted(long long count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// The CSV takes the lines in the file's order, so a log for it is read in one piece.
-FileStats scanOneLog(const std::string& path, const ReportOptions& options, RiseTally& tally, CsvExport* csv) {
-    if (csv) return scanLog(path, options.century, options.days, tally, csv);
-    return scanLogInParts(path, options.century, options.days, tally, partsFor(path));
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw FileError("cannot create " + path);
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !written) throw FileError("cannot write " + path);
+long long total(const std::vector<FileStats>& files, long long FileStats::*field) {
+    long long sum = 0;
+    for (const FileStats& file : files) sum += file.*field;
+    return sum;
 }
 
 }  // namespace
 
-void runReport(const ReportOptions& options, std::FILE* summary) {
+void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warnings) {
+    if (options.days.from > options.days.to) {
+        throw UsageError("--from " + isoDay(options.days.from) + " is after --to " + isoDay(options.days.to));
+    }
+    const FilePlan plan = planFiles(options);
     auto input = std::make_unique<ReportInput>();  // the tally is large for the stack
     input->century = options.century;
     input->days = options.days;
     input->readingsGiven = !options.readings.empty();
+    input->repeated = plan.repeated;
     std::unique_ptr<CsvExport> csv;
     if (!options.csv.empty()) csv = std::make_unique<CsvExport>(options.csv);
-    long long accepted = 0, rejected = 0;
-    for (const std::string& path : options.logs) {
-        input->logs.push_back(scanOneLog(path, options, input->tally, csv.get()));
-        accepted += input->logs.back().accepted;
-        rejected += input->logs.back().rejected;
+    const LogScanShape shape = defaultShape(csv != nullptr);
+    for (const InputFile& log : plan.logs) {
+        input->logs.push_back(scanLog(log, options.century, options.days, input->tally, csv.get(), shape));
     }
-    if (csv) csv->close();
-    input->readings = scanReadings(options.readings, options.days, kReadingSlices);
+    if (csv) csv->commit();
+    input->readings = scanReadings(plan.readings, options.days, kReadingSlices);
     const std::string page = htmlPage(*input);
-    writeFile(options.output, page);
-    std::fprintf(summary, "%s: %lld log lines from %zu files, %lld lines not understood, %zu bytes\n",
-                 options.output.c_str(), accepted, options.logs.size(), rejected, page.size());
+    OutputFile output(options.output);
+    output.write(page);
+    output.commit();
+    for (const std::string& notice : pageNotices(*input)) {
+        std::fprintf(warnings, "tessivane-report: %s\n", notice.c_str());
+    }
+    const std::vector<FileStats>& readings = input->readings.files;
+    const std::string text = options.output + ": " +
+        counted(total(input->logs, &FileStats::accepted), "log line", "log lines") + " from " + counted(static_cast<long long>(plan.logs.size()), "file", "files") + ", " +
+        counted(total(readings, &FileStats::accepted), "readings row", "readings rows") + " from " +
+        counted(static_cast<long long>(readings.size()), "file", "files") + ", " +
+        counted(total(input->logs, &FileStats::rejected) + total(readings, &FileStats::rejected),
+                "line not understood", "lines not understood") +
+        ", " + counted(static_cast<long long>(page.size()), "byte", "bytes");
+    std::fprintf(summary, "%s\n", text.c_str());
 }
 
 }  // namespace report

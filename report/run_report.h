@@ -7,7 +7,9 @@
 
 namespace report {
 
-// Throws FileError when a file cannot be read or written.
-void runReport(const ReportOptions& options, std::FILE* summary);
+// The summary goes to summary, what the page cannot show to warnings.
+// Throws FileError when a file cannot be read or written, UsageError when
+// the options ask for what it will not do.
+void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warnings);
 
 }  // namespace report

@@ -36,6 +36,13 @@ void MonitorDisplay::reportLogFailure() {
     }
 }
 
+void MonitorDisplay::reportLineHeld() {
+    if (enter()) {
+        window_.PostMessage(kLineHeldMessage, 0, 0);
+        leave();
+    }
+}
+
 void MonitorDisplay::detach() {
     EnterCriticalSection(&lock_);
     attached_ = false;

@@ -15,6 +15,8 @@ public:
     // with applyShown(lParam): the reader waits once for both, and setting a
     // text in the box's own thread costs the window server nothing.
     static constexpr UINT kShowRecordMessage = WM_APP + 2;
+    // Posted to the window when another program holds the port.
+    static constexpr UINT kLineHeldMessage = WM_APP + 3;
     static void applyShown(LPARAM shown);
 
     // The window that hears of log failures, its Incoming Data box, and the
@@ -26,6 +28,7 @@ public:
 
     void showRecord(const char* recordText, int channel, const char* valueText) override;
     void reportLogFailure() override;
+    void reportLineHeld() override;
 
     // UI thread, while the window's controls still exist. Returns once the
     // reader is out of the window and will not come back. A text the reader

@@ -7,6 +7,7 @@
 #include "ui/log_problem.h"
 #include "ui/monitor_display.h"
 #include "ui/port_choice.h"
+#include "ui/port_problem.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ ON_BN_CLICKED(IDC_START_LOGGING, OnStartLogging)
 ON_BN_CLICKED(IDC_STOP_LOGGING, OnStopLogging)
 ON_WM_DESTROY()
 ON_MESSAGE(MonitorDisplay::kLogFailedMessage, OnLogFailed)
+ON_MESSAGE(MonitorDisplay::kLineHeldMessage, OnLineHeld)
 ON_MESSAGE(MonitorDisplay::kShowRecordMessage, OnShowRecord)
 END_MESSAGE_MAP()
 
@@ -145,6 +147,11 @@ LRESULT CMonitorDlg::OnShowRecord(WPARAM, LPARAM lParam) {
 LRESULT CMonitorDlg::OnLogFailed(WPARAM, LPARAM) {
     if (::IsWindowEnabled(m_btnStopLogging.m_hWnd)) OnStopLogging();
     tellLogUnusable();
+    return 0;
+}
+
+LRESULT CMonitorDlg::OnLineHeld(WPARAM, LPARAM) {
+    AfxMessageBox(DescribePortHeld(session_->portName()).c_str());
     return 0;
 }
 

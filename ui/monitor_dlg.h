@@ -39,6 +39,7 @@ protected:
     void OnStopLogging();
     void OnDestroy();
     LRESULT OnLogFailed(WPARAM, LPARAM);
+    LRESULT OnLineHeld(WPARAM, LPARAM);
     LRESULT OnShowRecord(WPARAM, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()

@@ -10,6 +10,14 @@
 
 namespace tessivane {
 
+namespace {
+
+// A file removed or replaced is seen this soon; the look costs two system
+// calls, too many for every line at line rate.
+constexpr std::chrono::seconds kLookInterval{1};
+
+}  // namespace
+
 AppendFile::~AppendFile() {
     if (fd_ >= 0) close(fd_);
 }
@@ -19,10 +27,11 @@ bool AppendFile::open(const std::string& header) {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     error_ = 0;
-    return openLocked(header);
+    header_ = header;
+    return openLocked();
 }
 
-bool AppendFile::openLocked(const std::string& header) {
+bool AppendFile::openLocked() {
     // Without blocking: a pipe that nobody reads would hold the open, and
     // with it the program, for ever. Writes block as usual.
     const int fd =
@@ -33,16 +42,40 @@ bool AppendFile::openLocked(const std::string& header) {
     // An advisory lock: a second writer of ours is refused, readers (tail
     // -f, a spreadsheet) are not.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno);
-    struct stat status;
-    if (fstat(fd, &status) != 0) return fail(errno);
-    if (status.st_size == 0 && !header.empty()) return writeWhole(header.data(), header.size());
-    return true;
+    lastLook_ = Clock::now();
+    return headerIfEmpty(true);
 }
 
 bool AppendFile::append(const char* bytes, size_t count) {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (fd_ < 0 || error_ != 0) return false;
-    return writeWhole(bytes, count);
+    if (Clock::now() - lastLook_ >= kLookInterval) {
+        lastLook_ = Clock::now();
+        if (!pathNamesOpenFile()) {
+            close(fd_);
+            fd_ = -1;
+            if (!openLocked()) return false;
+            replaced_ = true;
+        }
+    }
+    return headerIfEmpty(false) && writeWhole(bytes, count);
+}
+
+// Lines written to a file that was removed, or whose name now leads to
+// another file, reach nobody.
+bool AppendFile::pathNamesOpenFile() const {
+    struct stat named, open;
+    return stat(path_.c_str(), &named) == 0 && fstat(fd_, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// A pipe is always empty: it gets its header once, when it is opened.
+bool AppendFile::headerIfEmpty(bool opening) {
+    if (header_.empty()) return true;
+    struct stat status;
+    if (fstat(fd_, &status) != 0) return fail(errno);
+    const bool empty = status.st_size == 0 && (opening || S_ISREG(status.st_mode));
+    return !empty || writeWhole(header_.data(), header_.size());
 }
 
 bool AppendFile::usable() {

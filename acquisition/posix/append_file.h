@@ -1,9 +1,11 @@
 // A file that one program appends whole lines to: created when missing,
 // locked against a second writer (readers may still read it), reopened on
-// request for log rotation. Safe to use from two threads.
+// request for log rotation, and taken up again by its name when it was
+// removed or replaced meanwhile. Safe to use from two threads.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 
@@ -17,15 +19,20 @@ public:
     AppendFile& operator=(const AppendFile&) = delete;
 
     // Opens the path (again, if it was open): creates it when missing and
-    // takes the writer's lock. header is written first when the file is
-    // empty. Returns false, with error() set, when it is not usable.
+    // takes the writer's lock. header is written first whenever the file
+    // is found empty (new, or cut to nothing by copytruncate). Returns
+    // false, with error() set, when it is not usable.
     bool open(const std::string& header = "");
 
     // Writes the line in one piece. A short write (a full disk) is cut back
     // to where the line began, so the file only ever holds whole lines.
     // Returns false, with error() set, and refuses more lines until the
-    // next open.
+    // next open. At most once a second it looks whether the path still
+    // names the open file, and if not opens the path again first.
     bool append(const char* bytes, size_t count);
+
+    // Whether append took up a new file by the path since the last call.
+    bool takeReplaced() { return replaced_.exchange(false); }
 
     // Open, and no write has failed since.
     bool usable();
@@ -36,14 +43,21 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    bool openLocked(const std::string& header);
+    using Clock = std::chrono::steady_clock;
+
+    bool openLocked();
     bool fail(int error);
+    bool pathNamesOpenFile() const;
+    bool headerIfEmpty(bool opening);
     bool writeWhole(const char* bytes, size_t count);
 
     const std::string path_;
     std::mutex mutex_;
+    std::string header_;
     int fd_ = -1;
     std::atomic<int> error_{0};
+    std::atomic<bool> replaced_{false};
+    Clock::time_point lastLook_;
 };
 
 // error() in words, for messages.

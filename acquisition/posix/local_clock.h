@@ -1,7 +1,5 @@
-// The local wall-clock time, as the event log and the readings file write it.
+// The local wall-clock time, in the zone the system is set to now.
 #pragma once
-
-#include <string>
 
 #include "acquisition/reader_environment.h"
 
@@ -9,11 +7,9 @@ namespace tessivane {
 
 class LocalClock : public Clock {
 public:
-    ClockTexts now() override;
+    // Follows a change of the system's zone (/etc/localtime) at once, as a
+    // command started afresh would, without a restart.
+    LocalTime now() override;
 };
-
-// Now as local ISO 8601 with milliseconds and the UTC offset:
-// 2026-12-22T14:03:09.123+01:00.
-std::string isoLocalTimeNow();
 
 }  // namespace tessivane

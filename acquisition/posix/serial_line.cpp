@@ -1,6 +1,8 @@
 #include "acquisition/posix/serial_line.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,8 +29,10 @@ LineSource::Opened SerialLine::open() {
     if (fd_ >= 0) return Opened::Yes;
     const int fd = ::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     // Opened without blocking, so that a line without carrier cannot hold
-    // the open; read blocking.
-    openError_ = fd < 0 ? errno : configure(fd);
+    // the open; read blocking. A line another program reads is left as it
+    // is set.
+    openError_ = fd < 0 ? errno : takeExclusively(fd);
+    if (openError_ == 0) openError_ = configure(fd);
     if (openError_ == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         openError_ = errno;
     if (openError_ != 0) {
@@ -39,8 +43,23 @@ LineSource::Opened SerialLine::open() {
     return Opened::Yes;
 }
 
+// Two readers of one line would split its bytes between them and both see
+// torn records. Returns 0, ENOTTY for a file that is no terminal, or EBUSY
+// when another program holds the line: it set the terminal's exclusive
+// mode (which keeps others out, except root) or holds the lock on it that
+// serial programs take.
+int SerialLine::takeExclusively(int fd) {
+    termios settings;
+    // Drivers without terminal requests (random, loop) answer EINVAL.
+    if (tcgetattr(fd, &settings) != 0) return errno == EINVAL ? ENOTTY : errno;
+    int exclusive = 0;
+    if (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive) return EBUSY;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? EBUSY : errno;
+    return ioctl(fd, TIOCEXCL) == 0 ? 0 : errno;
+}
+
 // 9600 baud, 8 data bits, no parity, one stop bit; raw input, no echo, no
-// flow control. Returns 0 or the errno (ENOTTY for a file that is no terminal).
+// flow control. Returns 0 or the errno.
 int SerialLine::configure(int fd) {
     termios settings;
     if (tcgetattr(fd, &settings) != 0) return errno;
@@ -84,7 +103,10 @@ int SerialLine::fill() {
     return kGone;
 }
 
+// Exclusive mode ends only with the terminal's last close: a terminal that
+// others hold open too (a user's own) would stay closed to them.
 void SerialLine::closeLine() {
+    if (fd_ >= 0) ioctl(fd_, TIOCNXCL);
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     begin_ = end_ = 0;

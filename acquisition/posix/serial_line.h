@@ -22,9 +22,11 @@ public:
     SerialLine(const SerialLine&) = delete;
     SerialLine& operator=(const SerialLine&) = delete;
 
-    // Yes while the line is open and well; otherwise opens the path again.
-    // Never fails for good: a missing path, a refused open or a file that
-    // is not a terminal may all be right on a later try.
+    // Yes while the line is open and well; otherwise opens the path again
+    // and takes the line for this program alone. Never fails for good: a
+    // missing path, a refused open, a file that is not a terminal (ENOTTY)
+    // or a line that another program holds (EBUSY) may all be right on a
+    // later try.
     Opened open() override;
 
     // Hands out what arrived, buffered: one system read takes all that is
@@ -37,7 +39,8 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    int configure(int fd);
+    static int takeExclusively(int fd);
+    static int configure(int fd);
     int fill();
     void closeLine();
 

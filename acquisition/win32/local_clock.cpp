@@ -2,19 +2,20 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
 namespace tessivane {
 
-ClockTexts LocalClock::now() {
+// The offset is the zone's bias in force now, which is what GetLocalTime
+// applied to the same moment.
+LocalTime LocalClock::now() {
     SYSTEMTIME local;
     GetLocalTime(&local);
-    ClockTexts texts;
-    std::snprintf(texts.time, sizeof texts.time, "%02u:%02u:%02u", local.wHour % 100u,
-                  local.wMinute % 100u, local.wSecond % 100u);
-    std::snprintf(texts.date, sizeof texts.date, "%02u/%02u/%02u", local.wMonth % 100u,
-                  local.wDay % 100u, local.wYear % 100u);
-    return texts;
+    TIME_ZONE_INFORMATION zone;
+    const DWORD state = GetTimeZoneInformation(&zone);
+    LONG bias = zone.Bias;
+    if (state == TIME_ZONE_ID_STANDARD) bias += zone.StandardBias;
+    if (state == TIME_ZONE_ID_DAYLIGHT) bias += zone.DaylightBias;
+    return {local.wYear,   local.wMonth,  local.wDay,          local.wHour,
+            local.wMinute, local.wSecond, local.wMilliseconds, static_cast<int>(-bias)};
 }
 
 }  // namespace tessivane

@@ -1,4 +1,4 @@
-// The local wall-clock time and date as the event log writes them.
+// The local wall-clock time, as the event log writes it.
 #pragma once
 
 #include "acquisition/reader_environment.h"
@@ -7,7 +7,7 @@ namespace tessivane {
 
 class LocalClock : public Clock {
 public:
-    ClockTexts now() override;
+    LocalTime now() override;
 };
 
 }  // namespace tessivane

@@ -18,7 +18,8 @@
 // same port opened again about once a second, waiting on the stop in
 // between, until it is back or a stop is requested; a reconnect reads on
 // with the same channel table and logging switch. A port index outside 0 to
-// 7 opens nothing and the reader waits for the stop.
+// 7 opens nothing and the reader waits for the stop; so does a port another
+// program holds, once the window was told.
 //
 // The session is shared: the window holds one reference and the thread one,
 // and the last to let go frees it, since the thread may still be blocked in
@@ -55,6 +56,7 @@ public:
     DWORD retryLog() { return log_.retry(); }
     DWORD logFailure() const { return log_.failure(); }
     std::string logPath() const { return log_.path(); }
+    std::string portName() const { return port_.name(); }
 
     // The reader thread's side: opens the log, then runs the reader until a
     // stop is requested.

@@ -4,27 +4,31 @@ namespace tessivane {
 
 namespace {
 
-void applyLineSettings(HANDLE port) {
+// A handle on which the line settings cannot be read or written is no
+// serial line (a COM name that leads to a plain file, say): its bytes are
+// no device's records. Returns false for such a handle.
+bool applyLineSettings(HANDLE port) {
     DCB dcb = {};
     dcb.DCBlength = sizeof dcb;
-    if (!GetCommState(port, &dcb)) return;
+    if (!GetCommState(port, &dcb)) return false;
     dcb.BaudRate = CBR_9600;
     dcb.ByteSize = 8;
     dcb.Parity = NOPARITY;
     dcb.StopBits = ONESTOPBIT;
-    SetCommState(port, &dcb);
+    return SetCommState(port, &dcb) != 0;
 }
 
 // Without a time-out a read waits for its last byte for ever, whatever
 // happens to the line, and a port may come with time-outs that return at
-// once, which would make the reader spin.
-void applyReadTimeout(HANDLE port) {
+// once, which would make the reader spin. Returns false when they cannot
+// be set.
+bool applyReadTimeout(HANDLE port) {
     COMMTIMEOUTS timeouts = {};
-    GetCommTimeouts(port, &timeouts);
+    if (!GetCommTimeouts(port, &timeouts)) return false;
     timeouts.ReadIntervalTimeout = 0;
     timeouts.ReadTotalTimeoutMultiplier = 0;
     timeouts.ReadTotalTimeoutConstant = SerialPort::kReadTimeoutMilliseconds;
-    SetCommTimeouts(port, &timeouts);
+    return SetCommTimeouts(port, &timeouts) != 0;
 }
 
 // A port whose device is gone (an unplugged adapter, a closed pseudo-
@@ -70,12 +74,15 @@ LineSource::Opened SerialPort::open() {
     LeaveCriticalSection(&lock_);
     if (closed) return Opened::Never;
     if (stillOpen) return Opened::Yes;
-    const char name[] = {'C', 'O', 'M', static_cast<char>('1' + portIndex_), '\0'};
-    const HANDLE port =
-        CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (port == INVALID_HANDLE_VALUE) return Opened::NotNow;
-    applyLineSettings(port);
-    applyReadTimeout(port);
+    const HANDLE port = CreateFileA(name().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    // A port another program has open is refused with access denied.
+    if (port == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_ACCESS_DENIED ? Opened::Held : Opened::NotNow;
+    if (!applyLineSettings(port) || !applyReadTimeout(port)) {
+        CloseHandle(port);
+        return Opened::NotNow;
+    }
     EnterCriticalSection(&lock_);
     handle_ = port;
     if (closeRequested_) closeHandleLocked();
@@ -83,6 +90,8 @@ LineSource::Opened SerialPort::open() {
     LeaveCriticalSection(&lock_);
     return opened ? Opened::Yes : Opened::Never;
 }
+
+std::string SerialPort::name() const { return "COM" + std::to_string(portIndex_ + 1); }
 
 int SerialPort::read(char* buffer, int count) {
     const HANDLE port = beginRead();
@@ -93,11 +102,12 @@ int SerialPort::read(char* buffer, int count) {
     // A failed read is not yet a lost line: a driver that aborts on errors
     // fails reads after one framing or overrun error until the error is
     // cleared, which lineIsGone does. Only a line that cannot even be asked
-    // is gone; a read cut short is asked the same way.
+    // is gone; a read cut short is asked the same way. A failed read on a
+    // line that answers is kFailed, so that the reader waits before the next.
     const bool gone = (!ok || received < static_cast<DWORD>(count)) && lineIsGone(port);
     endRead();
     if (gone) return kGone;
-    return ok ? static_cast<int>(received) : 0;
+    return ok ? static_cast<int>(received) : kFailed;
 }
 
 void SerialPort::close() {

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "acquisition/reader_environment.h"
 
 namespace tessivane {
@@ -24,12 +26,18 @@ public:
 
     // Opens the port, closing a handle whose device is gone first, and sets
     // 9600 baud 8N1 (leaving every other line setting as the driver has it)
-    // and the read time-out. Never once closed, or for no port.
+    // and the read time-out. NotNow also when the handle takes no line
+    // settings; Held when another program has the port open; Never once
+    // closed, or for no port.
     Opened open() override;
 
-    // Fewer bytes than asked means the time-out passed or a line error was
-    // cleared; kGone means the port reports itself unusable, or it was closed.
+    // Fewer bytes than asked means the time-out passed; kFailed that the
+    // read failed (a line error, which is cleared); kGone that the port
+    // reports itself unusable, or that it was closed.
     int read(char* buffer, int count) override;
+
+    // "COM1" to "COM8", for messages to the user.
+    std::string name() const;
 
     // Safe from any thread. The handle is closed now, or, while a read is
     // pending on it, as soon as that read returns: closing a handle that

@@ -1,25 +1,22 @@
 #include "logger/mqtt/outbox.h"
 
-#include "acquisition/posix/local_clock.h"
-
 namespace tessivane {
 
-void Outbox::takeReading(int channel, const Value& value) {
+void Outbox::takeReading(int channel, const Value& value, const LocalTime&) {
     if (channel < kFirstChannelWithBox || channel > kLastChannelWithBox) return;
     std::lock_guard<std::mutex> lock(mutex_);
     values_[channel] = value.text;
     changed_[channel] = seen_[channel] = true;
 }
 
-void Outbox::takeRise(int channel, const ClockTexts& clock) {
-    Rise rise{0, channel, clock, isoLocalTimeNow()};
+void Outbox::takeRise(int channel, const LocalTime& time) {
     std::lock_guard<std::mutex> lock(mutex_);
-    rise.number = ++rises_;
+    const Rise rise{++rises_, channel, time};
     if (waiting_.size() + inFlight_ >= capacity_) {
         ++dropped_;
         return;
     }
-    waiting_.push_back(std::move(rise));
+    waiting_.push_back(rise);
 }
 
 void Outbox::setDevice(bool connected) {

@@ -18,8 +18,7 @@ namespace tessivane {
 struct Rise {
     unsigned long number;  // from 1, dropped rises counted too
     int channel;
-    ClockTexts clock;
-    std::string isoTime;
+    LocalTime time;  // its record's
 };
 
 struct ChannelValue {
@@ -36,8 +35,8 @@ public:
     // The reader's side.
     void showRecord(const char*, int, const char*) override {}
     void reportLogFailure() override {}
-    void takeReading(int channel, const Value& value) override;
-    void takeRise(int channel, const ClockTexts& clock) override;
+    void takeReading(int channel, const Value& value, const LocalTime& time) override;
+    void takeRise(int channel, const LocalTime& time) override;
     void lineOpened() override { setDevice(true); }
     void lineGone() override { setDevice(false); }
 

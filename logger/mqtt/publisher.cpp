@@ -174,8 +174,7 @@ void Publisher::publishDue() {
     while (risesInFlight_.size() < kRisesInFlight) {
         std::optional<Rise> rise = outbox_.nextRise();
         if (!rise) break;
-        const std::string payload =
-            risePayload(rise->number, rise->channel, rise->clock, rise->isoTime);
+        const std::string payload = risePayload(rise->number, rise->channel, rise->time);
         int id = 0;
         if (mosquitto_publish(client_, &id, topics_.rise().c_str(),
                               static_cast<int>(payload.size()), payload.data(), 1,

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "acquisition/log_line.h"
 #include "acquisition/reader_environment.h"
+#include "logger/csv_row.h"
 
 namespace tessivane {
 
@@ -54,10 +56,13 @@ std::string Topics::channel(int channel) const {
     return prefix_ + "/channel/" + twoDigits(channel);
 }
 
-std::string risePayload(unsigned long number, int channel, const ClockTexts& clock,
-                        const std::string& isoTime) {
+std::string risePayload(unsigned long number, int channel, const LocalTime& time) {
+    // The log line's own time and date: "cc hh:mm:ss mm/dd/yy\r\n".
+    const LogLine line = composeLogLine(channel, time);
+    std::string isoTime;
+    appendIsoTime(isoTime, time);
     return "{\"seq\":" + std::to_string(number) + ",\"channel\":" + std::to_string(channel) +
-           ",\"local\":" + quoted(std::string(clock.time) + " " + clock.date) +
+           ",\"local\":" + quoted(std::string(line.bytes + 3, kLogLineLength - 5)) +
            ",\"time\":" + quoted(isoTime) + "}";
 }
 

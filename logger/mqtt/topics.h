@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/log_line.h"
+#include "acquisition/local_time.h"
 
 namespace tessivane {
 
@@ -38,8 +38,8 @@ private:
     std::string prefix_;
 };
 
-std::string risePayload(unsigned long number, int channel, const ClockTexts& clock,
-                        const std::string& isoTime);
+// time: its record's.
+std::string risePayload(unsigned long number, int channel, const LocalTime& time);
 
 struct Retained {
     std::string topic;

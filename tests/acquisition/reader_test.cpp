@@ -90,34 +90,30 @@ TEST_F(ReaderTest, LogsRisesFromTheThirdReadingWhileLogging) {
     EXPECT_EQ(log.lines, (Events{"03 14:03:09 11/05/04\r\n", "03 14:03:09 11/05/04\r\n"}));
 }
 
-// Each reading a second later, so that two readings can be told apart.
-class TickingClock : public Clock {
-public:
-    ClockTexts now() override {
-        ClockTexts texts{"14:03:00", "11/05/04"};
-        texts.time[7] = static_cast<char>('0' + reads++);
-        return texts;
-    }
+// A reading the clock ticks for: a log line and the reading it came from
+// show the same second even where the clock moves on between them.
+TEST_F(ReaderTest, EachRecordReadsTheClockOnceForItsReadingAndItsLogLine) {
+    logging = 1;
+    clock.ticking = true;
+    run(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0") +
+        framed("04", "    1.0") + framed("03", "    8.0"));
+    EXPECT_EQ(clock.readings, 5);
+    ASSERT_EQ(display.readingTimes.size(), 5u);
+    EXPECT_EQ(display.readingTimes[2].second, 11);
+    EXPECT_EQ(display.readingTimes[4].second, 13);
+    EXPECT_EQ(log.lines, (Events{"03 14:03:11 11/05/04\r\n", "03 14:03:13 11/05/04\r\n"}));
+}
 
-    int reads = 0;
-};
-
-TEST(ReaderRiseTest, RisesAreToldWhetherLoggingOrNotWithTheLogLinesClockReading) {
-    MemoryLine line(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0") +
-                    framed("04", "    1.0") + framed("03", "    8.0") + framed("03", "    7.5") +
-                    framed("03", "    9.0"));
-    RecordingDisplay display;
-    MemoryLog log;
-    TickingClock clock;
-    std::atomic<int> logging{0};
-    FlagStop stop;
+TEST_F(ReaderTest, RisesAreToldWhetherLoggingOrNotAtTheTimeOfTheirRecord) {
+    clock.ticking = true;
     int shown = 0;
     // Logging is on for the fifth record only.
     display.onIncoming = [&] { logging = ++shown == 5 ? 1 : 0; };
-    runReader({line, display, log, clock, logging, stop});
-    EXPECT_EQ(display.rises, (std::vector<std::string>{"3 14:03:00", "3 14:03:01", "3 14:03:02"}));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"03 14:03:01 11/05/04\r\n"}));
-    EXPECT_EQ(clock.reads, 3) << "one reading a rise";
+    run(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0") +
+        framed("04", "    1.0") + framed("03", "    8.0") + framed("03", "    7.5") +
+        framed("03", "    9.0"));
+    EXPECT_EQ(display.rises, (Events{"3 14:03:11", "3 14:03:13", "3 14:03:15"}));
+    EXPECT_EQ(log.lines, (Events{"03 14:03:13 11/05/04\r\n"}));
 }
 
 TEST_F(ReaderTest, LeavesTheLoggingSwitchAsTheCallerSetIt) {
@@ -215,6 +211,52 @@ TEST_F(ReaderTest, DeviceAwayIsOpenedAgainEverySecondWithTheSameTable) {
                       "3:    6.0", shown(framed("03", "    7.0")), "3:    7.0"}));
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(display.lineStates, (Events{"opened", "gone", "opened", "gone"}));
+}
+
+TEST_F(ReaderTest, LineHeldByAnotherProgramIsToldAndNeverTriedAgain) {
+    // Held at the start, and after the device was away for a moment: either
+    // way the holder keeps it, even when the next open would succeed.
+    struct Case {
+        const char* what;
+        MemoryLine line;
+        int opens;
+    } cases[] = {
+        {"at the start", std::move(MemoryLine().thenHeld().then(framed("01", "    1.0"))), 1},
+        {"after a replug",
+         std::move(MemoryLine(framed("01", "    1.0")).thenHeld().then(framed("02", "    2.0"))),
+         2},
+    };
+    for (Case& c : cases) {
+        display.events.clear();
+        stop = FlagStop();
+        line = std::move(c.line);
+        EXPECT_EQ(run(), kReaderStopped) << c.what;
+        EXPECT_EQ(line.opens, c.opens) << c.what;
+        ASSERT_FALSE(display.events.empty()) << c.what;
+        EXPECT_EQ(display.events.back(), "line held") << c.what;
+        EXPECT_EQ(stop.waits, 1) << c.what << ": waits for the stop";
+    }
+}
+
+TEST_F(ReaderTest, ReadsThatKeepFailingArePacedUpToTheReopenIntervalAndRecover) {
+    const std::string first = framed("05", "    1.0");
+    line = MemoryLine(first.substr(0, 6));
+    line.thenFailedReads(12).then(first.substr(6)).thenFailedReads(2).then(framed("06", "    2.0"));
+    run();
+    EXPECT_EQ(display.events, (Events{shown(first), "5:    1.0", shown(framed("06", "    2.0")),
+                                      "6:    2.0"}));
+    // Twice as long each time, up to the interval; a read that succeeds
+    // starts over; the last is the wait before opening the gone line again.
+    EXPECT_EQ(stop.timedWaits, (std::vector<int>{10, 20, 40, 80, 160, 320, 640, 1000, 1000, 1000,
+                                                 1000, 1000, 10, 20, kReopenIntervalMilliseconds}));
+}
+
+TEST_F(ReaderTest, StopDuringAPauseAfterAFailedReadEndsTheReader) {
+    line.thenFailedReads(1000);
+    stop.stopAfterMilliseconds = 5000;
+    EXPECT_EQ(run(), kReaderStopped);
+    EXPECT_LT(line.reads, 20);
+    EXPECT_EQ(line.opens, 1);
 }
 
 TEST_F(ReaderTest, StopWhileTheDeviceIsAwayEndsTheWait) {

@@ -14,8 +14,8 @@ import unittest
 
 import harness
 import rise_model
-from harness import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING, IDC_STOP_LOGGING, IDOK,
-                     PORT_KEY, channel_box)
+from harness import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING, IDC_STOP_LOGGING,
+                     IDM_ABOUTBOX, IDOK, PORT_KEY, channel_box)
 from test_monitor import (LOG_LINE, LOGGING, MONITOR, NOT_LOGGING, UIDRIVER, MonitorTestCase,
                           record)
 
@@ -364,10 +364,10 @@ OUTSIDE_CLOSE_EXIT_SECONDS = 3.0
 
 
 class OutsideCloseTest(FaultTestCase):
-    """The Port button clicked as automation tools do it (a sent BM_CLICK,
-    whose handler runs inside the main window's message wait), then a
-    WM_CLOSE from another program: the program ends once the boxes are
-    answered, with no later message to wake it."""
+    """The Port button clicked, or the About item given, as automation tools
+    do it (a sent message, whose handler runs inside the main window's
+    message wait), then a WM_CLOSE from another program: the program ends
+    once the boxes are answered, with no later message to wake it."""
 
     def test_program_ends_once_the_port_boxes_are_answered(self):
         self.store_port(-1)
@@ -392,6 +392,21 @@ class OutsideCloseTest(FaultTestCase):
                 print(f"\n{self.id()}, close during {moment}: gone {seconds:.2f} s after the "
                       f"last answer")
                 self.assertLess(seconds, OUTSIDE_CLOSE_EXIT_SECONDS)
+
+    def test_program_ends_once_the_about_box_is_answered(self):
+        # No message box follows the About box to wake the main window.
+        self.store_port(-1)
+        with self.running() as (monitor, ui):
+            window = self.main_window(ui)
+            self.assertEqual(ui.send_syscommand(window, IDM_ABOUTBOX), "modal")
+            about = ui.find("About Tessivane")
+            ui.post_close(window)
+            time.sleep(CLOSE_REACHES_BOX_SECONDS)
+            self.assertTrue(monitor.is_running(), "ended before the About box was answered")
+            ui.click(about, IDOK)
+            seconds = monitor.wait_exit(10)
+            print(f"\n{self.id()}: gone {seconds:.2f} s after the About box was answered")
+            self.assertLess(seconds, OUTSIDE_CLOSE_EXIT_SECONDS)
 
 
 class UnopenableLogTest(FaultTestCase):

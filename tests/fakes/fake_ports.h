@@ -37,6 +37,17 @@ public:
         steps_.push_back({Step::kGone, {}, refusedOpens, {}});
         return *this;
     }
+    // That many reads fail at once while the line stays.
+    MemoryLine& thenFailedReads(int reads) {
+        steps_.push_back({Step::kFailed, {}, reads, {}});
+        return *this;
+    }
+    // The device goes away and another program takes it: every open from
+    // here on is refused.
+    MemoryLine& thenHeld() {
+        steps_.push_back({Step::kHeld, {}, 0, {}});
+        return *this;
+    }
     MemoryLine& thenCall(std::function<void()> action) {
         steps_.push_back({Step::kCall, {}, 0, std::move(action)});
         return *this;
@@ -46,6 +57,7 @@ public:
         ++opens;
         if (steps_.empty()) return Opened::Never;
         Step& step = steps_.front();
+        if (step.kind == Step::kHeld) return Opened::Held;
         if (step.kind != Step::kGone) return Opened::Yes;
         if (step.count > 0) {
             --step.count;
@@ -66,7 +78,11 @@ public:
         Step& step = steps_.front();
         switch (step.kind) {
             case Step::kGone:
+            case Step::kHeld:
                 return kGone;
+            case Step::kFailed:
+                if (--step.count <= 0) steps_.pop_front();
+                return kFailed;
             case Step::kQuiet:
                 if (--step.count <= 0) steps_.pop_front();
                 return 0;
@@ -80,7 +96,7 @@ public:
 
 private:
     struct Step {
-        enum Kind { kBytes, kQuiet, kGone, kCall } kind;
+        enum Kind { kBytes, kQuiet, kFailed, kGone, kHeld, kCall } kind;
         std::string bytes;
         int count;
         std::function<void()> action;
@@ -110,18 +126,23 @@ public:
         if (onIncoming) onIncoming();
     }
     void reportLogFailure() override { events.push_back("log failed"); }
-    void takeReading(int channel, const Value& value) override {
+    void reportLineHeld() override { events.push_back("line held"); }
+    void takeReading(int channel, const Value& value, const LocalTime& time) override {
         readings.push_back(std::to_string(channel) + "|" + value.text + "|" +
                            std::to_string(value.number));
+        readingTimes.push_back(time);
     }
-    void takeRise(int channel, const ClockTexts& clock) override {
-        rises.push_back(std::to_string(channel) + " " + clock.time);
+    void takeRise(int channel, const LocalTime& time) override {
+        char text[9];
+        formatLogTime(time, text);
+        rises.push_back(std::to_string(channel) + " " + text);
     }
     void lineOpened() override { lineStates.push_back("opened"); }
     void lineGone() override { lineStates.push_back("gone"); }
 
     std::vector<std::string> events;
     std::vector<std::string> readings;
+    std::vector<LocalTime> readingTimes;
     std::vector<std::string> rises;
     std::vector<std::string> lineStates;
     std::function<void()> onIncoming;
@@ -139,15 +160,26 @@ public:
     bool failing = false;
 };
 
+// 14:03:09 on 5 November 2004, a second later at each reading after the
+// first when ticking.
 class FixedClock : public Clock {
 public:
-    ClockTexts now() override { return {"14:03:09", "11/05/04"}; }
+    LocalTime now() override {
+        LocalTime time = {2004, 11, 5, 14, 3, 9, 250, 60};
+        if (ticking) time.second += readings;
+        ++readings;
+        return time;
+    }
+
+    bool ticking = false;
+    int readings = 0;
 };
 
 class FlagStop : public StopSignal {
 public:
     bool requested() const override { return stop; }
     bool waitFor(int milliseconds) override {
+        timedWaits.push_back(milliseconds);
         waitedMilliseconds += milliseconds;
         if (waitedMilliseconds >= stopAfterMilliseconds) stop = true;
         return stop;
@@ -157,6 +189,7 @@ public:
     bool stop = false;
     int waits = 0;
     int waitedMilliseconds = 0;
+    std::vector<int> timedWaits;  // each waitFor's time, in order
     int stopAfterMilliseconds = 1 << 30;
 };
 

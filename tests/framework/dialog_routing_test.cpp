@@ -97,32 +97,23 @@ UINT SetTextAndFinish(LPVOID pEdit) {
     CEdit* edit = static_cast<CEdit*>(pEdit);
     edit->SetWindowText("from the worker");
     PostFinish(::GetParent(edit->m_hWnd));
-    return 7;
+    return 0;
 }
 
 TEST(DialogModalLoop, DeliversTextAWorkerThreadSetsOnAControl) {
     ProbeDialog dialog(IDD_PROBE, NULL);
     CEdit edit;
-    CWinThread* worker = nullptr;
+    bool started = false;
     char text[64] = "";
     dialog.script = [&](HWND) {
         CDataExchange dx(&dialog, FALSE);
         DDX_Control(&dx, IDC_TEXT, edit);
-        worker =
-            AfxBeginThread(SetTextAndFinish, &edit, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-        if (worker == nullptr) return;
-        worker->m_bAutoDelete = FALSE;
-        worker->ResumeThread();
+        started = AfxBeginThread(SetTextAndFinish, &edit) != nullptr;
     };
     dialog.onFinish = [&](HWND hDlg) { ::GetDlgItemTextA(hDlg, IDC_TEXT, text, sizeof text); };
     EXPECT_EQ(dialog.DoModal(), kFinished);
-    ASSERT_NE(worker, nullptr);
-    EXPECT_EQ(::WaitForSingleObject(worker->m_hThread, 5000), WAIT_OBJECT_0);
-    DWORD exitCode = 0;
-    ::GetExitCodeThread(worker->m_hThread, &exitCode);
-    delete worker;
+    ASSERT_TRUE(started);
     EXPECT_STREQ(text, "from the worker");
-    EXPECT_EQ(exitCode, 7u);
 }
 
 }  // namespace

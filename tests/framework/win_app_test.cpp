@@ -16,9 +16,9 @@ TEST(WinAppNames, ComeFromTheExecutable) {
     CWinApp* app = AfxGetApp();
     ASSERT_NE(app, nullptr);
     std::string path = ModulePath();  // ...\framework_tests.exe
-    EXPECT_STREQ(app->m_pszExeName, "framework_tests");
-    EXPECT_STREQ(app->m_pszAppName, "framework_tests");
-    EXPECT_EQ(app->m_pszHelpFilePath, path.substr(0, path.size() - 4) + ".HLP");
+    EXPECT_EQ(app->m_exeName, "framework_tests");
+    EXPECT_EQ(app->m_appName, "framework_tests");
+    EXPECT_EQ(app->m_helpFilePath, path.substr(0, path.size() - 4) + ".HLP");
 }
 
 const char kRegistryKey[] = "TessivaneFrameworkTest";

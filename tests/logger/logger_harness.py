@@ -7,6 +7,7 @@ waits, stopping processes) and the independent model of the rise rules.
 Every wait is bounded; every process started is stopped in __exit__."""
 
 import fcntl
+import math
 import os
 import re
 import signal
@@ -54,11 +55,13 @@ class Logger:
     """tessivane-log started with args in cwd, standard input from nowhere
     (so no screen), standard error to a file read by stderr_lines()."""
 
-    def __init__(self, args, cwd, user=None):
-        """user: (uid, gid) to run as, for tests of permissions as root."""
-        self.command = [LOGGER, *args]
+    def __init__(self, args, cwd, user=None, env=None, prefix=()):
+        """user: (uid, gid) to run as, for tests of permissions as root;
+        env: its environment; prefix: a command that execs the rest."""
+        self.command = [*prefix, LOGGER, *args]
         self.cwd = cwd
         self.user = user
+        self.env = env
         self.process = None
         self._stderr = None
 
@@ -74,7 +77,8 @@ class Logger:
                 os.setuid(uid)
         self.process = subprocess.Popen(self.command, cwd=self.cwd, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self._stderr,
-                                        start_new_session=True, preexec_fn=preexec)
+                                        start_new_session=True, preexec_fn=preexec,
+                                        env=self.env)
         return self
 
     def __exit__(self, *exc):
@@ -158,8 +162,9 @@ def log_channels(test, path):
 
 def csv_rows(test, path):
     """The readings file's rows as (time, channel, value_text, value) bytes,
-    after checking its header and that it holds nothing but whole rows."""
+    after checking it is UTF-8 with its header and nothing but whole rows."""
     data = read_file(path)
+    data.decode("utf-8")  # whatever bytes the line brought, tools read it as UTF-8
     test.assertTrue(data.startswith(CSV_HEADER), data[:80])
     body = data[len(CSV_HEADER):]
     rows = CSV_ROW.findall(body)
@@ -174,15 +179,18 @@ def _row_bytes(row):
 
 def expected_row(framed):
     """(channel, value_text, value) as the readings file should hold them
-    for a record of 16 bytes, by the model's rules."""
+    for a record of 16 bytes, by the model's rules: no number where the text
+    holds none or one too large for a float."""
     channel = rise_model.channel_of(framed)
     text = rise_model.value_text_of(framed)
     value = rise_model.value_of(framed) if HOLDS_NUMBER.match(text) else None
-    return channel, text, value
+    return channel, text, value if value is not None and math.isfinite(value) else None
 
 
 def actual_row(row):
     _, channel, text, value = row
+    # UTF-8, each byte of the line as its Latin-1 character.
+    text = text.decode("utf-8").encode("latin-1")
     # The shortest text of a 32-bit float reads back to it once rounded to one.
     number = rise_model.to_float32(float(value)) if value else None
     return int(channel), text.replace(b'""', b'"'), number

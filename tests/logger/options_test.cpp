@@ -78,7 +78,7 @@ TEST(OptionsTest, DeviceNameIsGivenOrThePortsLastPartAndNeverLeavesItsPlace) {
         {{"--device", "two words"}, nullptr},
         {{"--device", "tab\there"}, nullptr},
         {{"--device", "caf\xc3\xa9"}, nullptr},
-        {{"--port", "/dev/a+b"}, nullptr},
+        {{"--port", "/dev/a+b c\n#"}, "a_b_c__"},
         {{"--port", "/dev/"}, nullptr},
     };
     for (const auto& c : cases) {

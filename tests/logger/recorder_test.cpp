@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "tests/fakes/fake_ports.h"
@@ -14,6 +14,8 @@
 
 namespace tessivane {
 namespace {
+
+const LocalTime kTime = {2026, 12, 22, 14, 3, 9, 123, 60};
 
 Value value(const char* text, float number) {
     Value v{};
@@ -32,22 +34,22 @@ TEST(RecorderTest, EveryReadingBecomesARowAndTheScreenSeesTheRest) {
     RecordingEvents events;
     Recorder recorder(screen, events, log, &readings);
     recorder.showRecord("UTIL 99    1.00", 99, nullptr);
-    recorder.takeReading(99, value("   1.00", 1.0f));
+    recorder.takeReading(99, value("   1.00", 1.0f), kTime);
     recorder.showRecord("UTIL 03    2.50", 3, "   2.50");
-    recorder.takeReading(3, value("   2.50", 2.5f));
+    recorder.takeReading(3, value("   2.50", 2.5f), {2027, 1, 2, 3, 4, 5, 6, -90});
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_TRUE(std::regex_match(text.str(), std::regex("time,channel,value_text,value\r\n"
-                                                        "[-0-9T:.+]{29},99,\"   1.00\",1\r\n"
-                                                        "[-0-9T:.+]{29},3,\"   2.50\",2.5\r\n")))
-        << text.str();
+    EXPECT_EQ(text.str(), "time,channel,value_text,value\r\n"
+                          "2026-12-22T14:03:09.123+01:00,99,\"   1.00\",1\r\n"
+                          "2027-01-02T03:04:05.006-01:30,3,\"   2.50\",2.5\r\n");
     EXPECT_EQ(screen.events, (std::vector<std::string>{"in:UTIL 99    1.00", "in:UTIL 03    2.50",
                                                         "3:   2.50"}));
     EXPECT_TRUE(events.lines.empty());
     std::remove(path.c_str());
 }
 
+// Once each time the file failed: not for each row refused after.
 TEST(RecorderTest, FailuresAreToldOnceWithTheFileAndWhy) {
     AppendFile log("/dev/full");
     AppendFile readings("/dev/full");
@@ -55,13 +57,17 @@ TEST(RecorderTest, FailuresAreToldOnceWithTheFileAndWhy) {
     RecordingDisplay screen;
     RecordingEvents events;
     Recorder recorder(screen, events, log, &readings);
-    recorder.takeReading(1, value("   1.00", 1.0f));
-    recorder.takeReading(1, value("   2.00", 2.0f));
+    recorder.takeReading(1, value("   1.00", 1.0f), kTime);
+    recorder.takeReading(1, value("   2.00", 2.0f), kTime);
+    ASSERT_TRUE(readings.open());  // as SIGHUP or a retry does
+    recorder.takeReading(1, value("   3.00", 3.0f), kTime);
+    recorder.takeReading(1, value("   4.00", 4.0f), kTime);
     ASSERT_TRUE(log.open());
     log.append("x", 1);
     recorder.reportLogFailure();
     EXPECT_EQ(events.lines,
               (std::vector<std::string>{
+                  "readings /dev/full unusable: No space left on device",
                   "readings /dev/full unusable: No space left on device",
                   "log /dev/full unusable: No space left on device; logging is off"}));
     EXPECT_EQ(screen.events, (std::vector<std::string>{"log failed"}));
@@ -72,8 +78,30 @@ TEST(RecorderTest, WithoutAReadingsFileNothingIsWritten) {
     RecordingDisplay screen;
     RecordingEvents events;
     Recorder recorder(screen, events, log, nullptr);
-    recorder.takeReading(1, value("   1.00", 1.0f));
+    recorder.takeReading(1, value("   1.00", 1.0f), kTime);
     EXPECT_TRUE(events.lines.empty());
+}
+
+// Checked at most once a second, so the test waits for that second.
+TEST(RecorderTest, FileRemovedWhileInUseIsToldAndTakenUpAgain) {
+    const std::string path = testing::TempDir() + "recorder_removed.log";
+    std::remove(path.c_str());
+    AppendFile log(path);
+    ASSERT_TRUE(log.open());
+    RecordingDisplay screen;
+    RecordingEvents events;
+    Recorder recorder(screen, events, log, nullptr);
+    const LogLine line = composeLogLine(7, kTime);
+    ASSERT_TRUE(recorder.append(line));
+    std::remove(path.c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+    ASSERT_TRUE(recorder.append(line));
+    EXPECT_EQ(events.lines, (std::vector<std::string>{
+                                "log " + path +
+                                " was removed or replaced; taken up again by its name"}));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "07 14:03:09 12/22/26\r\n");
+    std::remove(path.c_str());
 }
 
 }  // namespace

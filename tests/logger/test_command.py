@@ -6,7 +6,7 @@ import re
 import subprocess
 import unittest
 
-from logger_harness import MANUAL, run_command
+from logger_harness import LOGGER, MANUAL, run_command
 
 OPTIONS = ["--port", "--log", "--readings", "--no-log", "--quiet", "--list", "--help",
            "--version", "--mqtt", "--mqtt-topic", "--mqtt-auth", "--mqtt-ca", "--mqtt-discovery",
@@ -25,7 +25,7 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(run_command(["--version"]), (0, "tessivane-log 1.0\n", ""))
 
     def test_bad_arguments_give_two_and_one_line(self):
-        for args in (["--bogus"], ["stray"], ["--port"], ["--quiet=maybe"]):
+        for args in (["--bogus"], ["stray"], ["--port"], ["--quiet=maybe"], ["--port", ""]):
             status, out, error = run_command(args)
             self.assertEqual(status, 2, args)
             self.assertEqual(out, "", args)
@@ -37,6 +37,25 @@ class CommandLineTest(unittest.TestCase):
         print("\n" + out)
         for line in out.splitlines():
             self.assertRegex(line, r"^(/dev/\S+  .+|    (/dev/serial/\S+|usb [0-9a-f]{4}:.*))$")
+
+
+    def test_list_says_when_there_is_no_port_and_why_it_cannot_look(self):
+        if os.geteuid() != 0:
+            self.skipTest("needs root, to put another /sys in a mount namespace")
+        # A /sys of the test's own: with no terminals in it, then unreadable.
+        mounted = 'mount -t tmpfs -o mode={} none /sys && {} && exec "$0" "$@"'
+        for mode, make, as_nobody, expected in (
+                ("755", "mkdir -p /sys/class/tty", [], (0, "no serial ports found\n", "")),
+                ("000", "true", ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"],
+                 (1, "", "tessivane-log: cannot list the serial ports: Permission denied\n"))):
+            command = ["unshare", "--mount", "--propagation", "private", "--", "sh", "-c",
+                       mounted.format(mode, make), *as_nobody, LOGGER, "--list"]
+            result = subprocess.run(command, capture_output=True, timeout=10,
+                                    stdin=subprocess.DEVNULL)
+            if b"unshare:" in result.stderr:
+                self.skipTest(f"no mount namespace here: {result.stderr.decode().strip()}")
+            self.assertEqual((result.returncode, result.stdout.decode(),
+                              result.stderr.decode()), expected)
 
 
 class ManualPageTest(unittest.TestCase):

@@ -6,9 +6,10 @@ gives a clear message, loses no whole line, and never spins."""
 import os
 import signal
 import subprocess
+import time
 import unittest
 
-from logger_harness import (DEVSIM, Logger, TemporaryFolder, csv_rows, harness,
+from logger_harness import (DEVSIM, Logger, TemporaryFolder, csv_rows, harness, line_ends,
                             log_channels, read_file, record, run_command)
 
 IDLE_CPU_LIMIT = 0.05
@@ -49,13 +50,35 @@ class FullDiskTest(FaultTestCase):
             self.assert_idle(logger, "with both files full")
             self.assertGreater(len(log_channels(self, log)), 0)
             self.assertGreater(len(csv_rows(self, readings)), 0)
-            # Space freed and the files rotated away: SIGHUP takes up both again.
+            # Space freed, and nobody there to tell it: both are taken up
+            # again by themselves within a few seconds.
             os.remove(log)
             os.remove(readings)
-            logger.send_signal(signal.SIGHUP)
-            logger.wait_stderr(f"log {log} usable again; logging is on$")
-            logger.wait_stderr(f"readings {readings} usable again$")
+            logger.wait_stderr(f"log {log} usable again; logging is on$", 15)
+            logger.wait_stderr(f"readings {readings} usable again$", 15)
             self.assertEqual(logger.stop(), 0)
+
+
+class RemovedFileTest(FaultTestCase):
+    def test_files_removed_while_in_use_are_taken_up_again_by_their_names(self):
+        log, readings = (os.path.join(self.folder, name) for name in ("Tessivane.log", "r.csv"))
+        with harness.RawLine() as line, \
+                Logger(["--port", line.tty, "--readings", readings], self.folder) as logger:
+            line.wait_open()
+            line.write(b"".join(record("02", f"{v:>7}") for v in range(1, 6)))
+            harness.wait_until(lambda: line_ends(readings) == 6, 10, "five rows")
+            os.remove(log)
+            os.remove(readings)
+            time.sleep(1.2)  # looked at once a second
+            line.write(b"".join(record("02", f"{v:>7}") for v in range(6, 9)))
+            for name, path in (("log", "Tessivane.log"), ("readings", readings)):
+                logger.wait_stderr(f"^tessivane-log: {name} {path} was removed or replaced; "
+                                   "taken up again by its name$")
+            harness.wait_until(lambda: line_ends(readings) == 4, 10, "three rows")
+            self.assertEqual(logger.stop(), 0)
+        self.assertEqual([row[2] for row in csv_rows(self, readings)], [b"      6", b"      7",
+                                                                        b"      8"])
+        self.assertEqual(log_channels(self, log), [2, 2, 2])
 
 
 class UnusableLogTest(FaultTestCase):
@@ -120,9 +143,51 @@ class PortTest(FaultTestCase):
     def test_path_that_is_not_a_terminal(self):
         plain = os.path.join(self.folder, "plain")
         open(plain, "w").close()
-        for path in (plain, "/dev/null"):
+        devices = [p for p in ("/dev/null", "/dev/random", "/dev/urandom", "/dev/loop0")
+                   if os.path.exists(p)]
+        for path in (plain, *devices):
             status, _, error = run_command(["--port", path, "--no-log"], cwd=self.folder)
             self.assertEqual((status, error), (1, f"tessivane-log: {path}: not a terminal\n"))
+
+    def test_line_another_instance_reads_is_refused_and_keeps_every_record(self):
+        sent = b"".join(record("04", f"{v:>7}") for v in range(1, 201))
+        with harness.RawLine() as line, \
+                Logger(["--port", line.tty, "--readings", "r.csv"], self.folder) as first:
+            line.wait_open()
+            status, _, error = run_command(["--port", line.tty, "--log", "other.log",
+                                            "--readings", "other.csv"], cwd=self.folder)
+            self.assertEqual((status, error), (1, f"tessivane-log: {line.tty}: in use by "
+                                                  f"tessivane-log, pid {first.pid}\n"))
+            line.write(sent)
+            readings = os.path.join(self.folder, "r.csv")
+            harness.wait_until(lambda: b"    200" in read_file(readings), 10, "the last record")
+            self.assertEqual(first.stop(), 0)
+        self.assertEqual(len(csv_rows(self, readings)), 200)
+        self.assertEqual(len(log_channels(self, os.path.join(self.folder, "Tessivane.log"))), 198)
+        self.assertEqual(read_file(os.path.join(self.folder, "other.csv")), b"time,channel,"
+                         b"value_text,value\r\n", "the second read nothing")
+
+    def test_newline_in_the_path_stays_in_one_event_line(self):
+        port = os.path.join(self.folder, "tty\nUSB0")
+        with Logger(["--port", port], self.folder) as logger:
+            logger.wait_stderr("waiting for the device")
+            self.assertEqual(logger.stop(), 0)
+            self.assertEqual(logger.stderr_lines(), [
+                f"tessivane-log: {self.folder}/tty\\x0aUSB0: waiting for the device "
+                "(No such file or directory)"])
+
+    def test_closed_standard_descriptors_keep_event_lines_out_of_the_files(self):
+        closed = ["sh", "-c", 'exec "$0" "$@" <&- >&- 2>&-']
+        with harness.RawLine() as line, \
+                Logger(["--port", line.tty, "--readings", "r.csv"], self.folder,
+                       prefix=closed) as logger:
+            line.wait_open()
+            line.write(b"".join(record("08", f"{v:>7}") for v in range(1, 5)))
+            readings = os.path.join(self.folder, "r.csv")
+            harness.wait_until(lambda: line_ends(readings) == 5, 10, "four rows")
+            self.assertEqual(logger.stop(), 0)
+        self.assertEqual(log_channels(self, os.path.join(self.folder, "Tessivane.log")), [8, 8])
+        self.assertEqual(len(csv_rows(self, readings)), 4)
 
     def test_device_not_there_is_waited_for_without_using_the_processor(self):
         with Logger(["--port", os.path.join(self.folder, "ttyUSB9")], self.folder) as logger:

@@ -21,7 +21,7 @@ PREFIX = f"tessivane/{DEVICE}"
 RISE = f"{PREFIX}/rise"
 STATUS = f"{PREFIX}/status"
 LOG_LINE = re.compile(rb"(\d\d) (\d\d:\d\d:\d\d \d\d/\d\d/\d\d)\r\n")
-ISO_TIME = re.compile(r"\d{4}-\d\d-\d\dT(\d\d:\d\d:\d\d)\.\d{3}[+-]\d\d:\d\d")
+ISO_TIME = re.compile(r"(\d{4})-(\d\d)-(\d\d)T(\d\d:\d\d:\d\d)\.\d{3}[+-]\d\d:\d\d")
 
 
 def log_rises(path):
@@ -33,11 +33,6 @@ def log_rises(path):
 def rises_of(messages):
     """The rise messages' payloads, parsed, in the order they arrived."""
     return [json.loads(m[3]) for m in messages if m[2] == RISE]
-
-
-def seconds_of(clock_text):
-    hours, minutes, seconds = (int(part) for part in clock_text.split(":"))
-    return hours * 3600 + minutes * 60 + seconds
 
 
 class MqttTestCase(unittest.TestCase):
@@ -66,11 +61,8 @@ class MqttTestCase(unittest.TestCase):
         duplicate only as QoS 1 allows: the same rise again."""
         arrived = rises_of(messages)
         for rise in arrived:
-            self.assertRegex(rise["time"], ISO_TIME)
-            iso_clock = ISO_TIME.match(rise["time"]).group(1)
-            # The ISO time is taken right after the log line's.
-            self.assertLessEqual((seconds_of(iso_clock) - seconds_of(rise["local"][:8])) % 86400,
-                                 1, rise)
+            year, month, day, clock = ISO_TIME.fullmatch(rise["time"]).groups()
+            self.assertEqual(f"{clock} {month}/{day}/{year[2:]}", rise["local"], "one reading")
         by_number = {}
         for rise in arrived:
             self.assertEqual(by_number.setdefault(rise["seq"], rise), rise, "a duplicate is equal")

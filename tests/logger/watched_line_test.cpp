@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <vector>
 
 #include "tests/fakes/fake_ports.h"
@@ -49,9 +50,28 @@ TEST(WatchedLineTest, TellsEachChangeOfTheLineOnce) {
 }
 
 TEST(WatchedLineTest, OpenFailuresInWords) {
-    EXPECT_EQ(describeOpenError(ENOTTY), "not a terminal");
-    EXPECT_EQ(describeOpenError(EACCES), "permission denied (is the user in the dialout group?)");
-    EXPECT_EQ(describeOpenError(ENOENT), "No such file or directory");
+    EXPECT_EQ(describeOpenError(ENOTTY, "/dev/null"), "not a terminal");
+    EXPECT_EQ(describeOpenError(EACCES, "/dev/ttyS0"),
+              "permission denied; is the user in the dialout group?");
+    EXPECT_EQ(describeOpenError(ENOENT, "/dev/ttyUSB9"), "No such file or directory");
+}
+
+TEST(WatchedLineTest, LineInUseNamesTheProgramThatHoldsIt) {
+    PtyPair pty;
+    std::string name;
+    std::getline(std::ifstream("/proc/self/comm"), name);
+    EXPECT_EQ(describeOpenError(EBUSY, pty.path()), "in use by another program");
+    SerialLine holder(pty.path());
+    ASSERT_EQ(holder.open(), LineSource::Opened::Yes);
+    SerialLine second(pty.path());
+    RecordingEvents events;
+    FixedClock clock;
+    WatchedLine line(second, events, clock);
+    EXPECT_EQ(line.open(), LineSource::Opened::NotNow);
+    const std::string holderText = name + ", pid " + std::to_string(getpid());
+    EXPECT_EQ(events.lines, (std::vector<std::string>{pty.path() +
+                                                       ": waiting for the device (in use by " +
+                                                       holderText + ")"}));
 }
 
 }  // namespace

@@ -5,10 +5,10 @@ import signal
 import subprocess
 
 
-def run_bounded(command, timeout, **options):
+def run_bounded(command, timeout, stdin=subprocess.DEVNULL, **options):
     """Returns (exit code, standard output, standard error) as text."""
     process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                               stdin=subprocess.DEVNULL, start_new_session=True, **options)
+                               stdin=stdin, start_new_session=True, **options)
     try:
         out, err = process.communicate(timeout=timeout)
     finally:

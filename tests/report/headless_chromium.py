@@ -16,8 +16,10 @@ def _run(url, options, timeout):
         return out
 
 
-def dump_dom(path, timeout=90):
-    return _run("file://" + os.path.abspath(path), ["--dump-dom"], timeout)
+def dump_dom(path, timeout=90, width=1000):
+    # The virtual time lets the page's timers run before the dump.
+    return _run("file://" + os.path.abspath(path),
+                ["--dump-dom", "--virtual-time-budget=5000", "--window-size=%d,2000" % width], timeout)
 
 
 def screenshot(path, png, width=1000, height=3200, timeout=90):

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "civil_date.h"
@@ -10,6 +11,8 @@
 
 namespace report {
 namespace {
+
+InputFile input(const std::string& path) { return {path, fileFacts(path).value_or(FileFacts{{}, true, 0})}; }
 
 using namespace std::string_literals;
 
@@ -51,6 +54,9 @@ const LogCase kCases[] = {
     {"another_program", "[Settings]\r\nPort=1\r\n\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, 5, 0, 5, {1, 2, 3, 4, 5},
      {}},
     {"line_longer_than_buffer", kLongJunk + "\n07 14:03:09 11/05/04\r\n", 2, 1, 1, {1}, {{7, 1}}},
+    // The CR before the LF is part of the line: without it, 21 characters are no log line.
+    {"no_cr_before_lf", "07 14:03:08 11/05/04\r\n07 14:03:09 11/05/04x\n07 14:03:10 11/05/04\r\n", 3, 2, 1,
+     {2}, {{7, 2}}},
     {"line_across_buffer_end", kBoundaryJunk + "\n05 14:03:09 11/05/04\r\n05 14:03:09 11/05/04\r\n", 3, 2,
      1, {1}, {{5, 2}}},
 };
@@ -61,7 +67,7 @@ TEST_P(LogScanTest, CountsLinesAndRises) {
     const LogCase& c = GetParam();
     const TempFile file(std::string("log_scan_") + c.name + ".log", c.bytes);
     RiseTally tally;
-    const FileStats stats = scanLog(file.path(), kDefaultCentury, DayRange{}, tally);
+    const FileStats stats = scanLog(input(file.path()), kDefaultCentury, DayRange{}, tally);
     EXPECT_EQ(stats.lines, c.lines);
     EXPECT_EQ(stats.accepted, c.accepted);
     EXPECT_EQ(stats.rejected, c.rejected);
@@ -80,7 +86,8 @@ TEST_P(LogScanTest, PartsAddUpToTheWhole) {
     const TempFile file(std::string("log_parts_") + c.name + ".log", c.bytes);
     for (int parts = 1; parts <= 7; ++parts) {
         RiseTally tally;
-        const FileStats stats = scanLogInParts(file.path(), kDefaultCentury, DayRange{}, tally, parts);
+        const LogScanShape shape{3, std::max<long long>(1, static_cast<long long>(c.bytes.size()) / parts)};
+        const FileStats stats = scanLog(input(file.path()), kDefaultCentury, DayRange{}, tally, nullptr, shape);
         EXPECT_EQ(stats.lines, c.lines) << parts;
         EXPECT_EQ(stats.accepted, c.accepted) << parts;
         EXPECT_EQ(stats.rejected, c.rejected) << parts;
@@ -101,7 +108,7 @@ TEST(LogScan, KeepsOnlyTheDaysAsked) {
                         "01 10:00:00 03/04/26\r\n");
     RiseTally tally;
     const DayRange days{*parseIsoDay("2026-03-02"), *parseIsoDay("2026-03-03")};
-    const FileStats stats = scanLog(file.path(), kDefaultCentury, days, tally);
+    const FileStats stats = scanLog(input(file.path()), kDefaultCentury, days, tally);
     EXPECT_EQ(stats.accepted, 4);
     EXPECT_EQ(stats.outsideDates, 2);
     EXPECT_EQ(tally.summary(1).rises, 2u);
@@ -111,14 +118,22 @@ TEST(LogScan, KeepsOnlyTheDaysAsked) {
 TEST(LogScan, ReadsTwoDigitYearsInTheCenturyGiven) {
     const TempFile file("log_scan_century.log", "01 10:00:00 11/05/04\r\n");
     RiseTally tally;
-    scanLog(file.path(), 19, DayRange{}, tally);
+    scanLog(input(file.path()), 19, DayRange{}, tally);
     EXPECT_EQ(isoDay(tally.firstDay()), "1904-11-05");
 }
 
 TEST(LogScan, MissingFileIsAnError) {
     RiseTally tally;
-    EXPECT_THROW(scanLog("/nonexistent/Tessivane.log", kDefaultCentury, DayRange{}, tally), FileError);
-    EXPECT_THROW(scanLogInParts("/nonexistent/Tessivane.log", kDefaultCentury, DayRange{}, tally, 3), FileError);
+    const InputFile missing{"/nonexistent/Tessivane.log", {{}, true, 1000}};
+    EXPECT_THROW(scanLog(missing, kDefaultCentury, DayRange{}, tally), FileError);
+    EXPECT_THROW(scanLog(missing, kDefaultCentury, DayRange{}, tally, nullptr, {3, 100}), FileError);
+}
+
+// A read that fails ends the scan with an error, not with the figures so far.
+TEST(LogScan, ReadErrorIsAnError) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    RiseTally tally;
+    EXPECT_THROW(scanLog({folder, {{}, false, 0}}, kDefaultCentury, DayRange{}, tally), FileError);
 }
 
 // A part's first and last rise in an hour are kept when the parts come together.
@@ -132,7 +147,7 @@ TEST(LogScan, PartsKeepFirstAndLastRise) {
     bytes += "04 13:00:00 03/01/26\r\n";
     const TempFile file("log_parts_moments.log", bytes);
     RiseTally tally;
-    scanLogInParts(file.path(), kDefaultCentury, DayRange{}, tally, 5);
+    scanLog(input(file.path()), kDefaultCentury, DayRange{}, tally, nullptr, {3, static_cast<long long>(bytes.size()) / 5});
     const ChannelSummary summary = tally.summary(4);
     EXPECT_EQ(summary.rises, 61u);
     EXPECT_EQ(summary.first->secondOfDay, 10 * 3600);

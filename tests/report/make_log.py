@@ -56,6 +56,22 @@ def generate_readings(path, start, seconds, gap, channels=(0, 5, 31)):
                 out.write('%s,%d,"%7.2f",%.2f\r\n' % (when, channel, value, value))
 
 
+def generate_capture(path, start, seconds, away=None, channels=30, records_per_second=56):
+    """Writes what tessivane-log --readings writes from a device at the line's
+    rate: the channels in turn, none while the device is away (from, to) seconds."""
+    with open(path, "w", newline="") as out:
+        out.write("time,channel,value_text,value\r\n")
+        for record in range(int(seconds * records_per_second)):
+            second = record / records_per_second
+            if away and away[0] <= second < away[1]:
+                continue
+            when = start + datetime.timedelta(seconds=second)
+            channel = record % channels + 1
+            value = 50 + 40 * ((record // channels) % 20) / 20
+            out.write('%s.%03d+01:00,%d,"%7.2f",%.2f\r\n'
+                      % (when.strftime("%Y-%m-%dT%H:%M:%S"), when.microsecond // 1000, channel, value, value))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("path")

@@ -10,6 +10,8 @@ class PageDom(html.parser.HTMLParser):
         self.maps = {}  # svg id -> {channel: [counts]}
         self.charts = {}  # chart id -> (drawn, canvases)
         self.files_cells = []
+        self.tags = set()
+        self.attributes = {}  # element id -> its attributes
         self.references = []  # src and href attributes: what the page would load
         self._map = self._channel = self._chart = None
         self._in_files = False
@@ -17,6 +19,9 @@ class PageDom(html.parser.HTMLParser):
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
+        self.tags.add(tag)
+        if "id" in attrs:
+            self.attributes[attrs["id"]] = attrs
         self.references += [attrs[name] for name in ("src", "href") if name in attrs]
         if tag == "svg" and "heat" in attrs.get("class", ""):
             self._map = self.maps.setdefault(attrs["id"], {})

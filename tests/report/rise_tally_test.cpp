@@ -100,7 +100,49 @@ TEST_P(TimelineTest, ColumnsFitTheSpan) {
 INSTANTIATE_TEST_SUITE_P(Spans, TimelineTest,
                          testing::Values(TimelineCase{1, 1, 24}, TimelineCase{14, 1, 336},
                                          TimelineCase{15, 24, 15}, TimelineCase{366, 24, 366},
-                                         TimelineCase{401, 48, 201}));
+                                         TimelineCase{400, 24, 400}, TimelineCase{401, 48, 201},
+                                         TimelineCase{800, 48, 400}, TimelineCase{801, 72, 267}));
+
+TEST(RiseTally, AQuietStretchOfExactlyAnHourIsKnown) {
+    RiseTally tally;
+    const int d = day("2026-05-01");
+    tally.add({2, d, at(8, 0, 0)});
+    tally.add({2, d, at(9, 0, 0)});
+    ASSERT_TRUE(tally.summary(2).longestQuiet);
+    EXPECT_EQ(tally.summary(2).longestQuiet->seconds, 3600);
+}
+
+// A reset clock's stray line decades away is an outlier; the timeline keeps
+// to where the lines are. Many lines far apart are a real span.
+TEST(RiseTally, StrayDaysFarFromTheRestAreOutliers) {
+    RiseTally tally;
+    const int d = day("2026-05-01");
+    for (int i = 0; i < 200; ++i) tally.add({1, d + i % 20, at(10, 0, 0)});
+    tally.add({1, day("2000-01-01"), at(0, 0, 0)});
+    EXPECT_EQ(tally.mainDays().first, d);
+    EXPECT_EQ(tally.mainDays().last, d + 19);
+    ASSERT_EQ(tally.outlierDays().size(), 1u);
+    EXPECT_EQ(isoDay(tally.outlierDays()[0].first), "2000-01-01");
+    EXPECT_EQ(tally.timeline().firstDay, d);
+    EXPECT_EQ(tally.summary(1).rises, 201u);
+    for (int i = 0; i < 5; ++i) tally.add({1, day("2000-01-01") + i, at(0, 0, 0)});
+    EXPECT_TRUE(tally.outlierDays().empty());
+    EXPECT_EQ(isoDay(tally.timeline().firstDay), "2000-01-01");
+}
+
+// Memory follows the hours that hold rises, not the span between them.
+TEST(RiseTally, HoursKeptAreTheHoursWithRises) {
+    RiseTally tally, other;
+    tally.add({1, day("2000-01-01"), at(0, 0, 0)});
+    tally.add({1, day("2099-12-31"), at(23, 0, 0)});
+    tally.add({2, day("2099-12-31"), at(23, 30, 0)});
+    other.add({3, day("2099-12-31"), at(23, 59, 0)});
+    other.add({3, day("2050-06-01"), at(12, 0, 0)});
+    EXPECT_EQ(tally.hours(), 2u);
+    tally.merge(other);
+    EXPECT_EQ(tally.hours(), 3u);
+    EXPECT_EQ(tally.summary(3).rises, 2u);
+}
 
 }  // namespace
 }  // namespace report

@@ -1,8 +1,12 @@
 """The report's page in a real browser: the heat maps hold one cell per channel
-and hour with the generated log's counts, the charts are drawn, the lines that
-are no log lines are accounted for, and a screenshot can be taken."""
+and hour with the generated log's counts, every channel with readings draws a
+line (also for a capture of minutes, broken only where the device was away),
+file names are shown as text whatever they hold, the lines that are no log
+lines are accounted for, and the page fits a phone's width."""
 import datetime
+import html
 import os
+import shutil
 import struct
 import subprocess
 import tempfile
@@ -14,6 +18,37 @@ from page_dom import PageDom
 
 REPORT = os.environ.get("TESSIVANE_REPORT", "tessivane-report")
 DAYS = 3
+HERE = os.path.dirname(os.path.abspath(__file__))
+# A file name that is markup, an entity and a quote: shown as text, or the page is open to it.
+MARKUP_NAME = '<img src=x onerror=alert(1)>&lt;".log'
+
+
+def render(page, width=1000):
+    """The page's DOM after its scripts and the line measurement ran."""
+    measured = page + ".measured.html"
+    with open(page, encoding="utf-8") as source, open(os.path.join(HERE, "drawn_lines.js")) as script:
+        text = source.read().replace("</body>", "<script>" + script.read() + "</script></body>")
+    with open(measured, "w", encoding="utf-8") as out:
+        out.write(text)
+    parser = PageDom()
+    parser.feed(headless_chromium.dump_dom(measured, width=width))
+    return parser
+
+
+def phone_frame(page, width):
+    """A page that shows the report in a frame as wide as a phone (headless
+    Chromium keeps its own window at least 500 pixels wide) and notes how
+    wide the report's content is."""
+    framed = page + ".phone.html"
+    with open(page, encoding="utf-8") as source:
+        content = html.escape(source.read(), quote=True)
+    with open(framed, "w", encoding="utf-8") as out:
+        out.write('<!DOCTYPE html><html><body style="margin:0" id="frame">'
+                  '<iframe id="phone" style="width:%dpx;height:3000px;border:0" srcdoc="%s"></iframe>'
+                  "<script>document.getElementById('phone').onload = function () { setTimeout(function () {"
+                  "document.body.setAttribute('data-scroll-width', this.contentDocument.documentElement.scrollWidth);"
+                  "}.bind(this), 300); };</script></body></html>" % (width, content))
+    return framed
 
 
 class PageTest(unittest.TestCase):
@@ -22,18 +57,28 @@ class PageTest(unittest.TestCase):
         cls.dir = tempfile.TemporaryDirectory(prefix="report-page-")
         cls.addClassCleanup(cls.dir.cleanup)
         d = cls.dir.name
-        cls.log = os.path.join(d, "Tessivane.log")
+        cls.log = os.path.join(d, MARKUP_NAME)
         cls.readings = os.path.join(d, "readings.csv")
+        cls.capture = os.path.join(d, "capture.csv")
+        cls.away = os.path.join(d, "away.csv")
         cls.page = os.path.join(d, "report.html")
         cls.by_hour, cls.by_span_hour = make_log.generate_log(cls.log, DAYS, 2000, seed=7, junk=(5, 4321))
         make_log.generate_readings(cls.readings, datetime.datetime(2026, 3, 1, 10), 1800, (600, 900))
+        # Two and a half minutes at the line's rate; and as much with the device away for a minute.
+        start = datetime.datetime(2026, 3, 1, 10)
+        make_log.generate_capture(cls.capture, start, 150)
+        make_log.generate_capture(cls.away, start, 150, away=(50, 110))
         # Options before the logs, as the usage line writes them: --readings
         # takes one file, not the log behind it.
         subprocess.run([REPORT, "--readings", cls.readings, cls.log, "-o", cls.page],
                        check=True, timeout=60, stdout=subprocess.DEVNULL)
-        parser = PageDom()
-        parser.feed(headless_chromium.dump_dom(cls.page))
-        cls.dom = parser
+        cls.dom = render(cls.page)
+
+    def report_of_readings(self, readings, name):
+        page = os.path.join(self.dir.name, name)
+        subprocess.run([REPORT, "--readings", readings, self.log, "-o", page], check=True, timeout=60,
+                       stdout=subprocess.DEVNULL)
+        return render(page)
 
     def test_hour_of_day_map_has_a_cell_per_channel_and_hour_with_its_count(self):
         counts = self.dom.maps["by-hour"]
@@ -53,6 +98,29 @@ class PageTest(unittest.TestCase):
             self.assertTrue(drawn, chart)
             self.assertGreaterEqual(canvases, 1, chart)
 
+    def test_a_short_capture_draws_a_line_for_every_channel(self):
+        dom = self.report_of_readings(self.capture, "capture.html")
+        charts = {chart: dom.attributes[chart] for chart in dom.charts}
+        self.assertEqual(len(charts), 30)
+        for chart, measured in charts.items():
+            width = int(measured["data-canvas-width"])
+            self.assertGreater(int(measured["data-line-span"]), width * 0.7, chart)
+            self.assertGreater(int(measured["data-line-columns"]), int(measured["data-line-span"]) * 0.9, chart)
+            self.assertLess(int(measured["data-longest-break"]), width * 0.02, chart)
+
+    def test_the_line_breaks_where_the_device_was_away(self):
+        dom = self.report_of_readings(self.away, "away.html")
+        for chart in dom.charts:
+            measured = dom.attributes[chart]
+            width = int(measured["data-canvas-width"])
+            # Away for 60 of 150 s: a break of about a third of the plot.
+            self.assertGreater(int(measured["data-longest-break"]), width * 0.25, chart)
+            self.assertGreater(int(measured["data-line-columns"]), width * 0.3, chart)
+
+    def test_file_names_are_text(self):
+        self.assertNotIn("img", self.dom.tags)
+        self.assertEqual(self.dom.files_cells[1], self.log)
+
     def test_lines_that_are_no_log_lines_are_counted_with_their_places(self):
         rejected = self.dom.files_cells[5]  # the log's row: kind, file, lines, read, outside, rejected
         self.assertIn("2 (", rejected)
@@ -62,6 +130,20 @@ class PageTest(unittest.TestCase):
 
     def test_page_loads_nothing(self):
         self.assertEqual(self.dom.references, [])
+
+    def test_the_page_fits_a_phone(self):
+        framed = phone_frame(self.page, 390)
+        dom = PageDom()
+        dom.feed(headless_chromium.dump_dom(framed))
+        self.assertLessEqual(int(dom.attributes["frame"]["data-scroll-width"]), 390)
+        png = os.path.join(self.dir.name, "phone.png")
+        headless_chromium.screenshot(framed, png, width=390, height=1600)
+        with open(png, "rb") as image:
+            header = image.read(24)
+        self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(struct.unpack(">II", header[16:24]), (390, 1600))
+        if os.environ.get("REPORT_SCREENSHOTS"):
+            shutil.copy(png, os.environ["REPORT_SCREENSHOTS"])
 
     def test_screenshot_is_a_png_of_the_page(self):
         png = os.path.join(self.dir.name, "report.png")

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 namespace tessivane {
 namespace {
@@ -90,26 +92,85 @@ TEST_F(AppendFileTest, ReopenAfterRotationWritesToANewFileByTheName) {
 }
 
 // A file size limit makes the system take only part of a line, as a disk
-// that fills up does.
-TEST_F(AppendFileTest, ShortWriteIsCutBackToWholeLinesAndRefusesMore) {
-    AppendFile file(path);
-    ASSERT_TRUE(file.open());
-    ASSERT_TRUE(file.append("0123456789\r\n", 12));
+// that fills up does, or none of it (-1, EFBIG) once the file is at it.
+bool appendWithSizeLimit(AppendFile& file, rlim_t bytes, const std::string& line) {
     rlimit old;
     getrlimit(RLIMIT_FSIZE, &old);
-    const rlimit limit = {20, old.rlim_max};
+    const rlimit limit = {bytes, old.rlim_max};
     const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &limit);
-    const bool appended = file.append("0123456789\r\n", 12);
+    const bool appended = file.append(line.data(), line.size());
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(appended);
-    EXPECT_NE(file.error(), 0);
-    EXPECT_EQ(contents(), "0123456789\r\n");
-    EXPECT_FALSE(file.append("x\r\n", 3)) << "unusable until opened again";
-    EXPECT_FALSE(file.usable());
-    ASSERT_TRUE(file.open());
-    EXPECT_TRUE(file.append("x\r\n", 3));
+    return appended;
+}
+
+TEST_F(AppendFileTest, ShortOrFailedWriteLeavesOnlyWholeLinesAndRefusesMore) {
+    const struct {
+        const char* what;
+        const char* before;
+        rlim_t limit;
+        int error;
+    } cases[] = {
+        {"short write after a line", "0123456789\r\n", 20, ENOSPC},
+        {"short first write into an empty file", "", 5, ENOSPC},
+        {"no byte taken", "0123456789\r\n", 12, EFBIG},
+    };
+    for (const auto& c : cases) {
+        std::remove(path.c_str());
+        write(c.before);
+        AppendFile file(path);
+        ASSERT_TRUE(file.open());
+        EXPECT_FALSE(appendWithSizeLimit(file, c.limit, "0123456789\r\n")) << c.what;
+        EXPECT_EQ(file.error(), c.error) << c.what;
+        EXPECT_EQ(contents(), c.before) << c.what;
+        EXPECT_FALSE(file.append("x\r\n", 3)) << c.what << ": unusable until opened again";
+        EXPECT_FALSE(file.usable()) << c.what;
+        ASSERT_TRUE(file.open()) << c.what;
+        EXPECT_TRUE(file.append("x\r\n", 3)) << c.what;
+        EXPECT_EQ(contents(), c.before + std::string("x\r\n")) << c.what;
+    }
+}
+
+// Checked at most once a second: lines in the second after the change may
+// still reach the old file, none after it.
+TEST_F(AppendFileTest, FileRemovedOrReplacedIsTakenUpAgainByItsName) {
+    const std::string other = path + ".other";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* after;
+    } cases[] = {
+        {"removed", [&] { std::remove(path.c_str()); }, "h\r\nb\r\n"},
+        {"replaced", [&] {
+             std::ofstream(other, std::ios::binary) << "h\r\nnew\r\n";
+             std::rename(other.c_str(), path.c_str());
+         }, "h\r\nnew\r\nb\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::remove(path.c_str());
+        AppendFile file(path);
+        ASSERT_TRUE(file.open("h\r\n"));
+        ASSERT_TRUE(file.append("a\r\n", 3));
+        c.change();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+        EXPECT_FALSE(file.takeReplaced());
+        ASSERT_TRUE(file.append("b\r\n", 3)) << c.what;
+        EXPECT_TRUE(file.takeReplaced()) << c.what;
+        EXPECT_FALSE(file.takeReplaced()) << c.what << ": told once";
+        EXPECT_EQ(contents(), c.after) << c.what;
+    }
+}
+
+TEST_F(AppendFileTest, FileCutToNothingGetsItsHeaderAgain) {
+    AppendFile file(path);
+    ASSERT_TRUE(file.open("h\r\n"));
+    ASSERT_TRUE(file.append("a\r\n", 3));
+    ASSERT_EQ(truncate(path.c_str(), 0), 0);  // as copytruncate leaves it
+    ASSERT_TRUE(file.append("b\r\n", 3));
+    ASSERT_TRUE(file.append("c\r\n", 3));
+    EXPECT_EQ(contents(), "h\r\nb\r\nc\r\n");
+    EXPECT_FALSE(file.takeReplaced());
 }
 
 TEST_F(AppendFileTest, FullDeviceFailsTheFirstWrite) {

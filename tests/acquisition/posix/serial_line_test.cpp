@@ -1,6 +1,7 @@
 #include "acquisition/posix/serial_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 #include <cerrno>
@@ -67,6 +68,8 @@ TEST_F(OpenSerialLineTest, SetsTheLineTo9600EightNoParityOneStopRawWithoutFlowCo
     EXPECT_EQ(cfgetospeed(&settings), B9600);
     EXPECT_EQ(settings.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_EQ(settings.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    // Without CLOCAL a line whose modem signals are down holds every read.
+    EXPECT_EQ(settings.c_cflag & (CLOCAL | CREAD), static_cast<tcflag_t>(CLOCAL | CREAD));
     EXPECT_EQ(settings.c_iflag & (IXON | IXOFF | ICRNL | ISTRIP), 0u);
     EXPECT_EQ(settings.c_lflag & (ECHO | ICANON | ISIG), 0u);
 }
@@ -137,6 +140,8 @@ TEST(SerialLineTest, OpenFailuresMayComeRightAndTellWhy) {
     } cases[] = {
         {"/dev/no-such-tessivane-port", ENOENT},
         {plainFile, ENOTTY},
+        {"/dev/null", ENOTTY},
+        {"/dev/urandom", ENOTTY},  // its driver answers terminal requests with EINVAL
     };
     for (const auto& c : cases) {
         SerialLine line(c.path);
@@ -146,6 +151,45 @@ TEST(SerialLineTest, OpenFailuresMayComeRightAndTellWhy) {
         EXPECT_EQ(line.read(buffer, 1), LineSource::kGone) << c.path;
     }
     std::remove(plainFile.c_str());
+}
+
+// A second reader would take bytes from under the first; the first keeps
+// them all, whether the second is one of ours or sets exclusive mode
+// alone. Root ignores exclusive mode; the lock holds all the same.
+TEST_F(OpenSerialLineTest, LineIsHeldForThisReaderAlone) {
+    SerialLine second(pty.path());
+    EXPECT_EQ(second.open(), LineSource::Opened::NotNow);
+    EXPECT_EQ(second.openError(), EBUSY);
+    pty.send("abc");
+    EXPECT_EQ(readAll(line, 3), "abc");
+}
+
+TEST(SerialLineTest, ExclusiveModeEndsWithTheReader) {
+    PtyPair pty;
+    int exclusive = 0;
+    {
+        SerialLine line(pty.path());
+        ASSERT_EQ(line.open(), LineSource::Opened::Yes);
+        ASSERT_EQ(ioctl(pty.slave(), TIOCGEXCL, &exclusive), 0);
+        EXPECT_EQ(exclusive, 1);
+    }
+    ASSERT_EQ(ioctl(pty.slave(), TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0) << "others that hold the terminal may open it again";
+}
+
+TEST(SerialLineTest, LineInAnotherProgramsExclusiveModeIsLeftAlone) {
+    PtyPair pty;
+    ASSERT_EQ(ioctl(pty.slave(), TIOCEXCL), 0);
+    termios before;
+    ASSERT_EQ(tcgetattr(pty.slave(), &before), 0);
+    SerialLine line(pty.path());
+    EXPECT_EQ(line.open(), LineSource::Opened::NotNow);
+    EXPECT_EQ(line.openError(), EBUSY);
+    termios after;
+    ASSERT_EQ(tcgetattr(pty.slave(), &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag) << "its settings untouched";
+    ASSERT_EQ(ioctl(pty.slave(), TIOCNXCL), 0);
+    EXPECT_EQ(line.open(), LineSource::Opened::Yes);
 }
 
 TEST_F(OpenSerialLineTest, OpenLineIsNotOpenedAgain) {

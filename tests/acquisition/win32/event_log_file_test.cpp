@@ -23,7 +23,7 @@ protected:
     }
 
     static LogLine lineFor(int channel) {
-        return composeLogLine(channel, {"14:03:09", "11/05/04"});
+        return composeLogLine(channel, {2004, 11, 5, 14, 3, 9, 0, 0});
     }
 };
 

@@ -2,27 +2,36 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
 #include <gtest/gtest.h>
 
 namespace tessivane {
 namespace {
 
-// The log's columns depend on these being exactly two digits each.
-TEST(LocalClock, GivesTwoDigitFieldsOfTheLocalTime) {
-    SYSTEMTIME before;
-    GetLocalTime(&before);
-    const ClockTexts texts = LocalClock().now();
-    unsigned hour, minute, second, month, day, year;
-    char end;
-    ASSERT_EQ(std::sscanf(texts.time, "%2u:%2u:%2u%c", &hour, &minute, &second, &end), 3);
-    ASSERT_EQ(std::sscanf(texts.date, "%2u/%2u/%2u%c", &month, &day, &year, &end), 3);
-    EXPECT_EQ(texts.time[8], '\0');
-    EXPECT_EQ(texts.date[8], '\0');
-    EXPECT_EQ(year, before.wYear % 100u);
-    EXPECT_EQ(month, before.wMonth);
-    EXPECT_LT(hour, 24u);
+bool sameSecond(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+    return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay && a.wHour == b.wHour &&
+           a.wMinute == b.wMinute && a.wSecond == b.wSecond;
+}
+
+TEST(LocalClock, GivesTheFieldsOfGetLocalTimeAndTheZonesOffset) {
+    SYSTEMTIME before, after;
+    LocalTime time;
+    do {
+        GetLocalTime(&before);
+        time = LocalClock().now();
+        GetLocalTime(&after);
+    } while (!sameSecond(before, after));
+    EXPECT_EQ(time.year, before.wYear);
+    EXPECT_EQ(time.month, before.wMonth);
+    EXPECT_EQ(time.day, before.wDay);
+    EXPECT_EQ(time.hour, before.wHour);
+    EXPECT_EQ(time.minute, before.wMinute);
+    EXPECT_EQ(time.second, before.wSecond);
+    EXPECT_LT(time.millisecond, 1000);
+    TIME_ZONE_INFORMATION zone;
+    const DWORD which = GetTimeZoneInformation(&zone);
+    const LONG bias = zone.Bias + (which == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias
+                                                                   : zone.StandardBias);
+    EXPECT_EQ(time.utcOffsetMinutes, -bias);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     using tessivane::EventLogFile;
-    const tessivane::LogLine line = tessivane::composeLogLine(7, {"14:03:09", "11/05/04"});
+    const tessivane::LogLine line = tessivane::composeLogLine(7, {2004, 11, 5, 14, 3, 9, 0, 0});
     EventLogFile log;
     log.open();
     int lines = 0;

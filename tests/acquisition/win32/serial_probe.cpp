@@ -7,6 +7,9 @@
 //   serial_probe <port index> failed-read
 //       one read that the system fails while the line is well (into memory
 //       it may not write), then a plain read of what the line sends next
+//   serial_probe <port index> failing-reads
+//       the reader, its reads failed that way for the first two seconds;
+//       prints how many reads it made meanwhile and the record after
 #include <windows.h>
 
 #include <cstdio>
@@ -121,8 +124,10 @@ int readAfterFailedRead(SerialPort& port) {
     char first[1 + kRecordLength];
     port.read(first, sizeof first);  // what the simulator sent on opening
     void* readOnly = VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READONLY);
-    std::printf("failed read returned %s\n",
-                port.read(static_cast<char*>(readOnly), 1) == LineSource::kGone ? "gone" : "0");
+    const int failed = port.read(static_cast<char*>(readOnly), 1);
+    std::printf("failed read returned %s\n", failed == LineSource::kGone     ? "gone"
+                                              : failed == LineSource::kFailed ? "failed"
+                                                                              : "bytes");
     VirtualFree(readOnly, 0, MEM_RELEASE);
     char next[1 + kRecordLength + 1] = "";
     int received = 0;
@@ -135,11 +140,49 @@ int readAfterFailedRead(SerialPort& port) {
     return 0;
 }
 
+// The port, its reads made into memory that may not be written until the
+// time is over, as a driver fails every read while the line stays well.
+class FailingReads : public LineSource {
+public:
+    FailingReads(SerialPort& port, DWORD milliseconds)
+        : port_(port),
+          until_(GetTickCount() + milliseconds),
+          readOnly_(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READONLY)) {}
+    ~FailingReads() override { VirtualFree(readOnly_, 0, MEM_RELEASE); }
+    Opened open() override { return port_.open(); }
+    int read(char* buffer, int count) override {
+        if (static_cast<LONG>(GetTickCount() - until_) >= 0) return port_.read(buffer, count);
+        ++failing;
+        return port_.read(static_cast<char*>(readOnly_), count);
+    }
+
+    int failing = 0;
+
+private:
+    SerialPort& port_;
+    const DWORD until_;
+    void* const readOnly_;
+};
+
+int readAfterFailingReads(SerialPort& port) {
+    FailingReads line(port, 2000);
+    // The reader waits between failed reads: a stop that really waits.
+    StopEvent stop;
+    PrintingDisplay display(stop, 1);
+    NoLog log;
+    LocalClock clock;
+    std::atomic<int> logging{0};
+    runReader({line, display, log, clock, logging, stop});
+    std::printf("reads while failing %d\n", line.failing);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: serial_probe <port index> <records>|close-pending|failed-read\n");
+        std::fprintf(stderr, "usage: serial_probe <port index> "
+                             "<records>|close-pending|failed-read|failing-reads\n");
         return 2;
     }
     SerialPort port(std::atoi(argv[1]));
@@ -149,6 +192,9 @@ int main(int argc, char** argv) {
         case LineSource::Opened::NotNow:  // the reader would try again
             std::printf("not there now\n");
             return 0;
+        case LineSource::Opened::Held:  // told, never tried again
+            std::printf("held\n");
+            return 0;
         case LineSource::Opened::Never:  // the reader never tries again
             std::printf("no port\n");
             return 0;
@@ -157,5 +203,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (std::strcmp(argv[2], "close-pending") == 0) return closeWhileReading(port);
     if (std::strcmp(argv[2], "failed-read") == 0) return readAfterFailedRead(port);
+    if (std::strcmp(argv[2], "failing-reads") == 0) return readAfterFailingReads(port);
     return readRecords(port, std::atoi(argv[2]));
 }

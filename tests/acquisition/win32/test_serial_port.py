@@ -82,8 +82,26 @@ class SerialPortTest(harness.PrefixTestCase):
         with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
                                            "--script", script]) as device:
             output = self.probe(device, "0", "failed-read")
-        self.assertEqual(output, ["opened", "failed read returned 0",
+        self.assertEqual(output, ["opened", "failed read returned failed",
                                   f"then read \\x0C{RECORDS[1]}"])
+
+    def test_reads_that_keep_failing_are_paced_and_the_line_is_read_on(self):
+        # Nothing is sent while the reads fail: a failed read may take bytes.
+        script = self.script(["sleep 3000", f"record {RECORDS[0]}"])
+        with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
+                                           "--script", script]) as device:
+            output = self.probe(device, "0", "failing-reads")
+        self.assertEqual(output[:2], ["opened", f"record {RECORDS[0]}"])
+        reads = int(output[2].removeprefix("reads while failing "))
+        print(f"\n{self.id()}: {reads} reads in the two seconds of failing reads")
+        # Pauses of 10 ms doubling to a second: about ten reads in two seconds.
+        self.assertLess(reads, 30)
+
+    def test_a_port_that_is_a_plain_file_is_no_line(self):
+        # Records in the file: a port that read it would print one.
+        file = self.script(["\x0c" + RECORDS[0]] * 3)
+        self.prefix.map_com(1, file)
+        self.assertEqual(self.prefix.run([PROBE, "0", "1"]).stdout.splitlines(), ["not there now"])
 
 
 if __name__ == "__main__":

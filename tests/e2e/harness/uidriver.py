@@ -213,6 +213,10 @@ class UiDriver:
     def syscommand(self, hwnd, command):
         self.call(f"syscommand {hwnd} {command}")
 
+    def send_syscommand(self, hwnd, command):
+        """As automation tools give a menu command: sent. Answers as click."""
+        return self.call(f"sendsyscommand {hwnd} {command}")
+
     # Waits built on the queries.
 
     def wait_gone(self, hwnd, timeout=5.0):

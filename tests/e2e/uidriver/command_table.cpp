@@ -24,6 +24,7 @@ const Command kCommands[] = {
     {"key", pressKey},               {"close", closeWindow},
     {"syscommand", postSysCommand},  {"hold", holdFile},
     {"readonlykey", makeKeyReadOnly}, {"postclose", postClose},
+    {"sendsyscommand", sendSysCommand},
 };
 
 } // namespace

@@ -31,27 +31,32 @@ void pumpMessages()
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
 
-// Sends BM_CLICK without waiting inside SendMessage: the button's handler
-// may open a modal box and run its loop for as long as the box is shown.
-// Answers "done" once the handler has returned, "modal" once the window
-// holding the button has been disabled by a modal box, and "pending" when
-// neither happened within kClickWaitMs.
-std::string clickAndWait(HWND dialog, HWND button)
+// Sends the message without waiting inside SendMessage: its handler (a
+// button's) may open a modal box and run its loop for as long as the box is
+// shown. Answers "done" once the handler has returned, "modal" once the
+// dialog has been disabled by a modal box, and "pending" when neither
+// happened within kClickWaitMs.
+std::string sendAndWait(HWND dialog, HWND target, UINT message, WPARAM wParam)
 {
-    requireUsable(button);
+    requireUsable(target);
     bringToForeground(dialog);
     const ULONG_PTR click = ++g_clicksSent;
-    if (!SendMessageCallbackA(button, BM_CLICK, 0, 0, clickHandled, click)) {
-        throw CommandError{"click not sent"};
+    if (!SendMessageCallbackA(target, message, wParam, 0, clickHandled, click)) {
+        throw CommandError{"message not sent"};
     }
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < kClickWaitMs) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollIntervalMs, QS_ALLINPUT);
         pumpMessages();
-        if (g_lastClickDone == click || !IsWindow(button)) return "done";
+        if (g_lastClickDone == click || !IsWindow(target)) return "done";
         if (!IsWindowEnabled(dialog)) return "modal";
     }
     return "pending";
+}
+
+std::string clickAndWait(HWND dialog, HWND button)
+{
+    return sendAndWait(dialog, button, BM_CLICK, 0);
 }
 
 INPUT keyInput(WORD virtualKey, bool release)
@@ -129,6 +134,15 @@ std::string postClose(const Arguments& args)
 {
     if (!PostMessageA(windowArgument(args, 1), WM_CLOSE, 0, 0)) throw CommandError{"not posted"};
     return "";
+}
+
+// As automation tools ask for a menu command: sent, so that its handler
+// runs inside the window's wait for messages. Answers as clickButton.
+std::string sendSysCommand(const Arguments& args)
+{
+    if (args.size() < 3) throw CommandError{"missing command"};
+    HWND window = windowArgument(args, 1);
+    return sendAndWait(window, window, WM_SYSCOMMAND, parseNumber(args[2]));
 }
 
 std::string postSysCommand(const Arguments& args)

@@ -16,3 +16,4 @@ std::string closeWindow(const Arguments& args);
 // window that a modal box has disabled.
 std::string postClose(const Arguments& args);
 std::string postSysCommand(const Arguments& args);
+std::string sendSysCommand(const Arguments& args);

@@ -111,7 +111,7 @@ TEST(TopicsTest, NamesAndPayloads) {
     EXPECT_EQ(topics.rise(), "site/dev1/rise");
     EXPECT_EQ(topics.channel(7), "site/dev1/channel/07");
     EXPECT_EQ(topics.channel(30), "site/dev1/channel/30");
-    EXPECT_EQ(risePayload(12, 7, {"14:03:09", "11/05/04"}, "2004-11-05T14:03:09.123+01:00"),
+    EXPECT_EQ(risePayload(12, 7, {2004, 11, 5, 14, 3, 9, 123, 60}),
               "{\"seq\":12,\"channel\":7,\"local\":\"14:03:09 11/05/04\","
               "\"time\":\"2004-11-05T14:03:09.123+01:00\"}");
 }
@@ -127,6 +127,8 @@ TEST(TopicsTest, DiscoveryIdsAndJsonStayValidForAnyDeviceName) {
     EXPECT_NE(configs[0].payload.find("\"name\":\"Tessivane a.b\\\"c\""), std::string::npos);
 }
 
+constexpr LocalTime kTime = {2004, 11, 5, 14, 3, 9, 250, 60};
+
 Value value(const char* text) {
     Value v{};
     std::snprintf(v.text, sizeof v.text, "%s", text);
@@ -135,18 +137,18 @@ Value value(const char* text) {
 
 TEST(OutboxTest, LatestValueWinsAndOnlyChannelsWithABox) {
     Outbox outbox(10);
-    outbox.takeReading(3, value("   1.00"));
-    outbox.takeReading(3, value("   2.00"));
-    outbox.takeReading(0, value("   9.00"));
-    outbox.takeReading(31, value("   9.00"));
-    outbox.takeReading(30, value("  abc  "));
+    outbox.takeReading(3, value("   1.00"), kTime);
+    outbox.takeReading(3, value("   2.00"), kTime);
+    outbox.takeReading(0, value("   9.00"), kTime);
+    outbox.takeReading(31, value("   9.00"), kTime);
+    outbox.takeReading(30, value("  abc  "), kTime);
     const std::vector<ChannelValue> changed = outbox.changedValues();
     ASSERT_EQ(changed.size(), 2u);
     EXPECT_EQ(changed[0].channel, 3);
     EXPECT_EQ(changed[0].text, "   2.00");
     EXPECT_EQ(changed[1].channel, 30);
     EXPECT_TRUE(outbox.changedValues().empty());
-    outbox.takeReading(30, value("  50.00"));
+    outbox.takeReading(30, value("  50.00"), kTime);
     EXPECT_EQ(outbox.allValues().size(), 2u) << "all there are, for a new connection";
     EXPECT_TRUE(outbox.changedValues().empty());
 }
@@ -164,8 +166,7 @@ TEST(OutboxTest, DeviceStateOnceWhenItChanges) {
 
 TEST(OutboxTest, RisesInOrderBoundedWithTheRestCounted) {
     Outbox outbox(3);
-    for (int channel = 1; channel <= 5; ++channel)
-        outbox.takeRise(channel, {"14:03:09", "11/05/04"});
+    for (int channel = 1; channel <= 5; ++channel) outbox.takeRise(channel, kTime);
     EXPECT_EQ(outbox.held(), 3u);
     EXPECT_EQ(outbox.dropped(), 2u);
     std::optional<Rise> first = outbox.nextRise();
@@ -173,7 +174,7 @@ TEST(OutboxTest, RisesInOrderBoundedWithTheRestCounted) {
     EXPECT_EQ(first->channel, 1);
     EXPECT_EQ(first->number, 1u);
     EXPECT_EQ(outbox.inFlight(), 1u);
-    outbox.takeRise(6, {"14:03:09", "11/05/04"});
+    outbox.takeRise(6, kTime);
     EXPECT_EQ(outbox.dropped(), 3u) << "in flight still counts against the bound";
     outbox.sendAgainFirst(std::move(*first));
     EXPECT_EQ(outbox.inFlight(), 0u);
@@ -181,7 +182,7 @@ TEST(OutboxTest, RisesInOrderBoundedWithTheRestCounted) {
     EXPECT_EQ(outbox.nextRise()->channel, 2);
     outbox.delivered();
     outbox.delivered();
-    outbox.takeRise(7, {"14:03:09", "11/05/04"});
+    outbox.takeRise(7, kTime);
     const std::optional<Rise> third = outbox.nextRise();
     EXPECT_EQ(third->channel, 3);
     const std::optional<Rise> seventh = outbox.nextRise();

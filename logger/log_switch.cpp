@@ -1,0 +1,48 @@
+#include "logger/log_switch.h"
+
+#include "logger/recorder.h"
+
+namespace tessivane {
+
+bool LogSwitch::start(bool wanted) {
+    wanted_ = wanted;
+    const bool usable = !wanted || log_.open();
+    reader_ = wanted && usable ? 1 : 0;
+    return usable;
+}
+
+void LogSwitch::toggle() {
+    wanted_ = !on();
+    if (wanted_ && !log_.usable() && !openAgain(false)) wanted_ = false;
+    reader_ = wanted_ ? 1 : 0;
+}
+
+void LogSwitch::reopen() {
+    if (!wanted_ && !log_.usable()) return;
+    reader_ = openAgain(true) && wanted_ ? 1 : 0;
+}
+
+// Quiet while the log stays unusable: that was told when it failed.
+void LogSwitch::retry() {
+    if (!failed() || !log_.open()) return;
+    tellUsableAgain();
+    reader_ = 1;
+}
+
+void LogSwitch::tellUsableAgain() {
+    events_.problemOver(fileUsableAgain("log", log_) + "; logging is on");
+}
+
+// Tells what came of it: "unusable" (with "logging is off" where the user
+// had it on), or "usable again" after a failure.
+bool LogSwitch::openAgain(bool toldOff) {
+    const bool failedBefore = log_.error() != 0;  // not only never opened
+    if (!log_.open()) {
+        events_.problem(fileProblem("log", log_) + (toldOff ? "; logging is off" : ""));
+        return false;
+    }
+    if (failedBefore && wanted_) tellUsableAgain();
+    return true;
+}
+
+}  // namespace tessivane

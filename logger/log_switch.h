@@ -1,0 +1,46 @@
+// Logging as the user set it and as the log allows: on while the user wants
+// it and the log takes lines. The user's wish outlives a failure of the
+// log (a full disk), so that the log is taken up again once it is usable;
+// a try of the user's own that fails ends the wish. Main thread only,
+// except the reader's switch.
+#pragma once
+
+#include <atomic>
+
+#include "acquisition/posix/append_file.h"
+#include "logger/events.h"
+
+namespace tessivane {
+
+class LogSwitch {
+public:
+    LogSwitch(AppendFile& log, Events& events) : log_(log), events_(events) {}
+
+    // At the start, as the command line asks. Returns false when the log
+    // is wanted and unusable; nothing is told.
+    bool start(bool wanted);
+    // The user's key: on if off (opening an unusable log again), else off.
+    void toggle();
+    // SIGHUP: the log opened again by name if it is open or wanted.
+    void reopen();
+    // By itself, now and then: a log that failed while wanted, again.
+    void retry();
+    // Wanted, but the log failed: retry() has something to do.
+    bool failed() const { return wanted_ && log_.error() != 0; }
+
+    bool on() const { return reader_ == 1; }
+    // The reader's switch: 1 while on; the reader sets it to 0 when the log
+    // refuses a line.
+    std::atomic<int>& reader() { return reader_; }
+
+private:
+    bool openAgain(bool toldOff);
+    void tellUsableAgain();
+
+    AppendFile& log_;
+    Events& events_;
+    std::atomic<int> reader_{0};
+    bool wanted_ = false;
+};
+
+}  // namespace tessivane

@@ -1,0 +1,195 @@
+"""The report command as a user runs it: it never destroys an input, reads
+every input once (pipes too), writes the CSV of the log in its order, and says
+what it could not show; bad arguments give exit status 2 and one line."""
+import datetime
+import os
+import re
+import resource
+import signal
+import tempfile
+import unittest
+
+import make_log
+from bounded_run import run_bounded
+
+REPORT = os.environ.get("TESSIVANE_REPORT", "tessivane-report")
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def report(args, cwd, timeout=60, **options):
+    return run_bounded([REPORT] + args, timeout, cwd=cwd, **options)
+
+
+def read(path):
+    with open(path, "rb") as file:
+        return file.read()
+
+
+def expected_csv(log, first_day=None):
+    """The CSV rows the log gives, from its bytes alone."""
+    rows = [b"channel,time"]
+    for line in read(log).split(b"\r\n"):
+        match = re.fullmatch(rb"(\d\d) (\d\d:\d\d:\d\d) (\d\d)/(\d\d)/(\d\d)", line)
+        if not match:
+            continue
+        day = b"20%s-%s-%s" % (match[5], match[3], match[4])
+        if first_day and day < first_day:
+            continue
+        rows.append(b"%d,%sT%s" % (int(match[1]), day, match[2]))
+    return b"\r\n".join(rows) + b"\r\n"
+
+
+class ReportCommandTest(unittest.TestCase):
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory(prefix="report-cli-")
+        self.addCleanup(folder.cleanup)
+        self.dir = folder.name
+        self.log = self.path("Tessivane.log")
+        make_log.generate_log(self.log, 3, 2000, seed=5, junk=(7,))
+        self.readings = self.path("readings.csv")
+        make_log.generate_readings(self.readings, datetime.datetime(2026, 3, 1, 10), 300, (100, 150))
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def test_an_output_that_is_an_input_is_refused_and_the_input_kept(self):
+        other = self.path("other.log")
+        os.link(self.log, other)
+        cases = [
+            ["-o", "Tessivane.log", "Tessivane.log"],
+            ["--csv", "Tessivane.log", "Tessivane.log"],
+            ["-o", "other.log", "Tessivane.log"],  # another name of the same file
+            ["--readings", "readings.csv", "--csv", "readings.csv", "Tessivane.log"],
+            ["--csv", "readings.csv", "Tessivane.log"],  # a slip for --readings
+            ["-o", "readings.csv", "Tessivane.log"],
+            ["-o", "x.out", "--csv", "x.out", "Tessivane.log"],
+            ["-o", "./x.out", "--csv", "x.out", "Tessivane.log"],
+        ]
+        before = {name: read(self.path(name)) for name in ("Tessivane.log", "readings.csv")}
+        for args in cases:
+            with self.subTest(args=args):
+                code, _, err = report(args, self.dir)
+                self.assertEqual(code, 2, err)
+                self.assertEqual(len(err.splitlines()), 1, err)
+                self.assertTrue(err.startswith("tessivane-report: "), err)
+                for name, data in before.items():
+                    self.assertEqual(read(self.path(name)), data, name)
+                self.assertFalse(os.path.exists(self.path("x.out")))
+
+    def test_a_failed_write_leaves_the_old_page_and_nothing_beside_it(self):
+        code, _, err = report([self.log, "-o", "report.html"], self.dir)
+        self.assertEqual(code, 0, err)
+        old = read(self.path("report.html"))
+        make_log.generate_log(self.log, 3, 2500, seed=6)
+
+        def small_files():  # a disk that takes 100 kB more
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (100000, 100000))
+
+        code, _, err = report([self.log, "-o", "report.html"], self.dir, preexec_fn=small_files)
+        self.assertEqual(code, 1, err)
+        self.assertIn("report.html", err)
+        self.assertEqual(read(self.path("report.html")), old)
+        self.assertEqual(sorted(os.listdir(self.dir)), ["Tessivane.log", "readings.csv", "report.html"])
+
+    def test_a_write_error_at_the_end_is_an_error(self):
+        for args in (["--csv", "/dev/full"], ["-o", "/dev/full"]):
+            with self.subTest(args=args):
+                code, _, err = report([self.log] + args, self.dir)
+                self.assertEqual(code, 1, err)
+                self.assertIn("/dev/full", err)
+
+    def test_pipes_and_standard_input_are_read_once(self):
+        with open(self.readings, "rb") as readings:
+            code, piped, err = run_bounded(
+                ["bash", "-c", '"$0" --readings /dev/stdin <(cat Tessivane.log) -o piped.html --csv piped.csv',
+                 REPORT], 60, stdin=readings, cwd=self.dir)
+        self.assertEqual(code, 0, err)
+        self.assertIn("6000 log lines from 1 file, 750 readings rows from 1 file, 1 line not understood", piped)
+        self.assertEqual(read(self.path("piped.csv")), expected_csv(self.log))
+
+    def test_a_file_named_twice_is_read_once_and_the_page_says_so(self):
+        code, out, err = report(["Tessivane.log", "./Tessivane.log", "-o", "p.html"], self.dir)
+        self.assertEqual(code, 0, err)
+        self.assertIn("6000 log lines from 1 file", out)
+        self.assertIn("./Tessivane.log is the same file as one named before", err)
+        self.assertIn("./Tessivane.log is the same file as one named before", read(self.path("p.html")).decode())
+
+    def test_the_csv_holds_every_line_inside_the_days_in_the_logs_order(self):
+        big = self.path("big.log")  # large enough to be read in several parts
+        make_log.generate_log(big, 8, 30000, seed=9, junk=(100, 200000))
+        for args, first_day in ((["big.log"], None), (["--from", "2026-03-04", "big.log"], b"2026-03-04")):
+            with self.subTest(args=args):
+                code, _, err = report(args + ["--csv", "out.csv", "-o", "p.html"], self.dir)
+                self.assertEqual(code, 0, err)
+                self.assertEqual(read(self.path("out.csv")), expected_csv(big, first_day))
+
+    def test_the_summary_counts_what_was_not_understood_in_every_file(self):
+        with open(self.readings, "ab") as readings:
+            readings.write(b'junk "\r\nnot a row\r\nnor this\r\n2026-03-01T10:10:00.000+01:00,100,"      1",1\r\n')
+        code, out, err = report(["--readings", "readings.csv", "Tessivane.log"], self.dir)
+        self.assertEqual(code, 0, err)
+        self.assertIn("5 lines not understood", out)
+
+    def test_what_the_page_cannot_show_is_said(self):
+        with open(self.path("junk.log"), "wb") as junk:
+            junk.write(b"not a log\r\nnor this\r\n")
+        cases = [
+            (["junk.log"], "no line of the logs is a log line"),
+            (["--from", "2027-01-01", "Tessivane.log"], "every log line of the logs is outside the days"),
+            (["--to", "2020-01-01", "--readings", "readings.csv", "Tessivane.log"],
+             "every readings row of the readings files is outside the days"),
+        ]
+        for args, said in cases:
+            with self.subTest(args=args):
+                code, _, err = report(args + ["-o", "p.html"], self.dir)
+                self.assertEqual(code, 0, err)
+                self.assertIn("tessivane-report: " + said, err)
+                self.assertIn(said, read(self.path("p.html")).decode())
+
+    def test_bad_arguments_give_exit_status_2_and_one_line(self):
+        cases = [
+            [],
+            ["--bogus", "Tessivane.log"],
+            ["--from", "2026-13-01", "Tessivane.log"],
+            ["--from", "2026-03-05", "--to", "2026-03-01", "Tessivane.log"],
+            ["--century", "100", "Tessivane.log"],
+            ["--csv"],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                code, out, err = report(args, self.dir)
+                self.assertEqual(code, 2, err)
+                self.assertEqual(len(err.splitlines()), 1, err)
+                self.assertTrue(err.startswith("tessivane-report: "), err)
+                self.assertEqual(out, "")
+
+    def test_a_missing_input_is_a_file_error(self):
+        code, _, err = report(["missing.log"], self.dir)
+        self.assertEqual(code, 1)
+        self.assertEqual(err, "tessivane-report: cannot open missing.log: No such file or directory\n")
+
+    def test_help_and_version(self):
+        code, out, _ = report(["--help"], self.dir)
+        self.assertEqual(code, 0)
+        self.assertTrue(out.split("\n")[1].startswith("Usage: tessivane-report "), out)
+        self.assertNotIn(os.path.dirname(REPORT), out)
+        with open(os.path.join(ROOT, "CMakeLists.txt")) as cmake:
+            version = re.search(r"project\(Tessivane VERSION (\S+)", cmake.read())[1]
+        self.assertEqual(report(["--version"], self.dir)[:2], (0, "tessivane-report %s\n" % version))
+
+    def test_a_readings_file_of_many_channels_gives_a_small_page(self):
+        with open(self.path("hostile.csv"), "w", newline="") as hostile:
+            hostile.write("time,channel,value_text,value\r\n")
+            for channel in range(100000):
+                hostile.write('2026-03-01T10:%02d:%02d.000+01:00,%d,"      1",1\r\n'
+                              % (channel // 60 % 60, channel % 60, channel))
+        code, out, err = report(["--readings", "hostile.csv", "Tessivane.log", "-o", "p.html"], self.dir)
+        self.assertEqual(code, 0, err)
+        self.assertIn("100 readings rows from 1 file", out)  # channels 0 to 99
+        self.assertIn("99901 lines not understood", out)
+        self.assertLess(os.path.getsize(self.path("p.html")), 4000000)
+
+
+if __name__ == "__main__":
+    unittest.main()
