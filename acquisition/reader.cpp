@@ -89,7 +89,7 @@ void handleRecord(const ReaderEnvironment& env, ChannelTable& table, const Recor
     // Numbers outside the table are shown but never tracked or logged.
     if (!ChannelTable::hasEntry(channel)) return;
     if (!table.takeReading(channel, value.number)) return;
-    env.display.takeRise(channel);
+    env.display.takeRise(channel, time);
     if (env.logging == 1) logRise(env, channel, time);
 }
 

@@ -15,16 +15,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// 2026-12-22T14:03:09.123+01:00
-void appendIsoTime(std::string& row, const LocalTime& time) {
-    const int offset = std::abs(time.utcOffsetMinutes);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", time.year,
-                  time.month, time.day, time.hour, time.minute, time.second, time.millisecond,
-                  time.utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
-    row += text;
-}
-
 void appendLatin1AsUtf8(std::string& row, unsigned char byte) {
     if (byte < 0x80) {
         row += static_cast<char>(byte);
@@ -50,6 +40,16 @@ void appendShortest(std::string& row, float number) {
 }
 
 }  // namespace
+
+void appendIsoTime(std::string& row, const LocalTime& time) {
+    const int offset = std::abs(time.utcOffsetMinutes);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", time.year,
+                  time.month, time.day, time.hour, time.minute, time.second, time.millisecond,
+                  time.utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+    row += text;
+}
+
 
 bool holdsNumber(const char* text) {
     const char* p = text;

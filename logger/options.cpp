@@ -67,6 +67,7 @@ void describe(CLI::App& app, Options& options, bool& noLog) {
     app.add_flag("-q,--quiet", options.quiet,
                  "no screen, and on standard error only what went wrong");
     app.add_flag("--list", options.list, "list the serial ports present and end");
+    addMqttOptions(app, options.mqtt);
     app.set_version_flag("-V,--version", kVersion);
 }
 
@@ -95,6 +96,11 @@ Parsed parseOptions(int argc, const char* const argv[]) {
     if (options.device.empty()) {
         std::cerr << "tessivane-log: the port's path ends in no name; give the device a name "
                      "with --device\n";
+        return {std::nullopt, 2};
+    }
+    const std::string mqttProblem = completeMqttOptions(options.mqtt, options.device);
+    if (!mqttProblem.empty()) {
+        std::cerr << "tessivane-log: " << mqttProblem << " (see tessivane-log --help)\n";
         return {std::nullopt, 2};
     }
     return {options, 0};

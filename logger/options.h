@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "logger/mqtt/mqtt_options.h"
 #include "tessivane_version.h"
 
 namespace tessivane {
@@ -22,6 +23,7 @@ struct Options {
     bool logging = true;
     bool quiet = false;
     bool list = false;
+    MqttOptions mqtt;
 };
 
 // The options, or the exit status when the program ends here: 0 after

@@ -20,6 +20,7 @@ void Recorder::reportLogFailure() {
 // Told when the file fails, not for each line it refuses after: once for
 // each time it was opened.
 void Recorder::takeReading(int channel, const Value& value, const LocalTime& time) {
+    if (feed_ != nullptr) feed_->takeReading(channel, value, time);
     if (readings_ == nullptr) return;
     const std::string row = readingRow(time, channel, value);
     const bool wasUsable = readings_->usable();

@@ -22,6 +22,8 @@
 #include "logger/metrics/device_metrics.h"
 #include "logger/metrics/figure_taps.h"
 #include "logger/metrics/metrics_endpoint.h"
+#include "logger/mqtt/outbox.h"
+#include "logger/mqtt/publisher.h"
 #include "logger/recorder.h"
 #include "logger/screen.h"
 #include "logger/screen_model.h"
@@ -67,8 +69,11 @@ public:
           logFile_(options.logPath),
           logSwitch_(logFile_, events_),
           readingsFile_(options.readingsPath),
+          outbox_(options.mqtt.url.empty() ? nullptr
+                                           : std::make_unique<Outbox>(options.mqtt.queueLength)),
           recorder_(model_, events_, logFile_,
-                    options.readingsPath.empty() ? nullptr : &readingsFile_, figures_),
+                    options.readingsPath.empty() ? nullptr : &readingsFile_, figures_,
+                    outbox_.get()),
           figuresDisplay_(recorder_, figures_),
           figuresLog_(recorder_, figures_) {}
 
@@ -100,6 +105,8 @@ private:
     LogSwitch logSwitch_;
     AppendFile readingsFile_;
     DeviceFigures figures_;
+    std::unique_ptr<Outbox> outbox_;  // null without MQTT
+    std::unique_ptr<Publisher> publisher_;
     Recorder recorder_;
     FiguresDisplay figuresDisplay_;
     FiguresLog figuresLog_;
@@ -153,9 +160,15 @@ int Session::run() {
         return refuse(options_.port + ": " + describeOpenError(openError, options_.port));
     const std::string metricsProblem = startMetrics();
     if (!metricsProblem.empty()) return refuse(metricsProblem);
+    if (outbox_) {
+        publisher_ = std::make_unique<Publisher>(options_.mqtt, options_.device, *outbox_, events_);
+        const std::string mqttProblem = publisher_->prepare();
+        if (!mqttProblem.empty()) return refuse(mqttProblem);
+    }
     if (withScreen_ && !(screen_ = Screen::open(options_.port, options_.logPath)))
         return refuse("cannot use this terminal for the screen (try --quiet)");
     installInterruptHandler();
+    if (publisher_) publisher_->start();
     StopEvent readerEnded;
     std::thread reader([this, &readerEnded] {
         runReader({line_, figuresDisplay_, figuresLog_, clock_, logSwitch_.reader(), stop_});
@@ -166,6 +179,7 @@ int Session::run() {
     // The reader may be blocked in a read of a quiet line.
     interruptUntilEnded(reader.native_handle(), readerEnded);
     reader.join();
+    if (publisher_) publisher_->stop();
     return 0;
 }
 

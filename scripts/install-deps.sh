@@ -8,7 +8,9 @@ packages="cmake make g++ clang libclang-rt-14-dev googletest libbenchmark-dev py
   imagemagick procps fonts-wine tzdata chromium time
   pkg-config libserialport-dev libcli11-dev libncurses-dev tmux man-db
   prometheus-cpp-dev prometheus
-  dpkg-dev lintian systemd logrotate strace"
+  dpkg-dev lintian systemd logrotate strace
+
+  libmosquitto-dev mosquitto mosquitto-clients openssl"
 
 missing=""
 for package in $packages; do

@@ -19,9 +19,9 @@ public:
         figures_.takeReading(channel, value, time);
         next_.takeReading(channel, value, time);
     }
-    void takeRise(int channel) override {
+    void takeRise(int channel, const LocalTime& time) override {
         figures_.takeRise(channel);
-        next_.takeRise(channel);
+        next_.takeRise(channel, time);
     }
     void skipBytes(int count) override {
         figures_.skipBytes(count);

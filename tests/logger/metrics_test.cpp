@@ -9,6 +9,7 @@
 #include "logger/metrics/figure_taps.h"
 #include "logger/metrics/metrics_address.h"
 #include "logger/metrics/open_metrics.h"
+#include "logger/options.h"
 #include "tests/fakes/fake_ports.h"
 
 namespace tessivane {
@@ -129,8 +130,8 @@ TEST_F(DeviceMetricsTest, RecordsAreCountedWithWhatMadeThemUnusable) {
 }
 
 TEST_F(DeviceMetricsTest, RisesOfEveryChannelAreThereFromTheStartAndLogLinesCounted) {
-    tap.takeRise(5);
-    tap.takeRise(5);
+    tap.takeRise(5, kTime);
+    tap.takeRise(5, kTime);
     MemoryLog log;
     FiguresLog countedLog(log, figures);
     const LogLine line = composeLogLine(5, kTime);
@@ -172,7 +173,8 @@ TEST_F(DeviceMetricsTest, FilesAreToldWhileInUseAndLoggingFollowsTheSwitch) {
     families = DeviceMetrics(figures, logging, "ttyLab1", fullLog, nullptr).collectAt(kNow);
     EXPECT_EQ(samples(families, "tessivane_file_usable"), (Lines{"tessivane_file_usable file=log 0"}));
     EXPECT_EQ(samples(families, "tessivane_build_info"),
-              (std::vector<std::string>{"tessivane_build_info version=1.0 1"}));
+              (std::vector<std::string>{std::string("tessivane_build_info version=") +
+                                        kLoggerVersion + " 1"}));
 }
 
 TEST(UnixMillisecondsTest, CountsFromNineteenSeventyUtcAcrossLeapYearsAndOffsets) {

@@ -9,7 +9,8 @@ import unittest
 from logger_harness import LOGGER, MANUAL, run_command
 
 OPTIONS = ["--port", "--log", "--readings", "--no-log", "--quiet", "--list", "--help",
-           "--version"]
+           "--version", "--mqtt", "--mqtt-topic", "--mqtt-auth", "--mqtt-ca", "--mqtt-discovery",
+           "--mqtt-queue"]
 
 
 class CommandLineTest(unittest.TestCase):

@@ -6,12 +6,13 @@ import contextlib
 import os
 import signal
 import socket
+import subprocess
 import time
 import unittest
 import urllib.request
 from collections import Counter
 
-from logger_harness import DEVSIM, Logger, TemporaryFolder, csv_rows, harness, log_channels
+from logger_harness import DEVSIM, LOGGER, Logger, TemporaryFolder, csv_rows, harness, log_channels
 from prometheus_server import SCRAPE_SECONDS, PrometheusServer, by_label, number, spare_port
 
 DEVICES = ("bench-a", "bench-b", "bench-c")
@@ -154,7 +155,9 @@ class PrometheusTest(unittest.TestCase):
         device = "bench-c"
         kind, text = self.scrape(device)
         self.assertTrue(kind.startswith("text/plain"), kind)
-        self.assertIn(f'tessivane_build_info{{device="{device}",version="1.0"}} 1', text)
+        version = subprocess.run([LOGGER, "--version"], capture_output=True, text=True,
+                                 timeout=10).stdout.split()[-1]
+        self.assertIn(f'tessivane_build_info{{device="{device}",version="{version}"}} 1', text)
         kind, text = self.scrape(device, "application/openmetrics-text;version=1.0.0")
         self.assertTrue(kind.startswith("application/openmetrics-text; version=1.0.0"), kind)
         self.assertIn("# TYPE tessivane_records counter\n", text)
