@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-namespace report {
+namespace tessivane::report {
 
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -1,8 +1,8 @@
 #include "csv_export.h"
 
-#include "civil_date.h"
+#include "formats/civil_date.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 char* twoDigits(char* at, int number) {
@@ -40,4 +40,4 @@ void CsvRows::add(const LogEntry& entry) {
 
 CsvExport::CsvExport(const std::string& path) : file_(path) { file_.write(kCsvHeader); }
 
-}  // namespace report
+}  // namespace tessivane::report

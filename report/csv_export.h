@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "log_line_parser.h"
+#include "formats/log_line.h"
 #include "output_file.h"
 
-namespace report {
+namespace tessivane::report {
 
 constexpr const char* kCsvHeader = "channel,time\r\n";
 
@@ -45,4 +45,4 @@ private:
     OutputFile file_;
 };
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-namespace report {
+namespace tessivane::report {
 
 struct DayRange {
     int from = INT_MIN;
@@ -11,4 +11,4 @@ struct DayRange {
     bool holds(int day) const { return day >= from && day <= to; }
 };
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -9,7 +9,7 @@
 #include "html_page.h"
 #include "report_error.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 // The same path, whether or not the file is there yet.
@@ -88,4 +88,4 @@ FilePlan planFiles(const ReportOptions& options) {
     return plan;
 }
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -8,7 +8,7 @@
 #include "platform_files.h"
 #include "report_options.h"
 
-namespace report {
+namespace tessivane::report {
 
 struct InputFile {
     std::string path;
@@ -25,4 +25,4 @@ struct FilePlan {
 // that is also an input or the other output.
 FilePlan planFiles(const ReportOptions& options);
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-namespace report {
+namespace tessivane::report {
 
 bool seekTo(std::FILE* file, long long offset) {
 #ifdef _WIN32
@@ -12,4 +12,4 @@ bool seekTo(std::FILE* file, long long offset) {
 #endif
 }
 
-}  // namespace report
+}  // namespace tessivane::report

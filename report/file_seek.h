@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-namespace report {
+namespace tessivane::report {
 
 bool seekTo(std::FILE* file, long long offset);
 
-}  // namespace report
+}  // namespace tessivane::report

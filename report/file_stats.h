@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace report {
+namespace tessivane::report {
 
 constexpr std::size_t kRejectedLinesShown = 5;
 
@@ -22,4 +22,4 @@ struct FileStats {
     }
 };
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -6,7 +6,7 @@
 
 #include "page_text.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 constexpr int kLeft = 28, kTop = 18, kRowHeight = 13, kWidth = 900;
@@ -47,7 +47,7 @@ std::string heatMapLegend(const HeatMap& map) {
 std::string heatMapSvg(const HeatMap& map) {
     const int columns = static_cast<int>(map.columnNames.size());
     const int cellWidth = std::max(1, (kWidth - kLeft) / std::max(1, columns));
-    const int width = kLeft + cellWidth * columns, height = kTop + kRowHeight * kLogChannels;
+    const int width = kLeft + cellWidth * columns, height = kTop + kRowHeight * kTrackedChannelCount;
     const std::uint64_t most = mostInACell(map);
     char text[160];
     std::snprintf(text, sizeof text,
@@ -58,7 +58,7 @@ std::string heatMapSvg(const HeatMap& map) {
         std::snprintf(text, sizeof text, "<text class=\"col\" x=\"%d\" y=\"12\">", kLeft + column * cellWidth);
         svg += text + escapeHtml(label) + "</text>";
     }
-    for (int channel = 0; channel < kLogChannels; ++channel) {
+    for (int channel = 0; channel < kTrackedChannelCount; ++channel) {
         const int y = kTop + channel * kRowHeight;
         std::snprintf(text, sizeof text, "<g data-channel=\"%d\"><text class=\"row\" x=\"0\" y=\"%d\">%02d</text>",
                       channel, y + kRowHeight - 3, channel);
@@ -77,4 +77,4 @@ std::string heatMapSvg(const HeatMap& map) {
     return svg + "</svg>";
 }
 
-}  // namespace report
+}  // namespace tessivane::report

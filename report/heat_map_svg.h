@@ -9,19 +9,19 @@
 #include <utility>
 #include <vector>
 
-#include "log_line_parser.h"
+#include "formats/log_line.h"
 
-namespace report {
+namespace tessivane::report {
 
 struct HeatMap {
     std::string id;
     std::vector<std::string> columnNames;                  // for the tooltips
     std::vector<std::pair<int, std::string>> columnLabels;  // column, label above it
-    std::array<std::vector<std::uint64_t>, kLogChannels> counts;
+    std::array<std::vector<std::uint64_t>, kTrackedChannelCount> counts;
 };
 
 std::string heatMapSvg(const HeatMap& map);
 // What each shade stands for, as HTML.
 std::string heatMapLegend(const HeatMap& map);
 
-}  // namespace report
+}  // namespace tessivane::report

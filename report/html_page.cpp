@@ -3,7 +3,7 @@
 #include "page_assets.h"
 #include "page_sections.h"
 
-namespace report {
+namespace tessivane::report {
 
 std::string htmlPage(const ReportInput& input) {
     return std::string(kPageBeginning) +
@@ -16,4 +16,4 @@ std::string htmlPage(const ReportInput& input) {
            "</script></body></html>\n";
 }
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -5,10 +5,10 @@
 
 #include "report_input.h"
 
-namespace report {
+namespace tessivane::report {
 
 constexpr const char* kPageBeginning = "<!DOCTYPE html>";
 
 std::string htmlPage(const ReportInput& input);
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -6,7 +6,7 @@
 #include "platform_files.h"
 #include "report_error.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
@@ -81,4 +81,4 @@ bool LineReader::skipToLineEnd() {
     return true;
 }
 
-}  // namespace report
+}  // namespace tessivane::report

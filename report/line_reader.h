@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace report {
+namespace tessivane::report {
 
 class LineReader {
 public:
@@ -72,4 +72,4 @@ private:
     long long lineNumber_ = 0;
 };
 
-}  // namespace report
+}  // namespace tessivane::report

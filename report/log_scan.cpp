@@ -8,7 +8,7 @@
 
 #include "line_reader.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 constexpr std::size_t kLineBytes = kLogLineLength + 2;
@@ -221,4 +221,4 @@ FileStats scanLog(const InputFile& file, int century, const DayRange& days, Rise
     return PartsScan(file, century, days, tally, csv, shape).run();
 }
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -6,10 +6,10 @@
 #include "day_range.h"
 #include "file_plan.h"
 #include "file_stats.h"
-#include "log_line_parser.h"
+#include "formats/log_line.h"
 #include "rise_tally.h"
 
-namespace report {
+namespace tessivane::report {
 
 struct LogScanShape {
     int threads = 1;
@@ -25,4 +25,4 @@ LogScanShape defaultShape(bool csv);
 FileStats scanLog(const InputFile& file, int century, const DayRange& days, RiseTally& tally,
                   CsvExport* csv = nullptr, const LogScanShape& shape = {});
 
-}  // namespace report
+}  // namespace tessivane::report

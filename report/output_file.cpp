@@ -6,7 +6,7 @@
 #include "platform_files.h"
 #include "report_error.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 std::string reason() { return errno ? std::strerror(errno) : "write error"; }
@@ -49,4 +49,4 @@ void OutputFile::commit() {
     }
 }
 
-}  // namespace report
+}  // namespace tessivane::report

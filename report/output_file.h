@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-namespace report {
+namespace tessivane::report {
 
 class OutputFile {
 public:
@@ -33,4 +33,4 @@ private:
     int error_ = 0;  // of the first write that failed
 };
 
-}  // namespace report
+}  // namespace tessivane::report

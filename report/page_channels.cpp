@@ -1,7 +1,7 @@
 #include "page_sections.h"
 #include "page_text.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 std::string quietText(const ChannelSummary& summary) {
@@ -19,7 +19,7 @@ std::string channelsSection(const RiseTally& tally) {
         "rise between two rises, counted on the clock as the log writes it (a clock change "
         "inside it makes it an hour longer or shorter).</p><div class=\"wide\"><table id=\"channels\"><tr><th>ch</th>"
         "<th>rises</th><th>first rise</th><th>last rise</th><th>longest quiet stretch</th></tr>";
-    for (int channel = 0; channel < kLogChannels; ++channel) {
+    for (int channel = 0; channel < kTrackedChannelCount; ++channel) {
         const ChannelSummary summary = tally.summary(channel);
         html += "<tr><th>" + channelText(channel) + "</th><td>" + thousands(summary.rises) + "</td>";
         if (summary.rises == 0) {
@@ -32,4 +32,4 @@ std::string channelsSection(const RiseTally& tally) {
     return html + "</table></div></section>";
 }
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -1,9 +1,9 @@
 #include "page_notices.h"
 
-#include "civil_date.h"
+#include "formats/civil_date.h"
 #include "page_text.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 constexpr std::size_t kOutlierDaysShown = 5;
@@ -56,4 +56,4 @@ std::vector<std::string> pageNotices(const ReportInput& input) {
     return notices;
 }
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -7,9 +7,9 @@
 
 #include "report_input.h"
 
-namespace report {
+namespace tessivane::report {
 
 // Plain text, one sentence each.
 std::vector<std::string> pageNotices(const ReportInput& input);
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -4,7 +4,7 @@
 #include "page_sections.h"
 #include "page_text.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 // A channel's line joins its readings across slices without one, unless the
@@ -102,4 +102,4 @@ std::string readingsSection(const ReportInput& input) {
            readingsJson(series, input.readings.offsets.front()) + "</script></section>";
 }
 
-}  // namespace report
+}  // namespace tessivane::report

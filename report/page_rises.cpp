@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "civil_date.h"
+#include "formats/civil_date.h"
 #include "heat_map_svg.h"
 #include "page_sections.h"
 #include "page_text.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 constexpr int kLabelsAcross = 12;
@@ -41,7 +41,7 @@ HeatMap hoursMap(const HourOfDayCounts& counts) {
         map.columnNames.push_back(channelText(hour) + ":00 to " + channelText(hour + 1) + ":00");
         if (hour % 3 == 0) map.columnLabels.emplace_back(hour, channelText(hour) + ":00");
     }
-    for (int channel = 0; channel < kLogChannels; ++channel) {
+    for (int channel = 0; channel < kTrackedChannelCount; ++channel) {
         map.counts[channel].assign(counts[channel].begin(), counts[channel].end());
     }
     return map;
@@ -51,7 +51,7 @@ std::string hoursTable(const HourOfDayCounts& counts) {
     std::string html = "<div class=\"wide\"><table class=\"counts\" id=\"by-hour-table\"><tr><th>ch</th>";
     for (int hour = 0; hour < 24; ++hour) html += "<th>" + channelText(hour) + "</th>";
     html += "</tr>";
-    for (int channel = 0; channel < kLogChannels; ++channel) {
+    for (int channel = 0; channel < kTrackedChannelCount; ++channel) {
         html += "<tr><th>" + channelText(channel) + "</th>";
         for (std::uint64_t count : counts[channel]) html += "<td>" + std::to_string(count) + "</td>";
         html += "</tr>";
@@ -63,11 +63,11 @@ std::string hoursTable(const HourOfDayCounts& counts) {
 std::string timelineTable(const HeatMap& map) {
     std::string html = "<details><summary>The counts as a table</summary><div class=\"wide\">"
                        "<table class=\"counts\" id=\"timeline-table\"><tr><th>from</th>";
-    for (int channel = 0; channel < kLogChannels; ++channel) html += "<th>" + channelText(channel) + "</th>";
+    for (int channel = 0; channel < kTrackedChannelCount; ++channel) html += "<th>" + channelText(channel) + "</th>";
     html += "</tr>";
     for (std::size_t column = 0; column < map.columnNames.size(); ++column) {
         html += "<tr><th>" + escapeHtml(map.columnNames[column]) + "</th>";
-        for (int channel = 0; channel < kLogChannels; ++channel) {
+        for (int channel = 0; channel < kTrackedChannelCount; ++channel) {
             html += "<td>" + std::to_string(map.counts[channel][column]) + "</td>";
         }
         html += "</tr>";
@@ -94,4 +94,4 @@ std::string risesSection(const RiseTally& tally) {
            heatMapSvg(overHours) + heatMapLegend(overHours) + hoursTable(hours) + "</section>";
 }
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -5,7 +5,7 @@
 
 #include "report_input.h"
 
-namespace report {
+namespace tessivane::report {
 
 std::string risesSection(const RiseTally& tally);
 std::string channelsSection(const RiseTally& tally);
@@ -14,4 +14,4 @@ std::string sourcesSection(const ReportInput& input);
 // The statement of time and the notices, for the page's top.
 std::string noticesSection(const ReportInput& input);
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -1,9 +1,9 @@
-#include "civil_date.h"
+#include "formats/civil_date.h"
 #include "page_notices.h"
 #include "page_sections.h"
 #include "page_text.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 std::string rejectedText(const FileStats& file) {
@@ -29,7 +29,7 @@ std::string filesTable(const char* kind, const char* one, const char* many, cons
 
 std::string risesSpan(const RiseTally& tally) {
     std::optional<Moment> first, last;
-    for (int channel = 0; channel < kLogChannels; ++channel) {
+    for (int channel = 0; channel < kTrackedChannelCount; ++channel) {
         const ChannelSummary summary = tally.summary(channel);
         if (!summary.first) continue;
         if (!first || secondsFrom1970(*summary.first) < secondsFrom1970(*first)) first = summary.first;
@@ -96,4 +96,4 @@ std::string sourcesSection(const ReportInput& input) {
            "</table></div></section>";
 }
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "civil_date.h"
+#include "formats/civil_date.h"
 
-namespace report {
+namespace tessivane::report {
 
 std::string escapeHtml(std::string_view text) {
     std::string escaped;
@@ -48,9 +48,9 @@ std::string thousands(unsigned long long number) {
     return digits;
 }
 
-}  // namespace report
+}  // namespace tessivane::report
 
-namespace report {
+namespace tessivane::report {
 
 std::string counted(unsigned long long count, const char* one, const char* many) {
     return thousands(count) + " " + (count == 1 ? one : many);
@@ -63,4 +63,4 @@ std::string offsetText(int seconds) {
     return text;
 }
 
-}  // namespace report
+}  // namespace tessivane::report

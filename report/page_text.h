@@ -6,7 +6,7 @@
 
 #include "rise_tally.h"
 
-namespace report {
+namespace tessivane::report {
 
 std::string escapeHtml(std::string_view text);
 // "3 d 04:05:06", or "04:05:06" under a day.
@@ -19,4 +19,4 @@ std::string counted(unsigned long long count, const char* one, const char* many)
 // "+01:00" for seconds east of UTC.
 std::string offsetText(int seconds);
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace report {
+namespace tessivane::report {
 
 // Two paths name the same file when these agree (device and inode, or
 // volume and file index).
@@ -39,4 +39,4 @@ std::FILE* createBeside(const std::string& path, std::string& createdPath);
 bool renameOver(const std::string& from, const std::string& to);
 void removeFile(const std::string& path);
 
-}  // namespace report
+}  // namespace tessivane::report

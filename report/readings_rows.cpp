@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "readings_parser.h"
+#include "formats/readings_row.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 // The value's seven characters can hold seven line ends.
@@ -54,4 +54,4 @@ bool ReadingsRows::nextLine(std::string& line, long long& number) {
     return true;
 }
 
-}  // namespace report
+}  // namespace tessivane::report

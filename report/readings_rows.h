@@ -12,7 +12,7 @@
 
 #include "line_reader.h"
 
-namespace report {
+namespace tessivane::report {
 
 class ReadingsRows {
 public:
@@ -37,4 +37,4 @@ private:
     long long lineNumber_ = 0;
 };
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "readings_parser.h"
+#include "formats/readings_row.h"
 #include "readings_rows.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 bool fromAnyDevice(const Reading& reading) {
@@ -47,4 +47,4 @@ ReadingsResult scanReadings(const std::vector<InputFile>& files, const DayRange&
     return result;
 }
 
-}  // namespace report
+}  // namespace tessivane::report

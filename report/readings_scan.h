@@ -8,7 +8,7 @@
 #include "file_stats.h"
 #include "readings_series.h"
 
-namespace report {
+namespace tessivane::report {
 
 struct ReadingsResult {
     std::vector<FileStats> files;
@@ -20,4 +20,4 @@ struct ReadingsResult {
 // sends is not understood.
 ReadingsResult scanReadings(const std::vector<InputFile>& files, const DayRange& days, int mostSlices);
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 long long floorDiv(long long a, long long b) { return a / b - (a % b < 0 ? 1 : 0); }
@@ -65,4 +65,4 @@ const ValueStats& ReadingsSeries::slice(const ChannelSeries& series, int slice) 
     return series.slices[at];
 }
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -9,9 +9,9 @@
 #include <deque>
 #include <map>
 
-#include "readings_parser.h"
+#include "formats/readings_row.h"
 
-namespace report {
+namespace tessivane::report {
 
 // What a record's two channel characters read as a number can be; a row
 // with any other channel comes from no device.
@@ -69,4 +69,4 @@ private:
     std::map<int, ChannelSeries> channels_;
 };
 
-}  // namespace report
+}  // namespace tessivane::report

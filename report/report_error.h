@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace report {
+namespace tessivane::report {
 
 // A file that cannot be read or written: one line for the user, exit status 1.
 struct FileError : std::runtime_error {
@@ -15,4 +15,4 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-}  // namespace report
+}  // namespace tessivane::report

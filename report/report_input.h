@@ -9,7 +9,7 @@
 #include "readings_scan.h"
 #include "rise_tally.h"
 
-namespace report {
+namespace tessivane::report {
 
 struct ReportInput {
     std::vector<FileStats> logs;
@@ -21,4 +21,4 @@ struct ReportInput {
     DayRange days;
 };
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "day_range.h"
-#include "log_line_parser.h"
+#include "formats/log_line.h"
 
-namespace report {
+namespace tessivane::report {
 
 struct ReportOptions {
     std::vector<std::string> logs;
@@ -18,4 +18,4 @@ struct ReportOptions {
     int century = kDefaultCentury;
 };
 
-}  // namespace report
+}  // namespace tessivane::report

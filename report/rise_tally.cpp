@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "civil_date.h"
+#include "formats/civil_date.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 constexpr int kMaxHourColumnDays = 14;
@@ -34,7 +34,7 @@ void RiseTally::merge(const RiseTally& other) {
                 cells[hour] = std::make_unique<HourCells>();
                 ++hours_;
             }
-            for (int channel = 0; channel < kLogChannels; ++channel) {
+            for (int channel = 0; channel < kTrackedChannelCount; ++channel) {
                 HourCell& cell = (*cells[hour])[channel];
                 const HourCell& add = (*otherCells[hour])[channel];
                 cell.rises += add.rises;
@@ -130,7 +130,7 @@ Timeline RiseTally::timeline() const {
         if (day < main.first || day > main.last) continue;
         for (int hour = 0; hour < 24; ++hour) {
             const int column = ((day - timeline.firstDay) * 24 + hour) / timeline.hoursPerColumn;
-            for (int channel = 0; channel < kLogChannels; ++channel) {
+            for (int channel = 0; channel < kTrackedChannelCount; ++channel) {
                 timeline.rises[channel][column] += cellsOf(cells, hour)[channel].rises;
             }
         }
@@ -142,7 +142,7 @@ HourOfDayCounts RiseTally::byHourOfDay() const {
     HourOfDayCounts counts{};
     for (const auto& entry : days_) {
         for (int hour = 0; hour < 24; ++hour) {
-            for (int channel = 0; channel < kLogChannels; ++channel) {
+            for (int channel = 0; channel < kTrackedChannelCount; ++channel) {
                 counts[channel][hour] += cellsOf(entry.second, hour)[channel].rises;
             }
         }
@@ -150,4 +150,4 @@ HourOfDayCounts RiseTally::byHourOfDay() const {
     return counts;
 }
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "log_line_parser.h"
+#include "formats/log_line.h"
 
-namespace report {
+namespace tessivane::report {
 
 struct Moment {
     int day;
@@ -44,7 +44,7 @@ struct Timeline {
     int firstDay = 0;
     int hoursPerColumn = 1;
     int columns = 0;
-    std::array<std::vector<std::uint64_t>, kLogChannels> rises;
+    std::array<std::vector<std::uint64_t>, kTrackedChannelCount> rises;
 };
 
 // Days with rises, both included.
@@ -53,7 +53,7 @@ struct DaySpan {
     int last = 0;
 };
 
-using HourOfDayCounts = std::array<std::array<std::uint64_t, 24>, kLogChannels>;
+using HourOfDayCounts = std::array<std::array<std::uint64_t, 24>, kTrackedChannelCount>;
 
 class RiseTally {
 public:
@@ -97,7 +97,7 @@ private:
         std::uint16_t first = 0xFFFF;  // seconds into the hour
         std::uint16_t last = 0;
     };
-    using HourCells = std::array<HourCell, kLogChannels>;
+    using HourCells = std::array<HourCell, kTrackedChannelCount>;
     using DayCells = std::array<std::unique_ptr<HourCells>, 24>;  // none for an hour without a rise
 
     void selectDay(int day);
@@ -111,4 +111,4 @@ private:
     int currentDay_ = 0;
 };
 
-}  // namespace report
+}  // namespace tessivane::report

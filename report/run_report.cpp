@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "civil_date.h"
+#include "formats/civil_date.h"
 #include "csv_export.h"
 #include "file_plan.h"
 #include "html_page.h"
@@ -10,7 +10,7 @@
 #include "page_notices.h"
 #include "report_error.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 // Enough to see a day's shape in a year of readings, and few enough to keep the page small.
@@ -64,4 +64,4 @@ void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warn
     std::fprintf(summary, "%s\n", text.c_str());
 }
 
-}  // namespace report
+}  // namespace tessivane::report

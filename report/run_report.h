@@ -5,11 +5,11 @@
 
 #include "report_options.h"
 
-namespace report {
+namespace tessivane::report {
 
 // The summary goes to summary, what the page cannot show to warnings.
 // Throws FileError when a file cannot be read or written, UsageError when
 // the options ask for what it will not do.
 void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warnings);
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -6,7 +6,7 @@
 
 #include "win32/wide_text.h"
 
-namespace report {
+namespace tessivane::report {
 
 // argv holds the names in the ANSI code page, which loses any other
 // character; the wide command line has them all.
@@ -19,4 +19,4 @@ std::vector<std::string> commandLineArguments(int, char**) {
     return arguments;
 }
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -9,7 +9,7 @@
 
 #include "win32/wide_text.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 int errnoFor(DWORD error) {
@@ -87,4 +87,4 @@ bool renameOver(const std::string& from, const std::string& to) {
 
 void removeFile(const std::string& path) { _wunlink(wideText(path).c_str()); }
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -10,7 +10,7 @@
 
 #include "tests/fakes/fake_ports.h"
 #include "recording_events.h"
-#include "logger/csv_row.h"
+#include "formats/readings_row.h"
 
 namespace tessivane {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 // The shade class of each cell, in order.
@@ -22,9 +22,9 @@ std::vector<int> shades(const std::string& svg) {
 TEST(HeatMapSvg, ShadesFollowTheCounts) {
     HeatMap map{"test", {"a", "b", "c", "d"}, {}, {}};
     map.counts[0] = {0, 1, 500, 1000};
-    for (int channel = 1; channel < kLogChannels; ++channel) map.counts[channel].assign(4, 0);
+    for (int channel = 1; channel < kTrackedChannelCount; ++channel) map.counts[channel].assign(4, 0);
     const std::vector<int> cells = shades(heatMapSvg(map));
-    ASSERT_EQ(cells.size(), 4u * kLogChannels);
+    ASSERT_EQ(cells.size(), 4u * kTrackedChannelCount);
     EXPECT_EQ(cells[0], 0);
     EXPECT_GE(cells[1], 1);
     EXPECT_GE(cells[2], 5);
@@ -32,4 +32,4 @@ TEST(HeatMapSvg, ShadesFollowTheCounts) {
 }
 
 }  // namespace
-}  // namespace report
+}  // namespace tessivane::report

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <map>
 
-#include "civil_date.h"
+#include "formats/civil_date.h"
 #include "report_error.h"
 #include "temp_file.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 InputFile input(const std::string& path) { return {path, fileFacts(path).value_or(FileFacts{{}, true, 0})}; }
@@ -73,7 +73,7 @@ TEST_P(LogScanTest, CountsLinesAndRises) {
     EXPECT_EQ(stats.rejected, c.rejected);
     EXPECT_EQ(stats.firstRejected, c.firstRejected);
     EXPECT_EQ(stats.outsideDates, 0);
-    for (int channel = 0; channel < kLogChannels; ++channel) {
+    for (int channel = 0; channel < kTrackedChannelCount; ++channel) {
         const auto expected = c.risesPerChannel.count(channel) ? c.risesPerChannel.at(channel) : 0;
         EXPECT_EQ(tally.summary(channel).rises, expected) << "channel " << channel;
     }
@@ -92,7 +92,7 @@ TEST_P(LogScanTest, PartsAddUpToTheWhole) {
         EXPECT_EQ(stats.accepted, c.accepted) << parts;
         EXPECT_EQ(stats.rejected, c.rejected) << parts;
         EXPECT_EQ(stats.firstRejected, c.firstRejected) << parts;
-        for (int channel = 0; channel < kLogChannels; ++channel) {
+        for (int channel = 0; channel < kTrackedChannelCount; ++channel) {
             const auto expected = c.risesPerChannel.count(channel) ? c.risesPerChannel.at(channel) : 0;
             EXPECT_EQ(tally.summary(channel).rises, expected) << parts << " parts, channel " << channel;
         }
@@ -156,4 +156,4 @@ TEST(LogScan, PartsKeepFirstAndLastRise) {
 }
 
 }  // namespace
-}  // namespace report
+}  // namespace tessivane::report

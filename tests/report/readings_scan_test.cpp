@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "civil_date.h"
-#include "readings_parser.h"
+#include "formats/civil_date.h"
+#include "formats/readings_row.h"
 #include "temp_file.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 std::vector<InputFile> inputs(const std::string& path) { return {{path, *fileFacts(path)}}; }
@@ -140,4 +140,4 @@ TEST(ReadingsScan, RowsAcrossLinesAreWholeAndCutRowsStandAlone) {
 }
 
 }  // namespace
-}  // namespace report
+}  // namespace tessivane::report

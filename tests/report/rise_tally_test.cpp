@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "civil_date.h"
+#include "formats/civil_date.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 int day(const char* iso) { return *parseIsoDay(iso); }
@@ -145,4 +145,4 @@ TEST(RiseTally, HoursKeptAreTheHoursWithRises) {
 }
 
 }  // namespace
-}  // namespace report
+}  // namespace tessivane::report

@@ -1,11 +1,11 @@
-#include "logger/csv_row.h"
+#include "formats/readings_row.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "acquisition/c_text.h"
-#include "acquisition/nearest_float.h"
+#include "formats/c_text.h"
+#include "formats/nearest_float.h"
 
 namespace tessivane {
 namespace {

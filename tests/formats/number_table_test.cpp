@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "acquisition/record.h"
+#include "formats/record.h"
 
 namespace tessivane {
 namespace {

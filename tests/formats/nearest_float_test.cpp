@@ -1,4 +1,4 @@
-#include "acquisition/nearest_float.h"
+#include "formats/nearest_float.h"
 
 #include <cfloat>
 #include <cmath>

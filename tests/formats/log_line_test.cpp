@@ -1,4 +1,4 @@
-#include "acquisition/log_line.h"
+#include "formats/log_line.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // round twice (x87), so every build gives the same bits.
 #pragma once
 
-#include "acquisition/c_text.h"
+#include "formats/c_text.h"
 
 namespace tessivane {
 

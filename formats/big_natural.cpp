@@ -1,4 +1,4 @@
-#include "acquisition/big_natural.h"
+#include "formats/big_natural.h"
 
 namespace tessivane {
 

@@ -1,10 +1,10 @@
-#include "acquisition/nearest_float.h"
+#include "formats/nearest_float.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 
-#include "acquisition/big_natural.h"
+#include "formats/big_natural.h"
 
 namespace tessivane {
 

@@ -1,8 +1,8 @@
-#include "civil_date.h"
+#include "formats/civil_date.h"
 
 #include <gtest/gtest.h>
 
-namespace report {
+namespace tessivane {
 namespace {
 
 TEST(CivilDate, KnownDayNumbers) {
@@ -40,4 +40,4 @@ TEST(CivilDate, FormatsDayAndTime) {
 }
 
 }  // namespace
-}  // namespace report
+}  // namespace tessivane

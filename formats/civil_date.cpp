@@ -1,8 +1,8 @@
-#include "civil_date.h"
+#include "formats/civil_date.h"
 
 #include <cstdio>
 
-namespace report {
+namespace tessivane {
 namespace {
 
 bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -78,4 +78,4 @@ std::string isoDayTime(int dayNumber, int secondOfDay) {
     return isoDay(dayNumber) + text;
 }
 
-}  // namespace report
+}  // namespace tessivane

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace report {
+namespace tessivane {
 
 struct CivilDate {
     int year;
@@ -31,4 +31,4 @@ std::string isoDayTime(int dayNumber, int secondOfDay);
 
 constexpr int kSecondsPerDay = 86400;
 
-}  // namespace report
+}  // namespace tessivane

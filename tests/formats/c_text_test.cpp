@@ -1,4 +1,4 @@
-#include "acquisition/c_text.h"
+#include "formats/c_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
-#include "acquisition/record.h"
+#include "formats/record.h"
 
 #include <cstring>
 
-#include "acquisition/c_text.h"
-#include "acquisition/nearest_float.h"
+#include "formats/c_text.h"
+#include "formats/nearest_float.h"
 
 namespace tessivane {
 
 namespace {
-constexpr int kChannelOffset = 5;
-constexpr int kChannelLength = 2;
-constexpr int kValueOffset = 9;
+// What the device sends before the channel; nothing reads it.
+constexpr std::string_view kRecordHead = "UTIL ";
+static_assert(kRecordHead.size() == kChannelOffset);
 }  // namespace
 
 void Record::clear() {
@@ -33,6 +33,15 @@ Value parseValue(const Record& record) {
     for (; i <= kValueLength; ++i) value.text[i] = '\0';
     value.number = nearestFloat(readDecimal(value.text));
     return value;
+}
+
+std::string composeRecord(int channel, std::string_view valueText) {
+    std::string text(kRecordHead);
+    text += static_cast<char>('0' + channel / 10);
+    text += static_cast<char>('0' + channel % 10);
+    text.resize(kValueOffset + kValueLength - valueText.size(), ' ');
+    text += valueText;
+    return text;
 }
 
 }  // namespace tessivane

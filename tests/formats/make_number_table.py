@@ -5,7 +5,7 @@ reading of the atof rules, apart from the program's number code, so that
 the Windows build (where the core's fast route never runs) is checked
 against something other than itself. Run it again only to change the table:
 
-    python3 -m tests.acquisition.make_number_table
+    python3 -m tests.formats.make_number_table
 """
 
 import os

@@ -1,12 +1,12 @@
-#include "log_line_parser.h"
+#include "formats/log_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "civil_date.h"
+#include "formats/civil_date.h"
 
-namespace report {
+namespace tessivane {
 namespace {
 
 const std::string kLine = "07 14:03:09 11/05/04";
@@ -60,4 +60,4 @@ TEST(LogLineParser, DateAfterDate) {
 }
 
 }  // namespace
-}  // namespace report
+}  // namespace tessivane

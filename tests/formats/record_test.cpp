@@ -1,4 +1,4 @@
-#include "acquisition/record.h"
+#include "formats/record.h"
 
 #include <cstring>
 #include <string>

@@ -1,10 +1,10 @@
-#include "readings_parser.h"
+#include "formats/readings_row.h"
 
 #include <gtest/gtest.h>
 
-#include "civil_date.h"
+#include "formats/civil_date.h"
 
-namespace report {
+namespace tessivane {
 namespace {
 
 struct RowCase {
@@ -55,4 +55,4 @@ TEST(ReadingsParser, Header) {
 }
 
 }  // namespace
-}  // namespace report
+}  // namespace tessivane

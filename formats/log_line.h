@@ -1,5 +1,6 @@
-// Reads the monitor's event log lines: "cc hh:mm:ss mm/dd/yy", channel 00 to
-// 30, local wall-clock time and date without a zone, the year in two digits.
+// One line of the event log: "cc hh:mm:ss mm/dd/yy" and CR LF, 22 bytes: the
+// channel 00 to 30, the local wall-clock time and date without a zone, the
+// year in two digits. Written by the core, read by the report.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,23 @@
 #include <optional>
 #include <string_view>
 
-namespace report {
+#include "formats/channels.h"
+#include "formats/local_time.h"
+
+namespace tessivane {
+
+constexpr int kLogLineLength = 22;
+constexpr int kLogLineTextLength = kLogLineLength - 2;  // without CR LF
+
+struct LogLine {
+    char bytes[kLogLineLength];
+};
+
+// channel: 0 to 99, written with two digits.
+LogLine composeLogLine(int channel, const LocalTime& time);
+
+// The time as the log writes it: hh:mm:ss, 24-hour, 8 characters and a NUL.
+void formatLogTime(const LocalTime& time, char (&text)[9]);
 
 struct LogEntry {
     int channel;
@@ -15,11 +32,7 @@ struct LogEntry {
     int secondOfDay;
 };
 
-constexpr int kFirstLogChannel = 0;
-constexpr int kLastLogChannel = 30;
-constexpr int kLogChannels = kLastLogChannel + 1;
 constexpr int kDefaultCentury = 20;
-constexpr std::size_t kLogLineLength = 20;  // without the line end
 
 class LogLineParser {
 public:
@@ -29,7 +42,7 @@ public:
     // The line without its line end; nothing if it is not a log line. Inline
     // and eight bytes at a time, as it runs once per line of a long log.
     std::optional<LogEntry> parse(std::string_view line) {
-        if (line.size() != kLogLineLength) return std::nullopt;
+        if (line.size() != kLogLineTextLength) return std::nullopt;
         const std::uint64_t clock = digitsAt(line.data(), kClockDigits, kClockSeparators);
         const std::uint64_t secondsAndDate = digitsAt(line.data() + 8, kMiddleDigits, kMiddleSeparators);
         const std::uint64_t date = wordAt(line.data() + 12);
@@ -38,7 +51,7 @@ public:
         }
         const int channel = twoDigits(clock, 0), hour = twoDigits(clock, 3);
         const int minute = twoDigits(clock, 6), second = twoDigits(secondsAndDate, 1);
-        if (channel > kLastLogChannel || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+        if (channel > kLastChannel || hour > 23 || minute > 59 || second > 59) return std::nullopt;
         if (!hasLastDate_ || date != lastDate_) {
             if (!readDate(line.data() + 12, date)) return std::nullopt;
         }
@@ -92,4 +105,4 @@ private:
     int lastDay_ = 0;
 };
 
-}  // namespace report
+}  // namespace tessivane
