@@ -27,6 +27,10 @@ struct Value {
     float number;                 // used only for comparisons
 };
 
+// What parseChannel gives: the two characters read as a number.
+constexpr int kLowestParsedChannel = -9;
+constexpr int kHighestParsedChannel = 99;
+
 int parseChannel(const Record& record);
 Value parseValue(const Record& record);
 

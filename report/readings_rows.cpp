@@ -8,7 +8,7 @@ namespace tessivane::report {
 namespace {
 
 // The value's seven characters can hold seven line ends.
-constexpr int kMostLinesJoined = 7;
+constexpr int kMostLinesJoined = kValueLength;
 
 // An odd number of quotes leaves a quoted field open at the line's end.
 bool leavesQuoteOpen(std::string_view text) { return std::count(text.begin(), text.end(), '"') % 2 == 1; }

@@ -8,8 +8,10 @@
 namespace tessivane::report {
 namespace {
 
+// A row with a channel that no record's two characters read as comes from
+// no device.
 bool fromAnyDevice(const Reading& reading) {
-    return reading.channel >= kLowestReadingChannel && reading.channel <= kHighestReadingChannel;
+    return reading.channel >= kLowestParsedChannel && reading.channel <= kHighestParsedChannel;
 }
 
 // Adds every row inside the days; the header line is expected first.

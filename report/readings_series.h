@@ -13,11 +13,6 @@
 
 namespace tessivane::report {
 
-// What a record's two channel characters read as a number can be; a row
-// with any other channel comes from no device.
-constexpr int kLowestReadingChannel = -9;
-constexpr int kHighestReadingChannel = 99;
-
 struct ValueStats {
     float min = 0;
     float max = 0;
@@ -44,8 +39,8 @@ class ReadingsSeries {
 public:
     explicit ReadingsSeries(int mostSlices) : mostSlices_(mostSlices) {}
 
-    // A reading with a value, of a channel from kLowestReadingChannel to
-    // kHighestReadingChannel.
+    // A reading with a value, of a channel from kLowestParsedChannel to
+    // kHighestParsedChannel.
     void add(const Reading& reading);
 
     bool empty() const { return channels_.empty(); }

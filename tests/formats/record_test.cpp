@@ -1,9 +1,12 @@
 #include "formats/record.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "formats/channels.h"
 
 namespace tessivane {
 namespace {
@@ -64,6 +67,34 @@ TEST(ParseRecord, ClearedRecordIsSixteenBlanks) {
     std::memset(record.text, 'x', sizeof record.text);
     record.clear();
     EXPECT_STREQ(record.text, "                ");
+}
+
+// What the simulator sends, the core reads back: the channel, and the value
+// text right-aligned in its seven places up to a NUL, whatever its bytes.
+TEST(ComposeRecord, ReadsBackWhatIsComposed) {
+    const struct {
+        const char* text;
+        std::size_t size;
+        const char* read;
+        float number;
+    } cases[] = {
+        {"12.50", 5, "  12.50", 12.5f},       {"\"a\",\"", 5, "  \"a\",\"", 0.0f},
+        {"1,5", 3, "    1,5", 1.0f},          {"\r\n\r\n", 4, "   \r\n\r\n", 0.0f},
+        {"1\0 2", 4, "   1", 1.0f},           {"\x80\xff\x7f", 3, "    \x80\xff\x7f", 0.0f},
+        {"3.4e38", 6, " 3.4e38", 3.4e38f},    {"-3.5e38", 7, "-3.5e38", -INFINITY},
+        {"1e-45", 5, "  1e-45", 1e-45f},      {"", 0, "       ", 0.0f},
+    };
+    for (int channel : {kFirstChannel, kLastChannel, 99}) {
+        for (const auto& c : cases) {
+            const std::string composed = composeRecord(channel, {c.text, c.size});
+            ASSERT_EQ(composed.size(), static_cast<std::size_t>(kRecordLength));
+            const Record record = recordOf(composed);
+            EXPECT_EQ(parseChannel(record), channel);
+            const Value value = parseValue(record);
+            EXPECT_STREQ(value.text, c.read);
+            EXPECT_EQ(value.number, c.number) << c.read;
+        }
+    }
 }
 
 }  // namespace

@@ -12,8 +12,7 @@ namespace {
 std::vector<InputFile> inputs(const std::string& path) { return {{path, *fileFacts(path)}}; }
 
 // Ten seconds of readings, one a second, none from second 4 to 7.
-const char kReadings[] =
-    "time,channel,value_text,value\r\n"
+const std::string kReadings = std::string(kReadingsHeader) +
     "2026-12-22T14:00:00.000+01:00,3,\"   1.00\",1\r\n"
     "2026-12-22T14:00:01.000+01:00,3,\"   3.00\",3\r\n"
     "2026-12-22T14:00:01.000+01:00,31,\"    abc\",\r\n"
@@ -64,7 +63,7 @@ TEST(ReadingsScan, SlicesKeepMinimumMaximumMeanAndGaps) {
 
 // Files read in any order, and rows in any order, give the same slices.
 TEST(ReadingsScan, OrderOfRowsAndFilesDoesNotMatter) {
-    const std::string header = "time,channel,value_text,value\r\n";
+    const std::string header = kReadingsHeader;
     std::string early = header, late = header, backwards = header;
     for (int second = 0; second < 600; ++second) {
         char row[80];
@@ -98,9 +97,9 @@ TEST(ReadingsScan, DaysOutsideAreLeftOut) {
 // The days are the readings' own local days, not UTC's.
 TEST(ReadingsScan, DaysAreLocalDays) {
     const TempFile file("readings_scan_local_days.csv",
-                        "time,channel,value_text,value\r\n"
-                        "2026-12-23T00:30:00.000+01:00,3,\"   1.00\",1\r\n"
-                        "2026-12-22T23:30:00.000-02:00,3,\"   2.00\",2\r\n");
+                        std::string(kReadingsHeader) +
+                            "2026-12-23T00:30:00.000+01:00,3,\"   1.00\",1\r\n"
+                            "2026-12-22T23:30:00.000-02:00,3,\"   2.00\",2\r\n");
     const int day = *parseIsoDay("2026-12-23");
     const ReadingsResult result = scanReadings(inputs(file.path()), DayRange{day, day}, 5);
     EXPECT_EQ(result.files[0].outsideDates, 1);
@@ -110,8 +109,7 @@ TEST(ReadingsScan, DaysAreLocalDays) {
 
 // Value texts holding line ends, as a device may send them, each row whole
 // across its lines; a row cut inside its quotes takes nothing after it.
-const char kRowsAcrossLines[] =
-    "time,channel,value_text,value\r\n"
+const std::string kRowsAcrossLines = std::string(kReadingsHeader) +
     "2026-12-22T14:00:00.000+01:00,3,\"  1\r\n"
     "  \",1\r\n"
     "2026-12-22T14:00:01.000+01:00,4,\"\n"
