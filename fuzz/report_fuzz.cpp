@@ -14,10 +14,10 @@
 #include "formats/civil_date.h"
 #include "formats/log_line.h"
 #include "formats/readings_row.h"
-#include "log_scan.h"
-#include "platform_files.h"
-#include "readings_rows.h"
-#include "rise_tally.h"
+#include "report/logs/scan.h"
+#include "report/files/platform_files.h"
+#include "report/readings/rows.h"
+#include "report/logs/rise_tally.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "formats/civil_date.h"
-#include "command_line.h"
-#include "report_error.h"
-#include "run_report.h"
+#include "report/run/command_line.h"
+#include "report/run/report_error.h"
+#include "report/run/run_report.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "report/run/command_line.h"
 
 namespace tessivane::report {
 

@@ -1,4 +1,4 @@
-#include "platform_files.h"
+#include "report/files/platform_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,10 +1,10 @@
-#include "command_line.h"
+#include "report/run/command_line.h"
 
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
 
-#include "win32/wide_text.h"
+#include "report/win32/wide_text.h"
 
 namespace tessivane::report {
 

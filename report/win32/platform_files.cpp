@@ -1,4 +1,4 @@
-#include "platform_files.h"
+#include "report/files/platform_files.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "win32/wide_text.h"
+#include "report/win32/wide_text.h"
 
 namespace tessivane::report {
 namespace {
