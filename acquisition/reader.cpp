@@ -63,9 +63,12 @@ bool readFully(const ReaderEnvironment& env, char* buffer, int count) {
 // Skips bytes one at a time up to a form feed, then reads the record behind
 // it. Returns false when the line is gone or a stop was requested.
 bool awaitRecord(const ReaderEnvironment& env, Record& record) {
-    for (char byte = 0; byte != kRecordStart;) {
+    int stray = 0;
+    for (char byte = 0;; ++stray) {
         if (!readFully(env, &byte, 1)) return false;
+        if (byte == kRecordStart) break;
     }
+    if (stray > 0) env.display.skipBytes(stray);
     record.clear();
     return readFully(env, record.text, kRecordLength);
 }
@@ -84,7 +87,9 @@ void handleRecord(const ReaderEnvironment& env, ChannelTable& table, const Recor
     env.display.takeReading(channel, value, time);
     // Numbers outside the table are shown but never tracked or logged.
     if (!isTrackedChannel(channel)) return;
-    if (table.takeReading(channel, value.number) && env.logging == 1) logRise(env, channel, time);
+    if (!table.takeReading(channel, value.number)) return;
+    env.display.takeRise(channel, time);
+    if (env.logging == 1) logRise(env, channel, time);
 }
 
 }  // namespace
@@ -95,10 +100,13 @@ int runReader(const ReaderEnvironment& env) {
     ChannelTable table;
     Record record;
     for (bool wasGone = false; connect(env, wasGone); wasGone = true) {
+        env.display.lineOpened();
         while (awaitRecord(env, record)) {
             if (env.stop.requested()) return kReaderStopped;
             handleRecord(env, table, record);
         }
+        if (env.stop.requested()) break;
+        env.display.lineGone();
     }
     env.stop.waitUntilRequested();
     return kReaderStopped;

@@ -46,6 +46,16 @@ public:
     // after showRecord.
     virtual void takeReading(int /*channel*/, const Value& /*value*/, const LocalTime& /*time*/) {
     }
+    // A reading the rise rules count as a rise, whether or not logging is
+    // on, at the time of its record (the log line's, if it is logged);
+    // called after takeReading, before the line is logged.
+    virtual void takeRise(int /*channel*/, const LocalTime& /*time*/) {}
+    // Bytes that came before a record's form feed and belong to no record.
+    virtual void skipBytes(int /*count*/) {}
+    // The line opened, at the start or after the device was gone.
+    virtual void lineOpened() {}
+    // The device went away; the reader tries to open the line again.
+    virtual void lineGone() {}
 };
 
 class EventLog {

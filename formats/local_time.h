@@ -15,4 +15,7 @@ struct LocalTime {
     int utcOffsetMinutes;  // east of Greenwich positive: +60 in Paris in winter
 };
 
+// The local time, with its offset, as milliseconds since 1970 UTC.
+long long unixMilliseconds(const LocalTime& time);
+
 }  // namespace tessivane

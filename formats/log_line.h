@@ -26,6 +26,12 @@ LogLine composeLogLine(int channel, const LocalTime& time);
 // The time as the log writes it: hh:mm:ss, 24-hour, 8 characters and a NUL.
 void formatLogTime(const LocalTime& time, char (&text)[9]);
 
+// The line's time and date, "hh:mm:ss mm/dd/yy".
+inline std::string_view timeAndDateOf(const LogLine& line) {
+    constexpr int kTimeOffset = 3;  // after the channel and a blank
+    return {line.bytes + kTimeOffset, kLogLineTextLength - kTimeOffset};
+}
+
 struct LogEntry {
     int channel;
     int day;  // day number of the date (see civil_date.h)

@@ -17,16 +17,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// 2026-12-22T14:03:09.123+01:00
-void appendIsoTime(std::string& row, const LocalTime& time) {
-    const int offset = std::abs(time.utcOffsetMinutes);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", time.year,
-                  time.month, time.day, time.hour, time.minute, time.second, time.millisecond,
-                  time.utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
-    row += text;
-}
-
 void appendLatin1AsUtf8(std::string& row, unsigned char byte) {
     if (byte < 0x80) {
         row += static_cast<char>(byte);
@@ -71,12 +61,11 @@ bool parseTime(std::string_view text, Reading& reading) {
         offsetHours > 23 || offsetMinutes < 0 || offsetMinutes > 59) {
         return false;
     }
-    const int offset = (text[23] == '-' ? -1 : 1) * (offsetHours * 3600 + offsetMinutes * 60);
+    const int offset = (text[23] == '-' ? -1 : 1) * (offsetHours * 60 + offsetMinutes);
     reading.localDay = dayNumber(date);
-    reading.utcOffset = offset;
-    const long long localSeconds =
-        static_cast<long long>(reading.localDay) * kSecondsPerDay + hour * 3600 + minute * 60 + second;
-    reading.utcMilliseconds = (localSeconds - offset) * 1000 + millisecond;
+    reading.utcOffset = offset * 60;
+    reading.utcMilliseconds = unixMilliseconds(
+        {date.year, date.month, date.day, hour, minute, second, millisecond, offset});
     reading.timeText = text;
     return true;
 }
@@ -116,6 +105,15 @@ bool wholeNumber(std::string_view text, Number& number) {
 }
 
 }  // namespace
+
+void appendIsoTime(std::string& row, const LocalTime& time) {
+    const int offset = std::abs(time.utcOffsetMinutes);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", time.year,
+                  time.month, time.day, time.hour, time.minute, time.second, time.millisecond,
+                  time.utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+    row += text;
+}
 
 bool holdsNumber(const char* text) {
     const char* p = text;

@@ -20,6 +20,9 @@ extern const char kReadingsHeader[];  // with its CR LF
 // or one too large for a float.
 std::string readingRow(const LocalTime& time, int channel, const Value& value);
 
+// The row's time: 2026-12-22T14:03:09.123+01:00.
+void appendIsoTime(std::string& text, const LocalTime& time);
+
 // Whether text starts, after white space and a sign, as a number by the
 // number rules of the record (a digit, or a period and a digit).
 bool holdsNumber(const char* text);

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <iostream>
 
+#include "logger/metrics/metrics_address.h"
+
 namespace tessivane {
 
 namespace {
 
-constexpr const char* kVersion = "tessivane-log 1.0";
+const std::string kVersion = std::string("tessivane-log ") + kLoggerVersion;
 
 // Others build topic names and labels from it: a slash or an MQTT wildcard
 // would put it in another place, blanks and control bytes break lines.
@@ -53,10 +55,19 @@ void describe(CLI::App& app, Options& options, bool& noLog) {
             const std::string problem = deviceNameProblem(name);
             return problem.empty() ? problem : "the name " + problem;
         });
+    app.add_option("--metrics", options.metricsAddress,
+                   "serve Prometheus metrics on http://ADDR:PORT/metrics, such as "
+                   "127.0.0.1:9464 or [::1]:9464")
+        ->type_name("ADDR:PORT")
+        ->check([](const std::string& address) {
+            const std::string problem = metricsAddressProblem(address);
+            return problem.empty() ? problem : "the address " + problem;
+        });
     app.add_flag("--no-log", noLog, "start with logging off");
     app.add_flag("-q,--quiet", options.quiet,
                  "no screen, and on standard error only what went wrong");
     app.add_flag("--list", options.list, "list the serial ports present and end");
+    addMqttOptions(app, options.mqtt);
     app.set_version_flag("-V,--version", kVersion);
 }
 
@@ -85,6 +96,11 @@ Parsed parseOptions(int argc, const char* const argv[]) {
     if (options.device.empty()) {
         std::cerr << "tessivane-log: the port's path ends in no name; give the device a name "
                      "with --device\n";
+        return {std::nullopt, 2};
+    }
+    const std::string mqttProblem = completeMqttOptions(options.mqtt, options.device);
+    if (!mqttProblem.empty()) {
+        std::cerr << "tessivane-log: " << mqttProblem << " (see tessivane-log --help)\n";
         return {std::nullopt, 2};
     }
     return {options, 0};

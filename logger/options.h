@@ -4,7 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "logger/mqtt/mqtt_options.h"
+#include "tessivane_version.h"
+
 namespace tessivane {
+
+constexpr const char* kLoggerVersion = TESSIVANE_VERSION;
 
 struct Options {
     std::string port = "/dev/ttyUSB0";
@@ -14,9 +19,11 @@ struct Options {
     // --device, else the port path's last part, such as a udev link's name,
     // with '_' for each byte a name cannot hold.
     std::string device;
+    std::string metricsAddress;  // empty: no metrics endpoint
     bool logging = true;
     bool quiet = false;
     bool list = false;
+    MqttOptions mqtt;
 };
 
 // The options, or the exit status when the program ends here: 0 after

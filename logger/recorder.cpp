@@ -20,13 +20,16 @@ void Recorder::reportLogFailure() {
 // Told when the file fails, not for each line it refuses after: once for
 // each time it was opened.
 void Recorder::takeReading(int channel, const Value& value, const LocalTime& time) {
+    if (feed_ != nullptr) feed_->takeReading(channel, value, time);
     if (readings_ == nullptr) return;
     const std::string row = readingRow(time, channel, value);
     const bool wasUsable = readings_->usable();
-    if (readings_->append(row.data(), row.size()))
+    if (readings_->append(row.data(), row.size())) {
         tellIfReplaced("readings", *readings_);
-    else if (wasUsable)
-        events_.problem(fileProblem("readings", *readings_));
+    } else {
+        figures_.writeFailed(TrackedFile::Readings);
+        if (wasUsable) events_.problem(fileProblem("readings", *readings_));
+    }
 }
 
 bool Recorder::append(const LogLine& line) {

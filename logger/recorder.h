@@ -1,20 +1,27 @@
 // Between the reader and its files: hands every record to the readings
-// file and every log line to the log, passes the rest to the screen, and
-// tells the user when the log or the readings file fails or was taken up
-// again under its name.
+// file and every log line to the log, passes the rest to the screen and,
+// when something is published, to its feed, and tells the user when the
+// log or the readings file fails or was taken up again under its name.
 #pragma once
 
 #include "acquisition/posix/append_file.h"
 #include "acquisition/reader_environment.h"
 #include "logger/events.h"
+#include "logger/metrics/device_figures.h"
 
 namespace tessivane {
 
 class Recorder : public Display, public EventLog {
 public:
-    // readings: nullptr when no readings file was asked for.
-    Recorder(Display& screen, Events& events, AppendFile& log, AppendFile* readings)
-        : screen_(screen), events_(events), log_(log), readings_(readings) {}
+    // readings, feed: nullptr when no readings file, nothing published.
+    Recorder(Display& screen, Events& events, AppendFile& log, AppendFile* readings,
+             DeviceFigures& figures, Display* feed = nullptr)
+        : screen_(screen),
+          events_(events),
+          log_(log),
+          readings_(readings),
+          figures_(figures),
+          feed_(feed) {}
 
     void showRecord(const char* recordText, int channel, const char* valueText) override {
         screen_.showRecord(recordText, channel, valueText);
@@ -22,6 +29,15 @@ public:
     void reportLogFailure() override;
     void takeReading(int channel, const Value& value, const LocalTime& time) override;
     bool append(const LogLine& line) override;
+    void takeRise(int channel, const LocalTime& time) override {
+        if (feed_ != nullptr) feed_->takeRise(channel, time);
+    }
+    void lineOpened() override {
+        if (feed_ != nullptr) feed_->lineOpened();
+    }
+    void lineGone() override {
+        if (feed_ != nullptr) feed_->lineGone();
+    }
 
 private:
     void tellIfReplaced(const char* what, AppendFile& file);
@@ -30,6 +46,8 @@ private:
     Events& events_;
     AppendFile& log_;
     AppendFile* const readings_;
+    DeviceFigures& figures_;
+    Display* const feed_;
 };
 
 // "log Tessivane.log unusable: No space left on device", for any such file.

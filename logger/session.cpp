@@ -19,6 +19,11 @@
 #include "acquisition/reader.h"
 #include "formats/readings_row.h"
 #include "logger/log_switch.h"
+#include "logger/metrics/device_metrics.h"
+#include "logger/metrics/figure_taps.h"
+#include "logger/metrics/metrics_endpoint.h"
+#include "logger/mqtt/outbox.h"
+#include "logger/mqtt/publisher.h"
 #include "logger/recorder.h"
 #include "logger/screen.h"
 #include "logger/screen_model.h"
@@ -64,14 +69,20 @@ public:
           logFile_(options.logPath),
           logSwitch_(logFile_, events_),
           readingsFile_(options.readingsPath),
+          outbox_(options.mqtt.url.empty() ? nullptr
+                                           : std::make_unique<Outbox>(options.mqtt.queueLength)),
           recorder_(model_, events_, logFile_,
-                    options.readingsPath.empty() ? nullptr : &readingsFile_) {}
+                    options.readingsPath.empty() ? nullptr : &readingsFile_, figures_,
+                    outbox_.get()),
+          figuresDisplay_(recorder_, figures_),
+          figuresLog_(recorder_, figures_) {}
 
     int run();
 
 private:
     int refuse(const std::string& problem);
     std::string openFiles();
+    std::string startMetrics();
     void waitForTheEnd();
     bool handleSignals();
     void handleKeys(bool& quit, bool& redraw);
@@ -93,8 +104,14 @@ private:
     AppendFile logFile_;
     LogSwitch logSwitch_;
     AppendFile readingsFile_;
+    DeviceFigures figures_;
+    std::unique_ptr<Outbox> outbox_;  // null without MQTT
+    std::unique_ptr<Publisher> publisher_;
     Recorder recorder_;
+    FiguresDisplay figuresDisplay_;
+    FiguresLog figuresLog_;
     std::chrono::steady_clock::time_point lastRetry_;
+    std::unique_ptr<MetricsEndpoint> metrics_;  // first to go: it reads the figures
 };
 
 // Said on standard error even with a screen: the program ends at once.
@@ -108,6 +125,21 @@ std::string Session::openFiles() {
     if (!logSwitch_.start(options_.logging)) return fileProblem("log", logFile_);
     if (!options_.readingsPath.empty() && !readingsFile_.open(kReadingsHeader))
         return fileProblem("readings", readingsFile_);
+    return "";
+}
+
+// Returns why the endpoint cannot serve, or nothing.
+std::string Session::startMetrics() {
+    if (options_.metricsAddress.empty()) return "";
+    try {
+        metrics_ = std::make_unique<MetricsEndpoint>(
+            options_.metricsAddress,
+            std::make_shared<DeviceMetrics>(
+                figures_, logSwitch_.reader(), options_.device, logFile_,
+                options_.readingsPath.empty() ? nullptr : &readingsFile_));
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
     return "";
 }
 
@@ -126,12 +158,20 @@ int Session::run() {
         serial_.open() == LineSource::Opened::NotNow ? serial_.openError() : 0;
     if (openError == ENOTTY || openError == EBUSY)
         return refuse(options_.port + ": " + describeOpenError(openError, options_.port));
+    const std::string metricsProblem = startMetrics();
+    if (!metricsProblem.empty()) return refuse(metricsProblem);
+    if (outbox_) {
+        publisher_ = std::make_unique<Publisher>(options_.mqtt, options_.device, *outbox_, events_);
+        const std::string mqttProblem = publisher_->prepare();
+        if (!mqttProblem.empty()) return refuse(mqttProblem);
+    }
     if (withScreen_ && !(screen_ = Screen::open(options_.port, options_.logPath)))
         return refuse("cannot use this terminal for the screen (try --quiet)");
     installInterruptHandler();
+    if (publisher_) publisher_->start();
     StopEvent readerEnded;
     std::thread reader([this, &readerEnded] {
-        runReader({line_, recorder_, recorder_, clock_, logSwitch_.reader(), stop_});
+        runReader({line_, figuresDisplay_, figuresLog_, clock_, logSwitch_.reader(), stop_});
         readerEnded.request();
     });
     waitForTheEnd();
@@ -139,6 +179,7 @@ int Session::run() {
     // The reader may be blocked in a read of a quiet line.
     interruptUntilEnded(reader.native_handle(), readerEnded);
     reader.join();
+    if (publisher_) publisher_->stop();
     return 0;
 }
 

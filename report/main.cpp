@@ -7,6 +7,7 @@
 #include "report/run/command_line.h"
 #include "report/run/report_error.h"
 #include "report/run/run_report.h"
+#include "tessivane_version.h"
 
 namespace {
 

@@ -6,7 +6,11 @@ set -eu
 packages="cmake make g++ clang libclang-rt-14-dev googletest libbenchmark-dev python3
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth
   imagemagick procps fonts-wine tzdata chromium time
-  pkg-config libserialport-dev libcli11-dev libncurses-dev tmux man-db"
+  pkg-config libserialport-dev libcli11-dev libncurses-dev tmux man-db
+  prometheus-cpp-dev prometheus
+  dpkg-dev lintian systemd logrotate strace
+
+  libmosquitto-dev mosquitto mosquitto-clients openssl"
 
 missing=""
 for package in $packages; do

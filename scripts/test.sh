@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds the host and the Windows configurations,
-# and runs every test; ends with the core and the report benchmarks' figures.
+# and runs every test; builds and checks the release (build/release); ends
+# with the core and the report benchmarks' figures.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
@@ -21,6 +22,10 @@ cmake --build "$build/win32" -j "$jobs"
 cd "$root"
 python3 -m tests.e2e.harness.session "$build/win32/wineprefix" \
   ctest --test-dir "$build/win32" --output-on-failure --timeout 900 -j 4
+
+# The release: the .deb and the zip, built twice, installed here and purged.
+"$root/scripts/release.sh"
+python3 "$root/tests/release/test_release.py"
 
 "$build/native/bench/core_benchmark" --benchmark_min_time=0.2
 python3 -m bench.report_benchmark

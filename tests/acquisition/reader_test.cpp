@@ -104,6 +104,18 @@ TEST_F(ReaderTest, EachRecordReadsTheClockOnceForItsReadingAndItsLogLine) {
     EXPECT_EQ(log.lines, (Events{"03 14:03:11 11/05/04\r\n", "03 14:03:13 11/05/04\r\n"}));
 }
 
+TEST_F(ReaderTest, RisesAreToldWhetherLoggingOrNotAtTheTimeOfTheirRecord) {
+    clock.ticking = true;
+    int shown = 0;
+    // Logging is on for the fifth record only.
+    display.onIncoming = [&] { logging = ++shown == 5 ? 1 : 0; };
+    run(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0") +
+        framed("04", "    1.0") + framed("03", "    8.0") + framed("03", "    7.5") +
+        framed("03", "    9.0"));
+    EXPECT_EQ(display.rises, (Events{"3 14:03:11", "3 14:03:13", "3 14:03:15"}));
+    EXPECT_EQ(log.lines, (Events{"03 14:03:13 11/05/04\r\n"}));
+}
+
 TEST_F(ReaderTest, LeavesTheLoggingSwitchAsTheCallerSetIt) {
     logging = 1;
     run(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0"));
@@ -147,6 +159,7 @@ TEST_F(ReaderTest, LeavesLineAndDisplayAloneOnceStopped) {
     EXPECT_EQ(run(framed("01", "    1.0") + framed("02", "    2.0")), kReaderStopped);
     EXPECT_EQ(display.events, (Events{shown(framed("01", "    1.0")), "1:    1.0"}));
     EXPECT_EQ(line.reads, 2);
+    EXPECT_EQ(display.notes, (Events{"opened"})) << "a stop is no device gone";
 }
 
 TEST_F(ReaderTest, StopDuringARecordReadLeavesTheRecordUnshown) {
@@ -197,6 +210,7 @@ TEST_F(ReaderTest, DeviceAwayIsOpenedAgainEverySecondWithTheSameTable) {
               (Events{shown(framed("03", "    5.0")), "3:    5.0", shown(framed("03", "    6.0")),
                       "3:    6.0", shown(framed("03", "    7.0")), "3:    7.0"}));
     EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(display.notes, (Events{"opened", "gone", "opened", "rise 3", "gone"}));
 }
 
 TEST_F(ReaderTest, LineHeldByAnotherProgramIsToldAndNeverTriedAgain) {
@@ -243,6 +257,31 @@ TEST_F(ReaderTest, StopDuringAPauseAfterAFailedReadEndsTheReader) {
     EXPECT_EQ(run(), kReaderStopped);
     EXPECT_LT(line.reads, 20);
     EXPECT_EQ(line.opens, 1);
+}
+
+// What a front end that counts needs beside the log: every rise by the
+// rules with logging off, stray bytes per gap, the line's comings and goings.
+TEST_F(ReaderTest, TellsRisesStrayBytesAndTheLineWhetherOrNotLogging) {
+    for (const int switchedOn : {0, 1}) {
+        SCOPED_TRACE(switchedOn);
+        display.notes.clear();
+        log.lines.clear();
+        logging = switchedOn;
+        line = MemoryLine("xy\x0d\xff" + framed("03", "    5.0") + framed("03", "    6.0") + "ab" +
+                          framed("03", "    7.0"));
+        line.thenGone(1).then(framed("03", "    6.5") + "z" + framed("31", "    9.0") +
+                              framed("03", "    8.0"));
+        run();
+        EXPECT_EQ(display.notes, (Events{"opened", "stray 4", "stray 2", "rise 3", "gone",
+                                         "opened", "stray 1", "rise 3", "gone"}));
+        EXPECT_EQ(log.lines.size(), switchedOn == 1 ? 2u : 0u);
+    }
+}
+
+TEST_F(ReaderTest, StoppedReaderDoesNotTellTheLineGone) {
+    line.then(framed("01", "    1.0").substr(0, 8)).thenCall([this] { stop.stop = true; });
+    EXPECT_EQ(run(), kReaderStopped);
+    EXPECT_EQ(display.notes, (Events{"opened"}));
 }
 
 TEST_F(ReaderTest, StopWhileTheDeviceIsAwayEndsTheWait) {

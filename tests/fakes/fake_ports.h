@@ -132,10 +132,21 @@ public:
                            std::to_string(value.number));
         readingTimes.push_back(time);
     }
+    void takeRise(int channel, const LocalTime& time) override {
+        notes.push_back("rise " + std::to_string(channel));
+        char text[9];
+        formatLogTime(time, text);
+        rises.push_back(std::to_string(channel) + " " + text);
+    }
+    void skipBytes(int count) override { notes.push_back("stray " + std::to_string(count)); }
+    void lineOpened() override { notes.push_back("opened"); }
+    void lineGone() override { notes.push_back("gone"); }
 
     std::vector<std::string> events;
     std::vector<std::string> readings;
     std::vector<LocalTime> readingTimes;
+    std::vector<std::string> notes;  // rises, stray bytes, the line's comings and goings
+    std::vector<std::string> rises;  // with their log time
     std::function<void()> onIncoming;
 };
 

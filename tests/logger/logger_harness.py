@@ -6,6 +6,7 @@ Reuses the monitor's harness (the tests/e2e/harness package: Simulator, RawLine,
 waits, stopping processes) and the independent model of the rise rules.
 Every wait is bounded; every process started is stopped in __exit__."""
 
+import fcntl
 import math
 import os
 import re
@@ -39,6 +40,15 @@ def record(channel, value, head="UTIL "):
     return b"\x0c" + text
 
 
+def output_file():
+    """A file for a child's output that the test reads as it grows. The
+    child shares its offset: without O_APPEND, a write that comes while the
+    test has seeked back to read lands over what was there."""
+    file = tempfile.TemporaryFile()
+    fcntl.fcntl(file.fileno(), fcntl.F_SETFL, os.O_APPEND)
+    return file
+
+
 class Logger:
     """tessivane-log started with args in cwd, standard input from nowhere
     (so no screen), standard error to a file read by stderr_lines()."""
@@ -54,7 +64,7 @@ class Logger:
         self._stderr = None
 
     def __enter__(self):
-        self._stderr = tempfile.TemporaryFile()
+        self._stderr = output_file()
         preexec = None
         if self.user:
             uid, gid = self.user

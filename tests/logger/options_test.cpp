@@ -94,5 +94,41 @@ TEST(OptionsTest, DeviceNameIsGivenOrThePortsLastPartAndNeverLeavesItsPlace) {
     }
 }
 
+TEST(OptionsTest, MetricsAreOffUnlessAnAddressIsGivenAndABadOneEndsWithTwo) {
+    EXPECT_EQ(parse({}).options->metricsAddress, "");
+    const Parsed parsed = parse({"--metrics", "[::1]:9464"});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->metricsAddress, "[::1]:9464");
+    const Parsed refused = parse({"--metrics", "localhost:9464"});
+    EXPECT_FALSE(refused.options);
+    EXPECT_EQ(refused.exitStatus, 2);
+}
+
+TEST(OptionsTest, MqttDefaultsToTheDevicesTopicsAndRefusesOptionsThatDoNotFit) {
+    const Parsed plain = parse({"--port", "/dev/ttyTessivane0", "--mqtt", "mqtt://broker.lan"});
+    ASSERT_TRUE(plain.options);
+    EXPECT_EQ(plain.options->mqtt.topicPrefix, "tessivane/ttyTessivane0");
+    EXPECT_EQ(plain.options->mqtt.broker.port, 1883);
+    EXPECT_EQ(plain.options->mqtt.queueLength, 10000);
+    EXPECT_FALSE(parse({}).options->mqtt.broker.tls);
+    const Parsed tls = parse({"--mqtt", "mqtts://broker.lan", "--mqtt-ca", "ca.crt",
+                              "--mqtt-topic", "site/line 3", "--mqtt-queue", "50"});
+    ASSERT_TRUE(tls.options);
+    EXPECT_EQ(tls.options->mqtt.topicPrefix, "site/line 3");
+    EXPECT_EQ(tls.options->mqtt.queueLength, 50);
+    for (const auto& args : {std::vector<const char*>{"--mqtt", "broker.lan"},
+                             std::vector<const char*>{"--mqtt", "mqtt://u:p@broker.lan"},
+                             std::vector<const char*>{"--mqtt-topic", "site"},
+                             std::vector<const char*>{"--mqtt-auth", "a"},
+                             std::vector<const char*>{"--mqtt", "mqtt://b", "--mqtt-ca", "c"},
+                             std::vector<const char*>{"--mqtt", "mqtt://b", "--mqtt-topic", "a/#"},
+                             std::vector<const char*>{"--mqtt", "mqtt://b", "--mqtt-topic", "+"},
+                             std::vector<const char*>{"--mqtt", "mqtt://b", "--mqtt-queue", "0"}}) {
+        const Parsed refused = parse(args);
+        EXPECT_FALSE(refused.options) << args[1];
+        EXPECT_EQ(refused.exitStatus, 2) << args[1];
+    }
+}
+
 }  // namespace
 }  // namespace tessivane

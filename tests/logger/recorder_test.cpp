@@ -32,7 +32,8 @@ TEST(RecorderTest, EveryReadingBecomesARowAndTheScreenSeesTheRest) {
     ASSERT_TRUE(readings.open(kReadingsHeader));
     RecordingDisplay screen;
     RecordingEvents events;
-    Recorder recorder(screen, events, log, &readings);
+    DeviceFigures figures;
+    Recorder recorder(screen, events, log, &readings, figures);
     recorder.showRecord("UTIL 99    1.00", 99, nullptr);
     recorder.takeReading(99, value("   1.00", 1.0f), kTime);
     recorder.showRecord("UTIL 03    2.50", 3, "   2.50");
@@ -56,7 +57,8 @@ TEST(RecorderTest, FailuresAreToldOnceWithTheFileAndWhy) {
     ASSERT_TRUE(readings.open());
     RecordingDisplay screen;
     RecordingEvents events;
-    Recorder recorder(screen, events, log, &readings);
+    DeviceFigures figures;
+    Recorder recorder(screen, events, log, &readings, figures);
     recorder.takeReading(1, value("   1.00", 1.0f), kTime);
     recorder.takeReading(1, value("   2.00", 2.0f), kTime);
     ASSERT_TRUE(readings.open());  // as SIGHUP or a retry does
@@ -71,13 +73,16 @@ TEST(RecorderTest, FailuresAreToldOnceWithTheFileAndWhy) {
                   "readings /dev/full unusable: No space left on device",
                   "log /dev/full unusable: No space left on device; logging is off"}));
     EXPECT_EQ(screen.events, (std::vector<std::string>{"log failed"}));
+    // Told once an opening, counted every time.
+    EXPECT_EQ(figures.writeFailures(TrackedFile::Readings), 4u);
 }
 
 TEST(RecorderTest, WithoutAReadingsFileNothingIsWritten) {
     AppendFile log("unused.log");
     RecordingDisplay screen;
     RecordingEvents events;
-    Recorder recorder(screen, events, log, nullptr);
+    DeviceFigures figures;
+    Recorder recorder(screen, events, log, nullptr, figures);
     recorder.takeReading(1, value("   1.00", 1.0f), kTime);
     EXPECT_TRUE(events.lines.empty());
 }
@@ -90,7 +95,8 @@ TEST(RecorderTest, FileRemovedWhileInUseIsToldAndTakenUpAgain) {
     ASSERT_TRUE(log.open());
     RecordingDisplay screen;
     RecordingEvents events;
-    Recorder recorder(screen, events, log, nullptr);
+    DeviceFigures figures;
+    Recorder recorder(screen, events, log, nullptr, figures);
     const LogLine line = composeLogLine(7, kTime);
     ASSERT_TRUE(recorder.append(line));
     std::remove(path.c_str());

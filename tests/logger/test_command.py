@@ -9,7 +9,8 @@ import unittest
 from logger_harness import LOGGER, MANUAL, run_command
 
 OPTIONS = ["--port", "--log", "--readings", "--no-log", "--quiet", "--list", "--help",
-           "--version"]
+           "--version", "--mqtt", "--mqtt-topic", "--mqtt-auth", "--mqtt-ca", "--mqtt-discovery",
+           "--mqtt-queue"]
 
 
 class CommandLineTest(unittest.TestCase):
@@ -21,7 +22,9 @@ class CommandLineTest(unittest.TestCase):
                 self.assertIn(option, out)
 
     def test_version(self):
-        self.assertEqual(run_command(["--version"]), (0, "tessivane-log 1.0\n", ""))
+        status, out, error = run_command(["--version"])
+        self.assertEqual((status, error), (0, ""))
+        self.assertRegex(out, r"^tessivane-log \d+\.\d+\.\d+\n$")
 
     def test_bad_arguments_give_two_and_one_line(self):
         for args in (["--bogus"], ["stray"], ["--port"], ["--quiet=maybe"], ["--port", ""]):

@@ -46,4 +46,4 @@ from .procfs import (cpu_seconds, find_windows_process, find_wineserver, open_fi
 from .resources import *  # noqa: F401,F403 (the ids, by their names in resource.h)
 from .uidriver import (IDOK, VK_ESCAPE, VK_F1, VK_RETURN, VK_SPACE, Control, DriverError, MenuItem,
                        UiDriver, Window, quote, unescape)
-from .waits import POLL_SECONDS, HarnessError, stop_process, wait_until
+from .waits import GROUP, POLL_SECONDS, HarnessError, stop_process, wait_until

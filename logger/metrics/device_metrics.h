@@ -1,0 +1,47 @@
+// The device's figures as Prometheus metric families, built afresh at each
+// scrape from the atomics the reader stores.
+#pragma once
+
+#include <prometheus/collectable.h>
+#include <prometheus/metric_family.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "acquisition/posix/append_file.h"
+#include "logger/metrics/device_figures.h"
+
+namespace tessivane {
+
+// The device counts as up while its line is open and its last record is at
+// most this old.
+constexpr std::int64_t kUpWithinMilliseconds = 5000;
+
+class DeviceMetrics : public prometheus::Collectable {
+public:
+    // logging: the reader's switch, 1 while logging is on; readings:
+    // nullptr without a readings file.
+    DeviceMetrics(const DeviceFigures& figures, const std::atomic<int>& logging,
+                  std::string device, const AppendFile& log, const AppendFile* readings)
+        : figures_(figures),
+          logging_(logging),
+          device_(std::move(device)),
+          log_(log),
+          readings_(readings) {}
+
+    std::vector<prometheus::MetricFamily> Collect() const override;
+
+    // As Collect, at a given time.
+    std::vector<prometheus::MetricFamily> collectAt(std::int64_t unixMilliseconds) const;
+
+private:
+    const DeviceFigures& figures_;
+    const std::atomic<int>& logging_;
+    const std::string device_;
+    const AppendFile& log_;
+    const AppendFile* const readings_;
+};
+
+}  // namespace tessivane

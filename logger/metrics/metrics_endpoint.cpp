@@ -1,0 +1,88 @@
+#include "logger/metrics/metrics_endpoint.h"
+
+#include <CivetServer.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+
+#include "logger/metrics/open_metrics.h"
+
+namespace tessivane {
+
+namespace {
+
+// The server's callbacks are plain functions without a context of their
+// own: they reach the endpoint, one a process, through these.
+std::atomic<const prometheus::Collectable*> openMetricsSource{nullptr};
+std::mutex serverProblemMutex;
+// The first thing the server said while starting, such as why it cannot
+// bind. Later it speaks only of its clients' faults, which are theirs.
+std::string serverProblem;
+
+bool asksForOpenMetrics(const mg_connection* connection) {
+    const char* accept = mg_get_header(connection, "Accept");
+    return accept != nullptr && std::strstr(accept, "application/openmetrics-text") != nullptr;
+}
+
+// Returns 0 to leave the request to prometheus-cpp's handler.
+int serveOpenMetricsWhenAsked(mg_connection* connection) {
+    const mg_request_info* request = mg_get_request_info(connection);
+    const prometheus::Collectable* source = openMetricsSource.load();
+    if (source == nullptr || request->local_uri == nullptr ||
+        std::strcmp(request->local_uri, "/metrics") != 0 ||
+        std::strcmp(request->request_method, "GET") != 0 || !asksForOpenMetrics(connection))
+        return 0;
+    const std::string body = openMetricsText(source->Collect());
+    mg_printf(connection, "HTTP/1.1 200 OK\r\nContent-Type: %s\r\nContent-Length: %zu\r\n\r\n",
+              kOpenMetricsType, body.size());
+    mg_write(connection, body.data(), body.size());
+    return 200;
+}
+
+int keepServerProblem(const mg_connection*, const char* message) {
+    const std::lock_guard<std::mutex> lock(serverProblemMutex);
+    if (serverProblem.empty()) serverProblem = message;
+    return 1;  // nothing on standard error from the server itself
+}
+
+CivetCallbacks serverCallbacks() {
+    CivetCallbacks callbacks;
+    callbacks.begin_request = serveOpenMetricsWhenAsked;
+    callbacks.log_message = keepServerProblem;
+    return callbacks;
+}
+
+}  // namespace
+
+MetricsEndpoint::MetricsEndpoint(const std::string& address,
+                                 std::shared_ptr<prometheus::Collectable> source)
+    : source_(std::move(source)) {
+    // civetweb's feature 8: listening on IPv6, which not every build has.
+    if (address.front() == '[' && mg_check_feature(8) == 0)
+        throw std::runtime_error("metrics " + address +
+                                 " unusable: the civetweb library here was built without IPv6");
+    {
+        const std::lock_guard<std::mutex> lock(serverProblemMutex);
+        serverProblem.clear();
+    }
+    openMetricsSource = source_.get();
+    static const CivetCallbacks callbacks = serverCallbacks();
+    try {
+        exposer_ = std::make_unique<prometheus::Exposer>(
+            std::vector<std::string>{"listening_ports", address, "num_threads", "2"}, &callbacks);
+    } catch (const std::exception&) {
+        openMetricsSource = nullptr;
+        const std::lock_guard<std::mutex> lock(serverProblemMutex);
+        throw std::runtime_error("metrics " + address + " unusable: " + serverProblem);
+    }
+    exposer_->RegisterCollectable(source_);
+}
+
+MetricsEndpoint::~MetricsEndpoint() {
+    exposer_.reset();
+    openMetricsSource = nullptr;
+}
+
+}  // namespace tessivane

@@ -1,0 +1,97 @@
+#include "logger/mqtt/outbox.h"
+
+namespace tessivane {
+
+void Outbox::takeReading(int channel, const Value& value, const LocalTime&) {
+    if (!isShownChannel(channel)) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    values_[channel] = value.text;
+    changed_[channel] = seen_[channel] = true;
+}
+
+void Outbox::takeRise(int channel, const LocalTime& time) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Rise rise{++rises_, channel, time};
+    if (waiting_.size() + inFlight_ >= capacity_) {
+        ++dropped_;
+        return;
+    }
+    waiting_.push_back(rise);
+}
+
+void Outbox::setDevice(bool connected) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    deviceConnected_ = connected;
+    deviceChanged_ = true;
+}
+
+std::vector<ChannelValue> Outbox::changedValues() {
+    std::vector<ChannelValue> values;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int channel = kFirstShownChannel; channel <= kLastChannel; ++channel) {
+        if (!changed_[channel]) continue;
+        changed_[channel] = false;
+        values.push_back({channel, values_[channel]});
+    }
+    return values;
+}
+
+std::vector<ChannelValue> Outbox::allValues() {
+    std::vector<ChannelValue> values;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int channel = kFirstShownChannel; channel <= kLastChannel; ++channel) {
+        changed_[channel] = false;
+        if (seen_[channel]) values.push_back({channel, values_[channel]});
+    }
+    return values;
+}
+
+std::optional<bool> Outbox::changedDevice() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!deviceChanged_) return std::nullopt;
+    deviceChanged_ = false;
+    return deviceConnected_;
+}
+
+bool Outbox::deviceConnected() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    deviceChanged_ = false;
+    return deviceConnected_;
+}
+
+std::optional<Rise> Outbox::nextRise() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (waiting_.empty()) return std::nullopt;
+    Rise rise = std::move(waiting_.front());
+    waiting_.pop_front();
+    ++inFlight_;
+    return rise;
+}
+
+void Outbox::delivered() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (inFlight_ > 0) --inFlight_;
+}
+
+void Outbox::sendAgainFirst(Rise rise) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    waiting_.push_front(std::move(rise));
+    if (inFlight_ > 0) --inFlight_;
+}
+
+size_t Outbox::inFlight() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return inFlight_;
+}
+
+size_t Outbox::held() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return waiting_.size() + inFlight_;
+}
+
+unsigned long Outbox::dropped() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return dropped_;
+}
+
+}  // namespace tessivane

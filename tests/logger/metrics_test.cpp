@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "logger/metrics/device_metrics.h"
+#include "logger/metrics/figure_taps.h"
+#include "logger/metrics/metrics_address.h"
+#include "logger/metrics/open_metrics.h"
+#include "logger/options.h"
+#include "tests/fakes/fake_ports.h"
+
+namespace tessivane {
+namespace {
+
+using prometheus::MetricFamily;
+
+// 2023-11-14 23:13:20 in Paris: 1,700,000,000 s after 1970 UTC.
+constexpr LocalTime kTime{2023, 11, 14, 23, 13, 20, 0, 60};
+const std::int64_t kNow = 1'700'000'000'000;
+
+Value value(const char* text, float number) {
+    Value v{};
+    std::snprintf(v.text, sizeof v.text, "%s", text);
+    v.number = number;
+    return v;
+}
+
+// "name{label=value,...} number" for every sample, the device label left out.
+std::vector<std::string> samples(const std::vector<MetricFamily>& families,
+                                 const std::string& name) {
+    std::vector<std::string> found;
+    for (const MetricFamily& family : families) {
+        if (family.name != name) continue;
+        for (const prometheus::ClientMetric& metric : family.metric) {
+            std::string text = name;
+            for (const auto& label : metric.label)
+                if (label.name != "device") text += " " + label.name + "=" + label.value;
+            const double number = family.type == prometheus::MetricType::Counter
+                                      ? metric.counter.value
+                                      : metric.gauge.value;
+            char shown[32];
+            std::snprintf(shown, sizeof shown, " %g", number);
+            found.push_back(text + shown);
+        }
+    }
+    return found;
+}
+
+class DeviceMetricsTest : public ::testing::Test {
+protected:
+    std::vector<MetricFamily> scrape(std::int64_t at = kNow) {
+        return DeviceMetrics(figures, logging, "ttyLab1", log, readings).collectAt(at);
+    }
+    // A reading as the reader hands it over.
+    void read(int channel, const char* text, float number) {
+        tap.takeReading(channel, value(text, number), kTime);
+    }
+
+    DeviceFigures figures;
+    std::atomic<int> logging{1};
+    AppendFile log{testing::TempDir() + "metrics_test.log"};
+    const AppendFile* readings = nullptr;
+    RecordingDisplay next;
+    FiguresDisplay tap{next, figures};
+};
+
+TEST_F(DeviceMetricsTest, ValuesAreShownOnlyWhileTheLineIsOpenAndOnlyFromThisOpening) {
+    EXPECT_EQ(samples(scrape(), "tessivane_device_up"),
+              (std::vector<std::string>{"tessivane_device_up 0"}));
+    tap.lineOpened();
+    figures.takeReading(3, value("  42.00", 42.0f), kTime);
+    figures.takeReading(7, value("   5.50", 5.5f), kTime);
+    EXPECT_EQ(samples(scrape(), "tessivane_channel_utilization_ratio"),
+              (std::vector<std::string>{"tessivane_channel_utilization_ratio channel=3 0.42",
+                                        "tessivane_channel_utilization_ratio channel=7 0.055"}));
+    EXPECT_EQ(samples(scrape(), "tessivane_device_up"),
+              (std::vector<std::string>{"tessivane_device_up 1"}));
+    tap.lineGone();
+    EXPECT_TRUE(samples(scrape(), "tessivane_channel_utilization_ratio").empty());
+    EXPECT_EQ(samples(scrape(), "tessivane_device_up"),
+              (std::vector<std::string>{"tessivane_device_up 0"}));
+    // Back: nothing shown until the channel is read again.
+    tap.lineOpened();
+    EXPECT_TRUE(samples(scrape(), "tessivane_channel_utilization_ratio").empty());
+    figures.takeReading(7, value("   6.00", 6.0f), kTime);
+    EXPECT_EQ(samples(scrape(), "tessivane_channel_utilization_ratio"),
+              (std::vector<std::string>{"tessivane_channel_utilization_ratio channel=7 0.06"}));
+    EXPECT_EQ(samples(scrape(), "tessivane_device_reconnects_total"),
+              (std::vector<std::string>{"tessivane_device_reconnects_total 1"}));
+    EXPECT_EQ(next.notes, (std::vector<std::string>{"opened", "gone", "opened"}));
+}
+
+TEST_F(DeviceMetricsTest, AnOpenLineWithoutRecentRecordsIsNotUp) {
+    tap.lineOpened();
+    figures.takeReading(1, value("   1.00", 1.0f), kTime);
+    for (const auto& [after, up] : {std::pair{kUpWithinMilliseconds, "1"},
+                                    std::pair{kUpWithinMilliseconds + 1, "0"}}) {
+        const auto families = scrape(kNow + after);
+        EXPECT_EQ(samples(families, "tessivane_device_up"),
+                  (std::vector<std::string>{std::string("tessivane_device_up ") + up}));
+        EXPECT_EQ(samples(families, "tessivane_device_open"),
+                  (std::vector<std::string>{"tessivane_device_open 1"}));
+    }
+    EXPECT_EQ(samples(scrape(), "tessivane_last_record_timestamp_seconds"),
+              (std::vector<std::string>{"tessivane_last_record_timestamp_seconds 1.7e+09"}));
+}
+
+TEST_F(DeviceMetricsTest, RecordsAreCountedWithWhatMadeThemUnusable) {
+    tap.lineOpened();
+    read(3, "  42.00", 42.0f);
+    read(31, "   1.00", 1.0f);   // no entry in the table
+    read(-1, "   1.00", 1.0f);   // no channel number at all
+    read(4, "  abc  ", 0.0f);    // no number
+    tap.skipBytes(3);
+    tap.skipBytes(2);
+    const auto families = scrape();
+    EXPECT_EQ(samples(families, "tessivane_records_total"),
+              (std::vector<std::string>{"tessivane_records_total 4"}));
+    EXPECT_EQ(samples(families, "tessivane_unusable_records_total"),
+              (std::vector<std::string>{"tessivane_unusable_records_total reason=channel 2",
+                                        "tessivane_unusable_records_total reason=value 1"}));
+    EXPECT_EQ(samples(families, "tessivane_stray_bytes_total"),
+              (std::vector<std::string>{"tessivane_stray_bytes_total 5"}));
+    EXPECT_EQ(samples(families, "tessivane_channel_utilization_ratio"),
+              (std::vector<std::string>{"tessivane_channel_utilization_ratio channel=3 0.42"}));
+    EXPECT_EQ(next.readings.size(), 4u) << "handed on";
+}
+
+TEST_F(DeviceMetricsTest, RisesOfEveryChannelAreThereFromTheStartAndLogLinesCounted) {
+    tap.takeRise(5, kTime);
+    tap.takeRise(5, kTime);
+    MemoryLog log;
+    FiguresLog countedLog(log, figures);
+    const LogLine line = composeLogLine(5, kTime);
+    countedLog.append(line);
+    log.failing = true;
+    countedLog.append(line);
+    const auto families = scrape();
+    const auto rises = samples(families, "tessivane_channel_rises_total");
+    ASSERT_EQ(rises.size(), 31u);
+    EXPECT_EQ(rises[0], "tessivane_channel_rises_total channel=0 0");
+    EXPECT_EQ(rises[5], "tessivane_channel_rises_total channel=5 2");
+    EXPECT_EQ(samples(families, "tessivane_log_lines_total"),
+              (std::vector<std::string>{"tessivane_log_lines_total 1"}));
+    EXPECT_EQ(samples(families, "tessivane_file_write_failures_total"),
+              (std::vector<std::string>{"tessivane_file_write_failures_total file=log 1",
+                                        "tessivane_file_write_failures_total file=readings 0"}));
+    EXPECT_EQ(next.notes, (std::vector<std::string>{"rise 5", "rise 5"}));
+}
+
+TEST_F(DeviceMetricsTest, FilesAreToldWhileInUseAndLoggingFollowsTheSwitch) {
+    AppendFile full("/dev/full");
+    ASSERT_TRUE(full.open());
+    ASSERT_TRUE(log.open());
+    readings = &full;
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(samples(scrape(), "tessivane_file_usable"),
+              (Lines{"tessivane_file_usable file=log 1", "tessivane_file_usable file=readings 1"}));
+    full.append("x\n", 2);
+    logging = 0;  // by the user: the log is not in use
+    auto families = scrape();
+    EXPECT_EQ(samples(families, "tessivane_file_usable"),
+              (Lines{"tessivane_file_usable file=readings 0"}));
+    EXPECT_EQ(samples(families, "tessivane_logging_enabled"),
+              (Lines{"tessivane_logging_enabled 0"}));
+    // A log that failed is told, though the failure switched logging off.
+    AppendFile fullLog("/dev/full");
+    ASSERT_TRUE(fullLog.open());
+    fullLog.append("x\n", 2);
+    families = DeviceMetrics(figures, logging, "ttyLab1", fullLog, nullptr).collectAt(kNow);
+    EXPECT_EQ(samples(families, "tessivane_file_usable"), (Lines{"tessivane_file_usable file=log 0"}));
+    EXPECT_EQ(samples(families, "tessivane_build_info"),
+              (std::vector<std::string>{std::string("tessivane_build_info version=") +
+                                        kLoggerVersion + " 1"}));
+}
+
+TEST(UnixMillisecondsTest, CountsFromNineteenSeventyUtcAcrossLeapYearsAndOffsets) {
+    const struct {
+        LocalTime time;
+        std::int64_t milliseconds;
+    } cases[] = {
+        {{1970, 1, 1, 0, 0, 0, 0, 0}, 0},
+        {{1970, 1, 1, 1, 0, 0, 5, 60}, 5},
+        {{1969, 12, 31, 23, 59, 59, 999, 0}, -1},
+        {{2000, 2, 29, 12, 0, 0, 0, 0}, 951'825'600'000},
+        {{2000, 3, 1, 0, 0, 0, 0, 0}, 951'868'800'000},
+        {{2024, 12, 31, 19, 0, 0, 0, -300}, 1'735'689'600'000},
+        {{2100, 3, 1, 0, 0, 0, 0, 0}, 4'107'542'400'000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(unixMilliseconds(c.time), c.milliseconds) << c.time.year << "-" << c.time.month;
+    EXPECT_EQ(unixMilliseconds(kTime), kNow);
+}
+
+TEST(OpenMetricsTest, CountersLoseTheirTotalInTheFamilyNameAndLabelsAreEscaped) {
+    MetricFamily counter{"x_rises_total", "rises \"up\"\nand \\ more", prometheus::MetricType::Counter, {}};
+    counter.metric.resize(2);
+    counter.metric[0].label = {{"device", "a\"b\\c"}, {"channel", "3"}};
+    counter.metric[0].counter.value = 12;
+    counter.metric[1].counter.value = 0.5;
+    MetricFamily gauge{"x_ratio", "ratio", prometheus::MetricType::Gauge, {}};
+    gauge.metric.resize(1);
+    gauge.metric[0].gauge.value = 0.42;
+    MetricFamily empty{"x_file_usable", "usable", prometheus::MetricType::Gauge, {}};
+    EXPECT_EQ(openMetricsText({counter, gauge, empty}),
+              "# TYPE x_rises counter\n"
+              "# HELP x_rises rises \\\"up\\\"\\nand \\\\ more\n"
+              "x_rises_total{device=\"a\\\"b\\\\c\",channel=\"3\"} 12\n"
+              "x_rises_total 0.5\n"
+              "# TYPE x_ratio gauge\n"
+              "# HELP x_ratio ratio\n"
+              "x_ratio 0.41999999999999998\n"
+              "# TYPE x_file_usable gauge\n"
+              "# HELP x_file_usable usable\n"
+              "# EOF\n");
+}
+
+TEST(MetricsAddressTest, TakesNumericIPv4AndBracketedIPv6WithAPort) {
+    const struct {
+        const char* address;
+        bool good;
+    } cases[] = {
+        {"127.0.0.1:9464", true},   {"0.0.0.0:1", true},        {"[::1]:9464", true},
+        {"[fe80::1]:65535", true},  {"127.0.0.1", false},       {"127.0.0.1:", false},
+        {"127.0.0.1:0", false},     {"127.0.0.1:65536", false}, {"127.0.0.1:99999999", false},
+        {"127.0.0.1:94a", false},   {"localhost:9464", false},  {"::1:9464", false},
+        {"[::1]", false},           {"[]:9464", false},         {":9464", false},
+        {"9464", false},            {"127.0.0.1:+9464", false}, {"127.0.0.1:9464s", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(metricsAddressProblem(c.address).empty(), c.good) << c.address;
+}
+
+}  // namespace
+}  // namespace tessivane

@@ -1,0 +1,115 @@
+"""Debian's Prometheus server for tests: on a spare port of 127.0.0.1, with a
+configuration and a data folder of its own, scraping the given targets at a
+short interval. It can be stopped and started again on the same data.
+Every wait is bounded; __exit__ stops it."""
+
+import json
+import os
+import socket
+import subprocess
+import tempfile
+import time
+import urllib.parse
+import urllib.request
+
+from tests.e2e import harness
+
+PROMETHEUS = os.environ.get("TESSIVANE_PROMETHEUS", "/usr/bin/prometheus")
+SCRAPE_SECONDS = 1
+
+
+_handed_out = set()
+
+
+def spare_port():
+    """A port of 127.0.0.1 that nothing listens on now, and not one handed
+    out before: the system may offer a probed port again."""
+    while True:
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        if port not in _handed_out:
+            _handed_out.add(port)
+            return port
+
+
+class PrometheusServer:
+    def __init__(self, targets, scrape_seconds=SCRAPE_SECONDS):
+        """targets: "ADDR:PORT" of the endpoints to scrape, job "tessivane"."""
+        self.folder = tempfile.mkdtemp(prefix="tessivane-prometheus-")
+        self.port = spare_port()
+        self.config = os.path.join(self.folder, "prometheus.yml")
+        with open(self.config, "w") as file:
+            file.write(f"global:\n  scrape_interval: {scrape_seconds}s\n"
+                       f"  scrape_timeout: {scrape_seconds}s\n"
+                       "scrape_configs:\n  - job_name: tessivane\n    static_configs:\n"
+                       f"      - targets: {json.dumps(targets)}\n"
+                       "        labels: {site: test, host: here}\n")
+        self.process = None
+        self._output = None
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def start(self):
+        self._output = open(os.path.join(self.folder, "output.txt"), "ab")
+        self.process = subprocess.Popen(
+            [PROMETHEUS, f"--config.file={self.config}",
+             f"--storage.tsdb.path={os.path.join(self.folder, 'data')}",
+             f"--web.listen-address=127.0.0.1:{self.port}"],
+            stdin=subprocess.DEVNULL, stdout=self._output, stderr=self._output, **harness.GROUP)
+        harness.wait_until(self._ready, 30, "Prometheus ready")
+
+    def stop(self):
+        harness.stop_process(self.process, grace=10.0)
+        self.process = None
+        self._output.close()
+
+    def __exit__(self, *exc):
+        if self.process is not None:
+            self.stop()
+        subprocess.run(["rm", "-rf", self.folder], check=False)
+
+    def _ready(self):
+        if self.process.poll() is not None:
+            raise harness.HarnessError(f"Prometheus ended: {self.output()[-2000:]}")
+        try:
+            with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/-/ready", timeout=2):
+                return True
+        except OSError:
+            return False
+
+    def output(self):
+        with open(os.path.join(self.folder, "output.txt"), errors="replace") as file:
+            return file.read()
+
+    def query(self, expression):
+        """The result of an instant query: a list of {"metric", "value"} or,
+        for a range selector, {"metric", "values"}."""
+        url = (f"http://127.0.0.1:{self.port}/api/v1/query?"
+               + urllib.parse.urlencode({"query": expression}))
+        with urllib.request.urlopen(url, timeout=10) as answer:
+            body = json.load(answer)
+        if body["status"] != "success":
+            raise harness.HarnessError(f"{expression}: {body}")
+        return body["data"]["result"]
+
+    def wait_for(self, expression, condition, timeout, what):
+        """Polls the query until condition(result) holds; returns the result."""
+        def holds():
+            result = self.query(expression)
+            return (result,) if condition(result) else None
+        return harness.wait_until(holds, timeout, what)[0]
+
+
+def number(sample):
+    return float(sample["value"][1])
+
+
+def by_label(result, label):
+    return {sample["metric"][label]: number(sample) for sample in result}

@@ -1,0 +1,297 @@
+"""tessivane-log publishing to the real broker (Debian's mosquitto, started
+here on spare ports of 127.0.0.1): retained values and rises against the
+files, the broker away and back, the logger killed, a stalled link, a full
+queue, and each refusal told in one line while logging goes on locally."""
+
+import json
+import os
+import re
+import signal
+import socket
+import time
+import unittest
+
+from logger_harness import (DEVSIM, Logger, TemporaryFolder, csv_rows, harness, line_ends,
+                            read_file)
+from mqtt_harness import (LOCALHOST, Broker, StallingProxy, Subscriber, make_certificates,
+                          retained, spare_port)
+
+DEVICE = "dev1"
+PREFIX = f"tessivane/{DEVICE}"
+RISE = f"{PREFIX}/rise"
+STATUS = f"{PREFIX}/status"
+LOG_LINE = re.compile(rb"(\d\d) (\d\d:\d\d:\d\d \d\d/\d\d/\d\d)\r\n")
+ISO_TIME = re.compile(r"(\d{4})-(\d\d)-(\d\d)T(\d\d:\d\d:\d\d)\.\d{3}[+-]\d\d:\d\d")
+
+
+def log_rises(path):
+    """(channel, "hh:mm:ss mm/dd/yy") of each log line."""
+    return [(int(channel), local.decode()) for channel, local in
+            LOG_LINE.findall(read_file(path))]
+
+
+def rises_of(messages):
+    """The rise messages' payloads, parsed, in the order they arrived."""
+    return [json.loads(m[3]) for m in messages if m[2] == RISE]
+
+
+class MqttTestCase(unittest.TestCase):
+    def setUp(self):
+        self.folder = self.enterContext(TemporaryFolder())
+        self.log = os.path.join(self.folder, "Tessivane.log")
+        self.readings = os.path.join(self.folder, "r.csv")
+
+    def device(self, *args):
+        """The simulator behind a link of this test's own: once the device is
+        gone, the logger's next open finds no other test's pty."""
+        link = os.path.join(self.folder, "ttyDEV")
+        device = self.enterContext(harness.Simulator(DEVSIM, [*args, "--link", link,
+                                                              "--wait-open"]))
+        device.tty = link
+        return device
+
+    def logger(self, tty, broker_url, *args, user=None):
+        logger = self.enterContext(Logger(["--port", tty, "--readings", self.readings,
+                                           "--device", DEVICE, "--mqtt", broker_url, *args],
+                                          self.folder, user=user))
+        return logger
+
+    def assert_rises_match_the_log(self, messages, duplicates_allowed=False):
+        """Every log line arrived as a rise, in order, numbered from 1; a
+        duplicate only as QoS 1 allows: the same rise again."""
+        arrived = rises_of(messages)
+        for rise in arrived:
+            year, month, day, clock = ISO_TIME.fullmatch(rise["time"]).groups()
+            self.assertEqual(f"{clock} {month}/{day}/{year[2:]}", rise["local"], "one reading")
+        by_number = {}
+        for rise in arrived:
+            self.assertEqual(by_number.setdefault(rise["seq"], rise), rise, "a duplicate is equal")
+        if not duplicates_allowed:
+            self.assertEqual(len(by_number), len(arrived), "no rise twice")
+        unique = [by_number[number] for number in sorted(by_number)]
+        self.assertEqual(sorted(by_number), list(range(1, len(by_number) + 1)))
+        self.assertEqual([(r["channel"], r["local"]) for r in unique], log_rises(self.log))
+
+
+class MqttPublishTest(MqttTestCase):
+    def test_retained_values_and_rises_equal_the_files(self):
+        with Broker() as broker, Subscriber(broker, f"{PREFIX}/#") as live:
+            device = self.device("--generate", "4000", "--seed", "5", "--pace", "fast",
+                                 "--close")
+            start = time.monotonic()
+            logger = self.logger(device.tty, f"mqtt://{LOCALHOST}:{broker.port}",
+                                 "--mqtt-discovery")
+            logger.wait_stderr(re.escape(f"mqtt://{LOCALHOST}:{broker.port}: connected"))
+            device.wait_exit(30)
+            logger.wait_stderr(r": device gone$")
+            lines = line_ends(self.log)
+            self.assertGreater(lines, 500)
+            live.wait_for(lambda m: len(rises_of(m)) >= lines, 20, f"{lines} rises")
+            time.sleep(1.5)  # the last values go out within a second
+            elapsed = time.monotonic() - start
+            values = retained(broker, f"{PREFIX}/channel/+")
+            configs = retained(broker, "homeassistant/#")
+            self.assertEqual(logger.stop(), 0)
+            messages = live.messages()
+            self.assertEqual(retained(broker, STATUS), {STATUS: b"offline"})
+
+        last = {}
+        for _, channel, text, _ in csv_rows(self, self.readings):
+            if 1 <= int(channel) <= 30:
+                last[f"{PREFIX}/channel/{int(channel):02d}"] = text.replace(b'""', b'"')
+        self.assertEqual(len(last), 30)
+        self.assertEqual(values, last)
+        self.assert_rises_match_the_log(messages)
+        self.assertTrue(all(m[1] == 1 for m in messages if m[2] == RISE), "rises with QoS 1")
+        for channel in range(1, 31):
+            sent = [m for m in messages if m[2] == f"{PREFIX}/channel/{channel:02d}"]
+            self.assertTrue(all(m[1] == 0 for m in sent))
+            self.assertLessEqual(len(sent), elapsed + 2, "at most one value a second")
+        self.assertEqual([m[3] for m in messages if m[2] == STATUS], [b"online", b"offline"])
+        self.assertEqual([m[3] for m in messages if m[2] == f"{PREFIX}/device"],
+                         [b"connected", b"gone"])
+        self.assertEqual(len(configs), 30)
+        for topic, payload in configs.items():
+            config = json.loads(payload)
+            channel = re.fullmatch(r"homeassistant/sensor/tessivane_dev1/channel_(\d\d)/config",
+                                   topic).group(1)
+            self.assertEqual(config["state_topic"], f"{PREFIX}/channel/{channel}")
+            self.assertEqual([a["topic"] for a in config["availability"]],
+                             [STATUS, f"{PREFIX}/device"])
+
+
+class MqttBrokerAwayTest(MqttTestCase):
+    def test_broker_stopped_ten_seconds_while_rises_happen(self):
+        with Broker() as broker, Subscriber(broker, f"{PREFIX}/#", persistent=True) as live:
+            url = f"mqtt://{LOCALHOST}:{broker.port}"
+            device = self.device("--generate", "0", "--seed", "7", "--pace", "line")
+            logger = self.logger(device.tty, url)
+            live.wait_for(lambda m: len(rises_of(m)) >= 20, 20, "rises")
+            broker.stop()
+            logger.wait_stderr(re.escape(f"{url}: connection lost"))
+            lines_while_away = line_ends(self.log)
+            time.sleep(10)
+            self.assertGreater(line_ends(self.log) - lines_while_away, 50, "logging went on")
+            broker.start()
+            harness.wait_until(lambda: len([line for line in logger.stderr_lines()
+                                            if line.endswith(f"{url}: connected")]) == 2,
+                               20, "the second connect")
+            time.sleep(1)
+            harness.stop_process(device._process)
+            logger.wait_stderr(r": device gone$")
+            lines = line_ends(self.log)
+            live.wait_for(lambda m: len(rises_of(m)) >= lines, 30, f"{lines} rises")
+            self.assertEqual(retained(broker, STATUS), {STATUS: b"online"})
+            messages = live.messages()
+        self.assert_rises_match_the_log(messages, duplicates_allowed=True)
+
+    def test_sigkill_leaves_offline_within_the_keepalive(self):
+        with Broker() as broker, Subscriber(broker, STATUS) as live:
+            device = self.device("--generate", "0", "--pace", "line")
+            logger = self.logger(device.tty, f"mqtt://{LOCALHOST}:{broker.port}")
+            live.wait_for(lambda m: [p for *_, p in m] == [b"online"], 10, "online")
+            logger.send_signal(signal.SIGKILL)
+            live.wait_for(lambda m: [p for *_, p in m] == [b"online", b"offline"], 45,
+                          "offline by the last will")
+
+    def test_full_queue_keeps_the_oldest_and_counts_the_rest(self):
+        with Broker() as broker, Subscriber(broker, RISE, persistent=True) as live:
+            url = f"mqtt://{LOCALHOST}:{broker.port}"
+            broker.stop()
+            device = self.device("--generate", "0", "--seed", "3", "--pace", "fast")
+            logger = self.logger(device.tty, url, "--mqtt-queue", "5")
+            logger.wait_stderr(re.escape(f"{url}: cannot connect (Connection refused); "
+                                         "trying again"))
+            logger.wait_stderr(re.escape(f"{url}: rise queue full (5 rises)"))
+            harness.wait_until(lambda: line_ends(self.log) > 100, 20, "rises in the log")
+            harness.stop_process(device._process)
+            logger.wait_stderr(r": device gone$")
+            broker.start()
+            told = logger.wait_stderr(r"queue drained; \d+ rises were not published", 20)
+            messages = live.wait_for(lambda m: len(rises_of(m)) >= 5, 10, "five rises")
+            time.sleep(0.5)
+            messages = live.messages()
+            problems = logger.stderr_lines()
+        lines = log_rises(self.log)
+        self.assertEqual([(r["channel"], r["local"]) for r in rises_of(messages)], lines[:5])
+        self.assertEqual(int(re.search(r"(\d+) rises were not", told).group(1)), len(lines) - 5)
+        self.assertEqual(len([p for p in problems if "queue full" in p]), 1, problems)
+        self.assertEqual(len([p for p in problems if "cannot connect" in p]), 1, problems)
+
+
+class MqttStalledLinkTest(MqttTestCase):
+    def test_reader_goes_on_while_the_link_stalls_and_the_queue_drains_after(self):
+        with Broker() as broker, StallingProxy(broker.port) as proxy, \
+                Subscriber(broker, RISE) as live:
+            device = self.device("--generate", "0", "--seed", "9", "--pace", "line")
+            logger = self.logger(device.tty, f"mqtt://{LOCALHOST}:{proxy.port}")
+            live.wait_for(lambda m: len(m) >= 10, 20, "rises")
+
+            def rows_in(seconds):
+                before = line_ends(self.readings)
+                time.sleep(seconds)
+                return line_ends(self.readings) - before
+
+            flowing = rows_in(3)
+            proxy.stall()
+            stalled_at = len(live.messages())
+            stalled = rows_in(3)
+            lines_in_stall = line_ends(self.log)
+            self.assertLessEqual(len(live.messages()) - stalled_at, 20, "the link did stall")
+            proxy.flow()
+            harness.wait_until(lambda: len(live.messages()) >= lines_in_stall, 20,
+                               "the queue drained")
+            harness.stop_process(device._process)
+            logger.wait_stderr(r": device gone$")
+            lines = line_ends(self.log)
+            live.wait_for(lambda m: len(rises_of(m)) >= lines, 20, f"{lines} rises")
+            messages = live.messages()
+            problems = logger.stderr_lines()
+        print(f"\nrecords in 3 s: {flowing} flowing, {stalled} stalled")
+        self.assertGreater(stalled, 0.9 * flowing, "the reader did not wait for the link")
+        self.assertFalse([p for p in problems if "lost" in p], problems)
+        self.assert_rises_match_the_log(messages)
+
+    def test_peer_that_takes_the_connection_and_never_answers_is_given_up(self):
+        with socket.socket() as silent:
+            silent.bind((LOCALHOST, 0))
+            silent.listen()  # the system completes the handshakes; nobody answers
+            silent_url = f"mqtt://{LOCALHOST}:{silent.getsockname()[1]}"
+            device = self.device("--generate", "0", "--pace", "line")
+            logger = self.logger(device.tty, silent_url)
+            logger.wait_stderr(re.escape(f"{silent_url}: cannot connect (no answer within 15 s); "
+                                         "trying again"), timeout=25)
+            self.assertGreater(line_ends(self.log), 100, "logging went on")
+            self.assertEqual(logger.stop(), 0)
+
+
+class MqttRefusalTest(MqttTestCase):
+    """With TLS and a password file: the right credentials connect; each
+    wrong one, and a broker that is not there, is told in one line (once,
+    however often it is tried again) while the log goes on."""
+
+    def credentials(self, text, mode=0o600, name="mqtt.auth"):
+        path = os.path.join(self.folder, name)
+        with open(path, "w") as file:
+            file.write(text)
+        os.chmod(path, mode)
+        return path
+
+    def test_tls_with_a_password(self):
+        tls = make_certificates(self.folder)
+        users = {"logger": "s3cret:with colon", "reader": "r3ad"}
+        with Broker(tls=tls, users=users) as broker, \
+                Subscriber(broker, RISE, tls=tls, user=("reader", "r3ad")) as live:
+            tls_url = f"mqtts://{LOCALHOST}:{broker.port}"
+            cases = [
+                ("right password and authority", tls_url,
+                 ["--mqtt-auth", self.credentials("logger:s3cret:with colon\n"),
+                  "--mqtt-ca", tls["ca.crt"]], "connected$"),
+                ("wrong password", tls_url,
+                 ["--mqtt-auth", self.credentials("logger:guess\n", name="wrong.auth"),
+                  "--mqtt-ca", tls["ca.crt"]],
+                 r"the broker refused the connection \(Connection Refused: not authorised\.\)"),
+                ("certificate of another authority", tls_url,
+                 ["--mqtt-auth", self.credentials("logger:s3cret:with colon\n"),
+                  "--mqtt-ca", tls["other-ca.crt"]],
+                 r"cannot connect \(TLS: certificate verify failed\); trying again"),
+                ("broker not there", f"mqtt://{LOCALHOST}:{spare_port()}", [],
+                 r"cannot connect \(Connection refused\); trying again"),
+            ]
+            for what, url, args, told in cases:
+                with self.subTest(what), TemporaryFolder() as folder:
+                    self.log = os.path.join(folder, "Tessivane.log")
+                    self.readings = os.path.join(folder, "r.csv")
+                    with harness.Simulator(DEVSIM, ["--generate", "0", "--pace", "line",
+                                                    "--wait-open"]) as device, \
+                            Logger(["--port", device.tty, "--log", self.log, "--device", DEVICE,
+                                    "--mqtt", url, *args], folder) as logger:
+                        logger.wait_stderr(re.escape(url) + ": " + told)
+                        time.sleep(3.5)  # tried again meanwhile
+                        lines = logger.stderr_lines()
+                        print("\n" + "\n".join(lines))
+                        told_lines = [line for line in lines if re.search(told, line)]
+                        self.assertEqual(len(told_lines), 1, lines)
+                        self.assertFalse([line for line in lines if "s3cret" in line])
+                        self.assertGreater(line_ends(self.log), 20, "logging goes on")
+                        self.assertEqual(logger.stop(), 0)
+            self.assertTrue(rises_of(live.messages()), "rises arrived over TLS")
+
+    def test_credentials_others_may_read_are_refused(self):
+        with Broker() as broker:
+            for mode in (0o640, 0o604):
+                with self.subTest(mode=oct(mode)):
+                    path = self.credentials("logger:s3cret\n", mode)
+                    with Logger(["--port", os.path.join(self.folder, "absent"), "--no-log",
+                                 "--mqtt",
+                                 f"mqtt://{LOCALHOST}:{broker.port}", "--mqtt-auth", path],
+                                self.folder) as logger:
+                        status, _ = logger.wait_exit()
+                        lines = logger.stderr_lines()
+                    self.assertEqual(status, 1)
+                    self.assertEqual(lines, [f"tessivane-log: mqtt credentials {path}: the group "
+                                             f"or others may read it (chmod 600 {path})"])
+
+
+if __name__ == "__main__":
+    unittest.main()

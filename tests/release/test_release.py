@@ -1,0 +1,352 @@
+"""The release as users get it, after scripts/release.sh built it: the same
+bytes from a second build of the same sources in other folders, the zip as
+a Windows user unpacks it, and the Debian package installed on this machine
+with apt, tried as installed, and purged."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tests" / "res"))
+from exe_resources import pe_time_stamp  # noqa: E402
+
+RELEASE = ROOT / "build" / "release"
+AGAIN = ROOT / "build" / "release-again"
+SERVICE = "/usr/lib/systemd/system/tessivane-log@.service"
+LOG_FOLDER = Path("/var/log/tessivane")
+# The instances of a short name from the udev rule and of a by-id name.
+INSTANCES = ["tessivane-log@dev-ttyTessivane0.service",
+             "tessivane-log@dev-serial-by\\x2did-usb\\x2dFTDI_FT232R_USB_UART_A50285BI"
+             "\\x2dif00\\x2dport0.service"]
+AS_ROOT = [] if os.geteuid() == 0 else ["sudo", "-n"]
+
+
+def run(args, timeout=60, **kwargs):
+    return subprocess.run(args, capture_output=True, text=True, timeout=timeout,
+                          stdin=subprocess.DEVNULL, **kwargs)
+
+
+def package_file():
+    (deb,) = RELEASE.glob("tessivane_*.deb")
+    return deb
+
+
+def package_version():
+    return run(["dpkg-deb", "-f", str(package_file()), "Version"]).stdout.strip()
+
+
+def zip_file():
+    (found,) = RELEASE.glob("Tessivane-*-win32.zip")
+    return found
+
+
+def copy_sources(target):
+    """The tracked and new files of this tree, as a clean checkout has them."""
+    listed = run(["git", "-C", str(ROOT), "ls-files", "-z", "--cached", "--others",
+                  "--exclude-standard"], check=True).stdout
+    for name in filter(None, listed.split("\0")):
+        source = ROOT / name
+        if source.is_file():
+            (target / name).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(source, target / name)
+
+
+class ReproducibleTest(unittest.TestCase):
+    def test_a_second_build_in_other_folders_gives_the_same_bytes(self):
+        shutil.rmtree(AGAIN, ignore_errors=True)
+        sources = AGAIN / "src"
+        copy_sources(sources)
+        epoch = run(["git", "-C", str(ROOT), "log", "-1", "--format=%ct"], check=True).stdout
+        built = run(["sh", str(sources / "scripts" / "release.sh"), str(AGAIN / "out")],
+                    timeout=1200, env=dict(os.environ, SOURCE_DATE_EPOCH=epoch.strip()))
+        self.assertEqual(built.returncode, 0, built.stdout[-3000:] + built.stderr[-3000:])
+        again = AGAIN / "out"
+        for name in (package_file().name, zip_file().name, "SHA256SUMS",
+                     "win32/app/Tessivane.exe", "win32/app/tessivane-report.exe"):
+            with self.subTest(name):
+                self.assertEqual((RELEASE / name).read_bytes(), (again / name).read_bytes())
+        shutil.rmtree(AGAIN)
+
+
+class InstallRulesTest(unittest.TestCase):
+    def test_install_into_a_prefix_writes_only_there(self):
+        """The host build (scripts/test.sh made it) installs everything the
+        package holds under the prefix given, and nothing outside it."""
+        outside = Path("/usr/local/etc/logrotate.d/tessivane")
+        was_outside = outside.exists()
+        with tempfile.TemporaryDirectory() as prefix:
+            result = run(["cmake", "--install", str(ROOT / "build" / "native"), "--prefix",
+                          prefix], timeout=120)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            files = sorted(str(path.relative_to(prefix)) for path in Path(prefix).rglob("*")
+                           if path.is_file())
+        packaged = run(["dpkg-deb", "-c", str(package_file())], check=True).stdout
+        expected = sorted(re.sub(r"^\./(usr/)?", "", line.split()[-1])
+                          for line in packaged.splitlines() if not line.endswith("/"))
+        self.assertEqual(files, expected)
+        self.assertEqual(outside.exists(), was_outside)
+
+
+class ChecksumsTest(unittest.TestCase):
+    def test_checksums_cover_the_package_and_the_zip(self):
+        checked = run(["sha256sum", "--check", "--strict", "SHA256SUMS"], cwd=RELEASE)
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+        self.assertEqual(sorted(line.split(": ")[0] for line in checked.stdout.splitlines()),
+                         sorted([package_file().name, zip_file().name]))
+
+
+class WindowsZipTest(unittest.TestCase):
+    def setUp(self):
+        self.archive = zipfile.ZipFile(zip_file())
+        self.addCleanup(self.archive.close)
+        self.folder = zip_file().stem + "/"
+
+    def test_holds_the_programs_the_readme_and_the_licence(self):
+        names = sorted(self.archive.namelist())
+        self.assertEqual(names, sorted(self.folder + name for name in (
+            "Tessivane.exe", "tessivane-report.exe", "README.txt", "LICENSE-uPlot.txt")))
+        print(f"\n{zip_file().name}: {zip_file().stat().st_size} bytes")
+        for info in self.archive.infolist():
+            print(f"  {info.filename}: {info.file_size} bytes")
+
+    def test_texts_have_cr_lf_line_ends(self):
+        for name in ("README.txt", "LICENSE-uPlot.txt"):
+            text = self.archive.read(self.folder + name)
+            self.assertGreater(text.count(b"\r\n"), 5, name)
+            self.assertEqual(text.count(b"\n"), text.count(b"\r\n"), name)
+
+    def test_readme_tells_the_port_the_log_and_the_report(self):
+        text = self.archive.read(self.folder + "README.txt").decode()
+        for needed in ("Device Manager", "COM9", "COM1 to COM8", "Tessivane.log",
+                       "tessivane-report.exe -o report.html", "LICENSE-uPlot.txt"):
+            self.assertIn(needed, text)
+
+    def test_programs_are_stripped_and_carry_no_link_time(self):
+        with tempfile.TemporaryDirectory() as folder:
+            self.archive.extractall(folder)
+            for name in ("Tessivane.exe", "tessivane-report.exe"):
+                exe = Path(folder) / self.folder / name
+                sections = run(["i686-w64-mingw32-objdump", "-h", str(exe)], check=True).stdout
+                self.assertNotIn(".debug", sections, name)
+                # Linked statically: they need no MinGW library beside them.
+                imports = run(["i686-w64-mingw32-objdump", "-p", str(exe)], check=True).stdout
+                self.assertNotRegex(imports, r"DLL Name: lib", name)
+                self.assertEqual(pe_time_stamp(exe), 0, name)
+
+    @unittest.skipUnless(os.environ.get("WINEPREFIX"), "needs the Wine session of scripts/test.sh")
+    def test_report_from_the_zip_runs(self):
+        with tempfile.TemporaryDirectory() as folder:
+            self.archive.extractall(folder)
+            programs = Path(folder) / self.folder
+            (programs / "Tessivane.log").write_bytes(b"07 14:03:09 11/05/04\r\n")
+            made = run(["wine", "tessivane-report.exe", "-o", "report.html", "Tessivane.log"],
+                       cwd=programs, timeout=120)
+            self.assertEqual(made.returncode, 0, made.stderr)
+            self.assertIn("<html", (programs / "report.html").read_text())
+
+
+def apt_get(*args):
+    """apt-get as root, waiting a while for another user of the dpkg lock."""
+    return run(AS_ROOT + ["env", "DEBIAN_FRONTEND=noninteractive", "apt-get", "-y", "-q",
+                          "-o", "DPkg::Lock::Timeout=300", *args], timeout=900)
+
+
+def installed():
+    return run(["dpkg-query", "-W", "-f=${Status}", "tessivane"]).stdout == \
+        "install ok installed"
+
+
+class Stopped:
+    """A process that is ended on leaving the block, also when a test fails."""
+
+    def __init__(self, args, **kwargs):
+        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, **kwargs)
+
+    def __enter__(self):
+        return self.process
+
+    def __exit__(self, *exc):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait(timeout=10)
+        if self.process.stdout:
+            self.process.stdout.close()
+
+
+def wait_until(condition, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
+def traced_child(pid):
+    (child,) = Path(f"/proc/{pid}/task/{pid}/children").read_text().split()
+    return int(child)
+
+
+def syscall_groups():
+    """systemd's system-call groups: name to members (calls and @groups)."""
+    groups, current = {}, None
+    for line in run(["systemd-analyze", "syscall-filter"], check=True).stdout.splitlines():
+        if line.startswith("@"):
+            current = groups.setdefault(line.strip(), set())
+        elif line.strip() and not line.strip().startswith("#") and current is not None:
+            current.add(line.strip())
+    return groups
+
+
+def expand(groups, names):
+    calls = set()
+    for name in names:
+        calls |= expand(groups, groups[name]) if name.startswith("@") else {name}
+    return calls
+
+
+def unit_filter():
+    """The calls the unit's SystemCallFilter lines allow."""
+    allowed, denied = set(), set()
+    for line in Path(SERVICE).read_text().splitlines():
+        if line.startswith("SystemCallFilter="):
+            value = line.split("=", 1)[1]
+            target = denied if value.startswith("~") else allowed
+            target |= set(value.lstrip("~").split())
+    groups = syscall_groups()
+    return expand(groups, allowed) - expand(groups, denied)
+
+
+class DebianPackageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if installed():
+            raise AssertionError("tessivane is installed on this machine; the test would "
+                                 "replace and purge it: remove it first (apt purge tessivane)")
+        result = apt_get("install", "--no-install-recommends", str(package_file()))
+        if result.returncode != 0:
+            raise AssertionError("apt-get install failed:\n" + result.stdout + result.stderr)
+
+    @classmethod
+    def tearDownClass(cls):
+        result = apt_get("purge", "tessivane")
+        if result.returncode != 0 or installed() or Path("/usr/bin/tessivane-log").exists():
+            raise AssertionError("purge failed:\n" + result.stdout + result.stderr)
+
+    def test_lintian_finds_no_error_and_no_warning(self):
+        result = run(["lintian", "--fail-on", "error,warning", "--pedantic",
+                      str(package_file())], timeout=300)
+        print("\nlintian:\n" + result.stdout + "contents:\n" +
+              run(["dpkg-deb", "-c", str(package_file())]).stdout)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertNotRegex(result.stdout, r"(?m)^[EW]: ")
+
+    def test_version_is_the_package_version(self):
+        for command in ("tessivane-log", "tessivane-report"):
+            result = run([f"/usr/bin/{command}", "--version"])
+            self.assertEqual((result.returncode, result.stdout),
+                             (0, f"{command} {package_version()}\n"))
+
+    def test_commands_and_their_manual_pages(self):
+        """Each page is found by man, renders without a warning, and names
+        every option that the command's --help names."""
+        for command in ("tessivane-log", "tessivane-report", "tessivane-devsim"):
+            with self.subTest(command):
+                helped = run([f"/usr/bin/{command}", "--help"])
+                self.assertEqual(helped.returncode, 0)
+                found = run(["man", "-w", command])
+                self.assertEqual(found.stdout.strip(),
+                                 f"/usr/share/man/man1/{command}.1.gz")
+                page = run(["man", "--warnings", command],
+                           env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8",
+                                    MANPAGER="cat", PAGER="cat"))
+                self.assertEqual(page.stderr, "")
+                text = re.sub(r".\x08", "", page.stdout).replace("\u2010", "-")
+                for option in set(re.findall(r"--[a-z][a-z-]*", helped.stdout)):
+                    self.assertIn(option, text)
+
+    def test_the_service_user_is_in_dialout(self):
+        groups = run(["id", "-nG", "tessivane"])
+        self.assertEqual(groups.returncode, 0, groups.stderr)
+        self.assertIn("dialout", groups.stdout.split())
+
+    def test_service_instances_verify_and_are_hardened(self):
+        for instance in INSTANCES:
+            with self.subTest(instance):
+                verified = run(["systemd-analyze", "verify", instance])
+                self.assertEqual((verified.returncode, verified.stdout + verified.stderr),
+                                 (0, ""))
+                rated = run(["systemd-analyze", "security", "--offline=true",
+                             "--threshold=25", "--no-pager", instance])
+                overall = rated.stdout.strip().splitlines()[-1]
+                print("\n" + overall)
+                self.assertEqual(rated.returncode, 0, rated.stdout)
+        # Installed, not enabled: nothing links to it.
+        self.assertEqual(run(["find", "/etc/systemd", "-name", "tessivane*"]).stdout, "")
+
+    def test_logrotate_reads_its_file(self):
+        result = run(["logrotate", "--debug", "/etc/logrotate.d/tessivane"])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertNotIn("error", result.stdout + result.stderr)
+
+    @unittest.skipIf(LOG_FOLDER.exists(), f"{LOG_FOLDER} holds logs that rotating would move")
+    def test_rotation_as_the_service_user_compresses_all_but_the_newest(self):
+        """Two forced rotations of a log the service's user wrote: no new file
+        is made (the logger makes it on SIGHUP), the older one is compressed."""
+        try:
+            run(AS_ROOT + ["install", "-d", "-o", "tessivane", "-g", "tessivane", str(LOG_FOLDER)],
+                check=True)
+            with tempfile.TemporaryDirectory() as folder:
+                state = Path(folder) / "state"
+                for day in ("first", "second"):
+                    run(AS_ROOT + ["runuser", "-u", "tessivane", "--", "sh", "-c",
+                                   f"echo {day} > {LOG_FOLDER}/test.log"], check=True)
+                    rotated = run(AS_ROOT + ["logrotate", "--force", "--state", str(state),
+                                             "/etc/logrotate.d/tessivane"])
+                    self.assertEqual(rotated.returncode, 0, rotated.stderr)
+            self.assertEqual(sorted(path.name for path in LOG_FOLDER.iterdir()),
+                             ["test.log.1", "test.log.2.gz"])
+            self.assertEqual((LOG_FOLDER / "test.log.1").read_text(), "second\n")
+        finally:
+            run(AS_ROOT + ["rm", "-rf", str(LOG_FOLDER)])
+
+    def test_short_run_against_the_simulator_within_the_service_filter(self):
+        """The installed logger reads the installed simulator; every system
+        call it makes is one that the unit's filter lets through."""
+        with tempfile.TemporaryDirectory() as folder:
+            folder = Path(folder)
+            log, readings, trace = folder / "t.log", folder / "t.csv", folder / "trace"
+            with Stopped(["/usr/bin/tessivane-devsim", "--generate", "0"],
+                         stdout=subprocess.PIPE, text=True) as simulator:
+                tty = simulator.stdout.readline().strip()
+                with Stopped(["strace", "-f", "-qq", "-o", str(trace), "/usr/bin/tessivane-log",
+                              "--port", tty, "--log", str(log), "--readings", str(readings),
+                              "--quiet"]) as logger:
+                    self.assertTrue(wait_until(
+                        lambda: readings.exists() and readings.read_bytes().count(b"\n") > 200,
+                        timeout=30))
+                    # strace hands on the traced program's exit status.
+                    os.kill(traced_child(logger.pid), signal.SIGTERM)
+                    self.assertEqual(logger.wait(timeout=10), 0)
+            self.assertGreater(log.stat().st_size, 0)
+            calls = set(re.findall(r"(?m)^\d+\s+(\w+)\(", trace.read_text()))
+            self.assertGreater(len(calls), 10)
+            self.assertEqual(calls - unit_filter(), set())
+            page = folder / "report.html"
+            made = run(["/usr/bin/tessivane-report", "--readings", str(readings), "-o", str(page),
+                        str(log)])
+            self.assertEqual(made.returncode, 0, made.stderr)
+            self.assertIn("<html", page.read_text())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
