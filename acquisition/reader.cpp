@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "acquisition/channel_table.h"
-#include "acquisition/record.h"
+#include "formats/channels.h"
+#include "formats/record.h"
 
 namespace tessivane {
 
@@ -81,13 +82,11 @@ void logRise(const ReaderEnvironment& env, int channel, const LocalTime& time) {
 void handleRecord(const ReaderEnvironment& env, ChannelTable& table, const Record& record) {
     const int channel = parseChannel(record);
     const Value value = parseValue(record);
-    const bool hasBox =
-        channel >= Display::kFirstChannelWithBox && channel <= Display::kLastChannelWithBox;
-    env.display.showRecord(record.text, channel, hasBox ? value.text : nullptr);
+    env.display.showRecord(record.text, channel, isShownChannel(channel) ? value.text : nullptr);
     const LocalTime time = env.clock.now();
     env.display.takeReading(channel, value, time);
     // Numbers outside the table are shown but never tracked or logged.
-    if (!ChannelTable::hasEntry(channel)) return;
+    if (!isTrackedChannel(channel)) return;
     if (!table.takeReading(channel, value.number)) return;
     env.display.takeRise(channel, time);
     if (env.logging == 1) logRise(env, channel, time);

@@ -4,9 +4,9 @@
 
 #include <atomic>
 
-#include "acquisition/local_time.h"
-#include "acquisition/log_line.h"
-#include "acquisition/record.h"
+#include "formats/local_time.h"
+#include "formats/log_line.h"
+#include "formats/record.h"
 
 namespace tessivane {
 
@@ -33,13 +33,9 @@ public:
 
 class Display {
 public:
-    // Channels 1 to 30 have a box of their own.
-    static constexpr int kFirstChannelWithBox = 1;
-    static constexpr int kLastChannelWithBox = 30;
-
     virtual ~Display() = default;
     // A record for the Incoming Data box and its value for its channel's
-    // box; valueText is null when the channel has no box.
+    // box; valueText is null when the channel has no box (isShownChannel).
     virtual void showRecord(const char* recordText, int channel, const char* valueText) = 0;
     // The log refused a line; logging has been switched off.
     virtual void reportLogFailure() = 0;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "acquisition/reader.h"
-#include "acquisition/record.h"
+#include "formats/record.h"
 #include "tests/fakes/fake_ports.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "logger/recorder.h"
 
-#include "logger/csv_row.h"
+#include "formats/readings_row.h"
 
 namespace tessivane {
 

@@ -7,14 +7,15 @@
 #include <string>
 
 #include "acquisition/reader_environment.h"
-#include "acquisition/record.h"
+#include "formats/channels.h"
+#include "formats/record.h"
 #include "logger/events.h"
 
 namespace tessivane {
 
 struct ScreenContents {
     char incoming[kRecordLength + 1] = "";
-    char channels[Display::kLastChannelWithBox + 1][kValueLength + 1] = {};
+    char channels[kLastChannel + 1][kValueLength + 1] = {};  // by channel number
     std::string portState;  // without the port's path, which the screen shows anyway
     std::string problem;
 };

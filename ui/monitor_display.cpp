@@ -1,7 +1,7 @@
 #include "ui/monitor_display.h"
 
 MonitorDisplay::MonitorDisplay(CWnd& window, CEdit& incoming,
-                               CEdit (&channels)[kLastChannelWithBox])
+                               CEdit (&channels)[tessivane::kShownChannelCount])
     : window_(window),
       incoming_(incoming),
       channels_(channels),
@@ -16,7 +16,7 @@ MonitorDisplay::~MonitorDisplay() {
 
 void MonitorDisplay::showRecord(const char* recordText, int channel, const char* valueText) {
     if (enter()) {
-        CEdit* channelBox = valueText != nullptr ? &channels_[channel - kFirstChannelWithBox] : nullptr;
+        CEdit* channelBox = valueText != nullptr ? &channels_[channel - tessivane::kFirstShownChannel] : nullptr;
         Shown shown = {&incoming_, recordText, channelBox, valueText};
         window_.SendMessage(kShowRecordMessage, 0, reinterpret_cast<LPARAM>(&shown));
         leave();

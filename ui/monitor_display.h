@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "acquisition/reader_environment.h"
+#include "formats/channels.h"
 #include "framework/framework.h"
 
 class MonitorDisplay : public tessivane::Display {
@@ -21,7 +22,7 @@ public:
 
     // The window that hears of log failures, its Incoming Data box, and the
     // boxes of channels 1 to 30 in order.
-    MonitorDisplay(CWnd& window, CEdit& incoming, CEdit (&channels)[kLastChannelWithBox]);
+    MonitorDisplay(CWnd& window, CEdit& incoming, CEdit (&channels)[tessivane::kShownChannelCount]);
     ~MonitorDisplay() override;
     MonitorDisplay(const MonitorDisplay&) = delete;
     MonitorDisplay& operator=(const MonitorDisplay&) = delete;
@@ -50,7 +51,7 @@ private:
 
     CWnd& window_;
     CEdit& incoming_;
-    CEdit (&channels_)[kLastChannelWithBox];
+    CEdit (&channels_)[tessivane::kShownChannelCount];
     CRITICAL_SECTION lock_;
     bool attached_ = true;
     bool inside_ = false;

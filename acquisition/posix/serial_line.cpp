@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "acquisition/record.h"
+#include "formats/record.h"
 
 namespace tessivane {
 

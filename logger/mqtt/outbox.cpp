@@ -3,7 +3,7 @@
 namespace tessivane {
 
 void Outbox::takeReading(int channel, const Value& value, const LocalTime&) {
-    if (channel < kFirstChannelWithBox || channel > kLastChannelWithBox) return;
+    if (!isShownChannel(channel)) return;
     std::lock_guard<std::mutex> lock(mutex_);
     values_[channel] = value.text;
     changed_[channel] = seen_[channel] = true;
@@ -28,7 +28,7 @@ void Outbox::setDevice(bool connected) {
 std::vector<ChannelValue> Outbox::changedValues() {
     std::vector<ChannelValue> values;
     std::lock_guard<std::mutex> lock(mutex_);
-    for (int channel = kFirstChannelWithBox; channel <= kLastChannelWithBox; ++channel) {
+    for (int channel = kFirstShownChannel; channel <= kLastChannel; ++channel) {
         if (!changed_[channel]) continue;
         changed_[channel] = false;
         values.push_back({channel, values_[channel]});
@@ -39,7 +39,7 @@ std::vector<ChannelValue> Outbox::changedValues() {
 std::vector<ChannelValue> Outbox::allValues() {
     std::vector<ChannelValue> values;
     std::lock_guard<std::mutex> lock(mutex_);
-    for (int channel = kFirstChannelWithBox; channel <= kLastChannelWithBox; ++channel) {
+    for (int channel = kFirstShownChannel; channel <= kLastChannel; ++channel) {
         changed_[channel] = false;
         if (seen_[channel]) values.push_back({channel, values_[channel]});
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "acquisition/reader_environment.h"
+#include "formats/channels.h"
 
 namespace tessivane {
 
@@ -65,9 +66,9 @@ private:
 
     const size_t capacity_;
     std::mutex mutex_;
-    std::string values_[kLastChannelWithBox + 1];
-    bool changed_[kLastChannelWithBox + 1] = {};
-    bool seen_[kLastChannelWithBox + 1] = {};
+    std::string values_[kLastChannel + 1];
+    bool changed_[kLastChannel + 1] = {};
+    bool seen_[kLastChannel + 1] = {};
     bool deviceConnected_ = false;
     bool deviceChanged_ = false;
     std::deque<Rise> waiting_;

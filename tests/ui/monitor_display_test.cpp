@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kRounds = 1000;
-constexpr int kChannels = tessivane::Display::kLastChannelWithBox;
+constexpr int kChannels = tessivane::kShownChannelCount;
 // Far longer than a round takes; a round that takes this long hangs.
 constexpr DWORD kRoundLimitMilliseconds = 10000;
 const char kAfterDetach[] = "after";

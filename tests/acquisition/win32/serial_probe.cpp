@@ -18,7 +18,7 @@
 #include <string>
 
 #include "acquisition/reader.h"
-#include "acquisition/record.h"
+#include "formats/record.h"
 #include "acquisition/win32/local_clock.h"
 #include "acquisition/win32/serial_port.h"
 #include "acquisition/win32/stop_event.h"
