@@ -48,22 +48,33 @@ def output_file():
     return file
 
 
+def journal_stream(file):
+    """JOURNAL_STREAM's value for a service whose standard error is file."""
+    status = os.fstat(file.fileno())
+    return f"{status.st_dev}:{status.st_ino}"
+
+
 class Logger:
     """tessivane-log started with args in cwd, standard input from nowhere
     (so no screen), standard error to a file read by stderr_lines()."""
 
-    def __init__(self, args, cwd, user=None, env=None, prefix=()):
+    def __init__(self, args, cwd, user=None, env=None, prefix=(), journal=False):
         """user: (uid, gid) to run as, for tests of permissions as root;
-        env: its environment; prefix: a command that execs the rest."""
+        env: its environment; prefix: a command that execs the rest;
+        journal: standard error named in JOURNAL_STREAM, as systemd does."""
         self.command = [*prefix, LOGGER, *args]
         self.cwd = cwd
         self.user = user
         self.env = env
+        self.journal = journal
         self.process = None
         self._stderr = None
 
     def __enter__(self):
         self._stderr = output_file()
+        env = self.env
+        if self.journal:
+            env = dict(env or os.environ, JOURNAL_STREAM=journal_stream(self._stderr))
         preexec = None
         if self.user:
             uid, gid = self.user
@@ -75,7 +86,7 @@ class Logger:
         self.process = subprocess.Popen(self.command, cwd=self.cwd, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self._stderr,
                                         start_new_session=True, preexec_fn=preexec,
-                                        env=self.env)
+                                        env=env)
         return self
 
     def __exit__(self, *exc):

@@ -10,7 +10,7 @@ namespace tessivane {
 
 class RecordingEvents : public Events {
 public:
-    void portState(const std::string& port, const std::string& state) override {
+    void portState(const std::string& port, const std::string& state, bool) override {
         lines.push_back(port + ": " + state);
     }
     void problem(const std::string& text) override { lines.push_back(text); }
