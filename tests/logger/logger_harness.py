@@ -11,6 +11,7 @@ import math
 import os
 import re
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -137,6 +138,31 @@ class Logger:
         start_cpu, start = harness.cpu_seconds(self.pid), time.monotonic()
         time.sleep(seconds)
         return (harness.cpu_seconds(self.pid) - start_cpu) / (time.monotonic() - start)
+
+
+class NotifySocket:
+    """A datagram socket of the test's own, as systemd's NOTIFY_SOCKET."""
+
+    def __init__(self, folder):
+        self.path = os.path.join(folder, "notify")
+
+    def __enter__(self):
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+        self.socket.bind(self.path)
+        os.chmod(self.path, 0o666)  # for a logger that runs as another user
+        return self
+
+    def __exit__(self, *exc):
+        self.socket.close()
+
+    def receive(self, count, timeout=10.0):
+        """The next count messages, each within timeout seconds."""
+        self.socket.settimeout(timeout)
+        try:
+            return [self.socket.recv(4096).decode() for _ in range(count)]
+        except TimeoutError:
+            raise harness.HarnessError(
+                f"fewer than {count} notifications in {timeout} s") from None
 
 
 def run_command(args, timeout=10.0, cwd=None):

@@ -4,12 +4,12 @@ notification socket, readiness and then the port's state as the status."""
 
 import os
 import re
-import socket
 import subprocess
 import tempfile
 import unittest
 
-from logger_harness import LOGGER, Logger, TemporaryFolder, harness, journal_stream
+from logger_harness import (LOGGER, Logger, NotifySocket, TemporaryFolder, harness,
+                            journal_stream)
 
 NOBODY = (65534, 65534)
 REFUSAL = "tessivane-log: log Tessivane.log unusable: Is a directory\n"
@@ -58,30 +58,6 @@ class JournalTest(unittest.TestCase):
                 f"<6>tessivane-log: {link}: open",
                 f"<4>tessivane-log: {link}: device gone",
                 f"<4>tessivane-log: {link}: waiting for the device (No such file or directory)"])
-
-
-class NotifySocket:
-    """A datagram socket of the test's own, as systemd's NOTIFY_SOCKET."""
-
-    def __init__(self, folder):
-        self.path = os.path.join(folder, "notify")
-
-    def __enter__(self):
-        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
-        self.socket.bind(self.path)
-        os.chmod(self.path, 0o666)  # for a logger that runs as another user
-        return self
-
-    def __exit__(self, *exc):
-        self.socket.close()
-
-    def receive(self, count, timeout=10.0):
-        """The next count messages, each within timeout seconds."""
-        self.socket.settimeout(timeout)
-        try:
-            return [self.socket.recv(4096).decode() for _ in range(count)]
-        except TimeoutError:
-            raise harness.HarnessError(f"fewer than {count} notifications in {timeout} s")
 
 
 class NotifyTest(unittest.TestCase):
