@@ -21,7 +21,7 @@ sys.path[:0] = [str(ROOT), str(ROOT / "tests" / "res")]
 from exe_resources import pe_time_stamp  # noqa: E402
 from tests.logger.logger_harness import NotifySocket, output_file  # noqa: E402
 from tests.logger.mqtt_harness import Broker  # noqa: E402
-from tests.logger.prometheus_server import spare_port  # noqa: E402
+from tests.logger.local_server import spare_port  # noqa: E402
 
 RELEASE = ROOT / "build" / "release"
 AGAIN = ROOT / "build" / "release-again"
