@@ -24,7 +24,7 @@ class ScreenModel : public Display, public Events {
 public:
     void showRecord(const char* recordText, int channel, const char* valueText) override;
     void reportLogFailure() override {}  // told as a problem
-    void portState(const std::string& port, const std::string& state) override;
+    void portState(const std::string& port, const std::string& state, bool open) override;
     void problem(const std::string& text) override;
     // Takes the problem's place on the screen.
     void problemOver(const std::string& text) override;

@@ -27,6 +27,7 @@
 #include "logger/recorder.h"
 #include "logger/screen.h"
 #include "logger/screen_model.h"
+#include "logger/service_notifier.h"
 #include "logger/signals.h"
 #include "logger/watched_line.h"
 
@@ -63,7 +64,8 @@ public:
           signalFd_(signalFd),
           withScreen_(withScreen),
           stderrEvents_(options.quiet),
-          events_(withScreen ? static_cast<Events&>(model_) : stderrEvents_),
+          notifier_(withScreen ? static_cast<Events&>(model_) : stderrEvents_),
+          events_(notifier_),
           serial_(options.port),
           line_(serial_, events_, clock_),
           logFile_(options.logPath),
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<Screen> screen_;
     ScreenModel model_;
     StderrEvents stderrEvents_;
+    ServiceNotifier notifier_;
     Events& events_;
     LocalClock clock_;
     StopEvent stop_;
@@ -169,6 +172,7 @@ int Session::run() {
         return refuse("cannot use this terminal for the screen (try --quiet)");
     installInterruptHandler();
     if (publisher_) publisher_->start();
+    notifier_.ready();
     StopEvent readerEnded;
     std::thread reader([this, &readerEnded] {
         runReader({line_, figuresDisplay_, figuresLog_, clock_, logSwitch_.reader(), stop_});

@@ -13,7 +13,7 @@ TEST(ScreenModelTest, ChangesAreHandedOutOnceAndKeepTheLatest) {
     model.showRecord("UTIL 07    1.00", 7, "   1.00");
     model.showRecord("UTIL 30  1234567", 30, "1234567");
     model.showRecord("UTIL 99    5.00", 99, nullptr);
-    model.portState("/dev/ttyUSB0", "open");
+    model.portState("/dev/ttyUSB0", "open", true);
     model.problem("log x unusable");
     ASSERT_TRUE(model.takeChanges(contents));
     EXPECT_STREQ(contents.incoming, "UTIL 99    5.00");
