@@ -71,7 +71,7 @@ class ReproducibleTest(unittest.TestCase):
         self.assertEqual(built.returncode, 0, built.stdout[-3000:] + built.stderr[-3000:])
         again = AGAIN / "out"
         for name in (package_file().name, zip_file().name, "SHA256SUMS",
-                     "win32/app/Tessivane.exe", "win32/app/tessivane-report.exe"):
+                     "win32/monitor/Tessivane.exe", "win32/monitor/tessivane-report.exe"):
             with self.subTest(name):
                 self.assertEqual((RELEASE / name).read_bytes(), (again / name).read_bytes())
         shutil.rmtree(AGAIN)

@@ -1,0 +1,58 @@
+// Shows the reader's texts in the monitor window's boxes, from the
+// reader's thread, until the window goes away.
+#pragma once
+
+#include <windows.h>
+
+#include "acquisition/reader_environment.h"
+#include "monitor/framework/framework.h"
+
+class MonitorDisplay : public tessivane::Display {
+public:
+    // Posted to the window when the log refused a line.
+    static constexpr UINT kLogFailedMessage = WM_APP + 1;
+    // Sent to the window with a record's texts, which its own thread sets
+    // with applyShown(lParam): the reader waits once for both, and setting a
+    // text in the box's own thread costs the window server nothing.
+    static constexpr UINT kShowRecordMessage = WM_APP + 2;
+    // Posted to the window when another program holds the port.
+    static constexpr UINT kLineHeldMessage = WM_APP + 3;
+    static void applyShown(LPARAM shown);
+
+    // The window that hears of log failures, its Incoming Data box, and the
+    // boxes of channels 1 to 30 in order.
+    MonitorDisplay(CWnd& window, CEdit& incoming, CEdit (&channels)[kLastChannelWithBox]);
+    ~MonitorDisplay() override;
+    MonitorDisplay(const MonitorDisplay&) = delete;
+    MonitorDisplay& operator=(const MonitorDisplay&) = delete;
+
+    void showRecord(const char* recordText, int channel, const char* valueText) override;
+    void reportLogFailure() override;
+    void reportLineHeld() override;
+
+    // UI thread, while the window's controls still exist. Returns once the
+    // reader is out of the window and will not come back. A text the reader
+    // is handing over meanwhile waits for this thread, so the wait delivers
+    // sent messages rather than blocking them.
+    void detach();
+
+private:
+    struct Shown {
+        CEdit* incoming;
+        const char* recordText;
+        CEdit* channel;  // null: the record's channel has no box
+        const char* valueText;
+    };
+
+    bool enter();
+    void leave();
+    void waitForReaderToLeave();
+
+    CWnd& window_;
+    CEdit& incoming_;
+    CEdit (&channels_)[kLastChannelWithBox];
+    CRITICAL_SECTION lock_;
+    bool attached_ = true;
+    bool inside_ = false;
+    HANDLE left_;
+};
