@@ -15,6 +15,14 @@ namespace {
 const int kBindingOrder[] = {21, 30, 29, 28, 27, 26, 25, 24, 23, 22, 20, 19, 18, 17, 16,
                              15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1};
 
+// The reader thread. The parameter is a new std::shared_ptr to the session,
+// which the thread deletes when it ends.
+UINT ReaderThreadProc(LPVOID parameter) {
+    const std::unique_ptr<std::shared_ptr<tessivane::ReaderSession>> handed(
+        static_cast<std::shared_ptr<tessivane::ReaderSession>*>(parameter));
+    return static_cast<UINT>((*handed)->run());
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMonitorDlg, CDialog)
@@ -71,7 +79,7 @@ void CMonitorDlg::startReader() {
     display_ = display.get();
     session_ = std::make_shared<tessivane::ReaderSession>(g_nPort, g_bLogging, std::move(display));
     auto* handed = new std::shared_ptr<tessivane::ReaderSession>(session_);
-    if (!AfxBeginThread(tessivane::ReaderThreadProc, handed, THREAD_PRIORITY_NORMAL, 0, 0, nullptr))
+    if (!AfxBeginThread(ReaderThreadProc, handed, THREAD_PRIORITY_NORMAL, 0, 0, nullptr))
         delete handed;
 }
 
