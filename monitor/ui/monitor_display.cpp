@@ -1,11 +1,7 @@
 #include "monitor/ui/monitor_display.h"
 
-MonitorDisplay::MonitorDisplay(CWnd& window, CEdit& incoming,
-                               CEdit (&channels)[kLastChannelWithBox])
-    : window_(window),
-      incoming_(incoming),
-      channels_(channels),
-      left_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+MonitorDisplay::MonitorDisplay(CWnd& window)
+    : window_(window), left_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
     InitializeCriticalSection(&lock_);
 }
 
@@ -16,17 +12,10 @@ MonitorDisplay::~MonitorDisplay() {
 
 void MonitorDisplay::showRecord(const char* recordText, int channel, const char* valueText) {
     if (enter()) {
-        CEdit* channelBox = valueText != nullptr ? &channels_[channel - kFirstChannelWithBox] : nullptr;
-        Shown shown = {&incoming_, recordText, channelBox, valueText};
+        ShownRecord shown = {recordText, channel, valueText};
         window_.SendMessage(kShowRecordMessage, 0, reinterpret_cast<LPARAM>(&shown));
         leave();
     }
-}
-
-void MonitorDisplay::applyShown(LPARAM shown) {
-    const Shown& texts = *reinterpret_cast<const Shown*>(shown);
-    texts.incoming->SetWindowText(texts.recordText);
-    if (texts.channel != nullptr) texts.channel->SetWindowText(texts.valueText);
 }
 
 void MonitorDisplay::reportLogFailure() {

@@ -1,5 +1,5 @@
-// Shows the reader's texts in the monitor window's boxes, from the
-// reader's thread, until the window goes away.
+// Hands the reader's texts, from the reader's thread, to the monitor window,
+// which shows them in its boxes, until the window goes away.
 #pragma once
 
 #include <windows.h>
@@ -11,17 +11,21 @@ class MonitorDisplay : public tessivane::Display {
 public:
     // Posted to the window when the log refused a line.
     static constexpr UINT kLogFailedMessage = WM_APP + 1;
-    // Sent to the window with a record's texts, which its own thread sets
-    // with applyShown(lParam): the reader waits once for both, and setting a
-    // text in the box's own thread costs the window server nothing.
+    // Sent to the window with a record's texts (lParam: a ShownRecord*),
+    // which the window's handler sets in its boxes: the reader waits once
+    // for both, and setting a text in the box's own thread costs the window
+    // server nothing.
     static constexpr UINT kShowRecordMessage = WM_APP + 2;
+    struct ShownRecord {
+        const char* recordText;  // for the Incoming Data box
+        int channel;
+        const char* valueText;  // for the channel's box; null: the channel has no box
+    };
     // Posted to the window when another program holds the port.
     static constexpr UINT kLineHeldMessage = WM_APP + 3;
-    static void applyShown(LPARAM shown);
 
-    // The window that hears of log failures, its Incoming Data box, and the
-    // boxes of channels 1 to 30 in order.
-    MonitorDisplay(CWnd& window, CEdit& incoming, CEdit (&channels)[kLastChannelWithBox]);
+    // The window that is handed the records and hears of log failures.
+    explicit MonitorDisplay(CWnd& window);
     ~MonitorDisplay() override;
     MonitorDisplay(const MonitorDisplay&) = delete;
     MonitorDisplay& operator=(const MonitorDisplay&) = delete;
@@ -37,20 +41,11 @@ public:
     void detach();
 
 private:
-    struct Shown {
-        CEdit* incoming;
-        const char* recordText;
-        CEdit* channel;  // null: the record's channel has no box
-        const char* valueText;
-    };
-
     bool enter();
     void leave();
     void waitForReaderToLeave();
 
     CWnd& window_;
-    CEdit& incoming_;
-    CEdit (&channels_)[kLastChannelWithBox];
     CRITICAL_SECTION lock_;
     bool attached_ = true;
     bool inside_ = false;

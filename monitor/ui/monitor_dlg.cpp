@@ -25,6 +25,9 @@ UINT ReaderThreadProc(LPVOID parameter) {
 
 }  // namespace
 
+// Every channel the reader gives a value text for has its box.
+static_assert(CMonitorDlg::kChannelCount == tessivane::Display::kLastChannelWithBox);
+
 BEGIN_MESSAGE_MAP(CMonitorDlg, CDialog)
 ON_WM_SYSCOMMAND()
 ON_WM_PAINT()
@@ -75,7 +78,7 @@ BOOL CMonitorDlg::OnInitDialog() {
 }
 
 void CMonitorDlg::startReader() {
-    auto display = std::make_unique<MonitorDisplay>(*this, m_editIncoming, m_editChannel);
+    auto display = std::make_unique<MonitorDisplay>(*this);
     display_ = display.get();
     session_ = std::make_shared<tessivane::ReaderSession>(g_nPort, g_bLogging, std::move(display));
     auto* handed = new std::shared_ptr<tessivane::ReaderSession>(session_);
@@ -147,8 +150,11 @@ void CMonitorDlg::moveFocusOffDisabledButton(CButton& newFocus) {
         SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(newFocus.m_hWnd), TRUE);
 }
 
+// The reader's texts, set here on the window's own thread.
 LRESULT CMonitorDlg::OnShowRecord(WPARAM, LPARAM lParam) {
-    MonitorDisplay::applyShown(lParam);
+    const auto& shown = *reinterpret_cast<const MonitorDisplay::ShownRecord*>(lParam);
+    m_editIncoming.SetWindowText(shown.recordText);
+    if (shown.valueText != nullptr) m_editChannel[shown.channel - 1].SetWindowText(shown.valueText);
     return 0;
 }
 

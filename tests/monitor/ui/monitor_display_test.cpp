@@ -19,23 +19,15 @@ constexpr int kChannels = tessivane::Display::kLastChannelWithBox;
 constexpr DWORD kRoundLimitMilliseconds = 10000;
 const char kAfterDetach[] = "after";
 
-// Sets the texts the display hands over, as the monitor window does.
-LRESULT CALLBACK boxesWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == MonitorDisplay::kShowRecordMessage) {
-        MonitorDisplay::applyShown(lParam);
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// A plain window with the Incoming Data box and the thirty channel boxes.
+// A plain window with the Incoming Data box and the thirty channel boxes,
+// which sets the texts the display hands over, as the monitor window does.
 class Boxes {
 public:
     Boxes() {
         window.m_hWnd = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr,
                                         nullptr, nullptr, nullptr);
-        SetWindowLongPtrA(window.m_hWnd, GWLP_WNDPROC,
-                          reinterpret_cast<LONG_PTR>(boxesWindowProc));
+        SetWindowLongPtrA(window.m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetWindowLongPtrA(window.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
         incoming.m_hWnd = edit();
         for (CEdit& channel : channels) channel.m_hWnd = edit();
     }
@@ -60,6 +52,17 @@ public:
     CEdit channels[kChannels];
 
 private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != MonitorDisplay::kShowRecordMessage)
+            return DefWindowProcA(window, message, wParam, lParam);
+        Boxes& boxes = *reinterpret_cast<Boxes*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        const auto& shown = *reinterpret_cast<const MonitorDisplay::ShownRecord*>(lParam);
+        boxes.incoming.SetWindowText(shown.recordText);
+        if (shown.valueText != nullptr)
+            boxes.channels[shown.channel - 1].SetWindowText(shown.valueText);
+        return 0;
+    }
+
     HWND edit() {
         return CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 50, 10, window.m_hWnd, nullptr,
                                nullptr, nullptr);
@@ -126,7 +129,7 @@ TEST(MonitorDisplayHandOver, RecordReachesIncomingAndItsChannelsBox) {
     };
     for (const Case& c : {Case{7, "  12.50", 7}, Case{0, nullptr, -1}}) {
         Boxes boxes;
-        MonitorDisplay display(boxes.window, boxes.incoming, boxes.channels);
+        MonitorDisplay display(boxes.window);
         boxes.markAll();
         OneRecord record = {&display, c.channel, c.value};
         const HANDLE thread = CreateThread(nullptr, 0, showOne, &record, 0, nullptr);
@@ -150,7 +153,7 @@ TEST(MonitorDisplayHandOver, DetachReturnsAndNoTextArrivesAfterIt) {
     Boxes boxes;
     ASSERT_NE(boxes.window.m_hWnd, nullptr);
     for (int round = 0; round < kRounds; ++round) {
-        MonitorDisplay display(boxes.window, boxes.incoming, boxes.channels);
+        MonitorDisplay display(boxes.window);
         Feeder feeder;
         feeder.display = &display;
         const HANDLE thread = CreateThread(nullptr, 0, feed, &feeder, 0, nullptr);
