@@ -18,7 +18,7 @@ void CWinApp::OnHelp() {
     if (dialog == nullptr) return;  // none of our dialogs is up: no topic to show
     HWND caller = mainWnd != NULL ? mainWnd : dialog->GetSafeHwnd();
     if (!::WinHelpA(caller, m_helpFilePath.c_str(), HELP_CONTEXT,
-                    kDialogTopicBase + dialog->m_nIDHelp)) {
+                    kDialogTopicBase + dialog->m_nIDTemplate)) {
         AfxMessageBox("Failed to launch help.");
     }
 }

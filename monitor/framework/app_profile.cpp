@@ -1,12 +1,12 @@
 // CWinApp's settings in the registry:
-// HKEY_CURRENT_USER\Software\<registry key>\<profile name>\<section>.
+// HKEY_CURRENT_USER\Software\<registry key>\<application name>\<section>.
 #include "monitor/framework/win_app.h"
 
 // The section's path below HKEY_CURRENT_USER; empty without a registry key.
-static std::string SectionPath(const std::string& registryKey, const std::string& profileName,
+static std::string SectionPath(const std::string& registryKey, const std::string& appName,
                                LPCSTR section) {
     if (registryKey.empty()) return std::string();
-    return std::string("Software\\") + registryKey + "\\" + profileName + "\\" + section;
+    return std::string("Software\\") + registryKey + "\\" + appName + "\\" + section;
 }
 
 // The section's key with only the access asked for, so that a key the user
@@ -30,7 +30,7 @@ static HKEY OpenSectionKey(const std::string& path, REGSAM access) {
 }
 
 UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) {
-    HKEY key = OpenSectionKey(SectionPath(m_registryKey, m_profileName, lpszSection),
+    HKEY key = OpenSectionKey(SectionPath(m_registryKey, m_appName, lpszSection),
                               KEY_READ);
     if (key == NULL) return static_cast<UINT>(nDefault);
     DWORD type = REG_NONE;
@@ -48,7 +48,7 @@ UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) 
 }
 
 BOOL CWinApp::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue) {
-    HKEY key = OpenSectionKey(SectionPath(m_registryKey, m_profileName, lpszSection),
+    HKEY key = OpenSectionKey(SectionPath(m_registryKey, m_appName, lpszSection),
                               KEY_SET_VALUE);
     if (key == NULL) return FALSE;
     DWORD value = static_cast<DWORD>(nValue);

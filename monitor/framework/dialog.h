@@ -19,7 +19,7 @@ public:
     // Moves data between controls and members through DoDataExchange.
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
-    UINT m_nIDHelp;  // the template id; help topics are numbered after it
+    const UINT m_nIDTemplate;  // the template id; help topics are numbered after it
 
     // Posts the modal loop's wake-up again when its end was requested.
     void WakeIfEnded();
@@ -44,7 +44,6 @@ private:
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void RunModalLoop();
 
-    UINT m_nIDTemplate;
     CWnd* m_pParentWnd;
     bool m_bEndRequested = false;
     int m_nModalResult = -1;

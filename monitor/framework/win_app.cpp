@@ -32,10 +32,9 @@ static ModulePath GetModulePath() {
     return {path, nameStart, dot != std::string::npos && dot >= nameStart ? dot : path.size()};
 }
 
-CWinApp::CWinApp(LPCSTR lpszAppName) : m_hInstance(::GetModuleHandleA(NULL)) {
+CWinApp::CWinApp() : m_hInstance(::GetModuleHandleA(NULL)) {
     ModulePath module = GetModulePath();
-    m_exeName = module.path.substr(module.nameStart, module.extensionStart - module.nameStart);
-    m_appName = lpszAppName != NULL ? lpszAppName : m_exeName;
+    m_appName = module.path.substr(module.nameStart, module.extensionStart - module.nameStart);
     m_helpFilePath = module.path.substr(0, module.extensionStart) + ".HLP";
     g_app = this;
 }
@@ -48,7 +47,4 @@ BOOL CWinApp::InitInstance() { return FALSE; }
 
 int CWinApp::ExitInstance() { return 0; }
 
-void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey) {
-    m_registryKey = lpszRegistryKey;
-    m_profileName = m_appName;
-}
+void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey) { m_registryKey = lpszRegistryKey; }

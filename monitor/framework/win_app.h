@@ -9,9 +9,9 @@
 
 class CWinApp : public CCmdTarget {
 public:
-    // Registers this object for AfxGetApp(). Without a name the application
-    // is called after its executable file.
-    explicit CWinApp(LPCSTR lpszAppName = NULL);
+    // Registers this object for AfxGetApp(). The application is called
+    // after its executable file.
+    CWinApp();
     ~CWinApp() override;
 
     // Runs the program (its main window is a modal dialog) and returns
@@ -33,17 +33,11 @@ public:
     // Opens the help topic of the dialog holding the focus (ID_HELP).
     afx_msg void OnHelp();
 
-    std::string m_appName;
-    std::string m_exeName;       // the executable's file name without extension
+    std::string m_appName;       // the executable's file name without extension
     std::string m_helpFilePath;  // the executable's path with extension .HLP
     std::string m_registryKey;   // empty until SetRegistryKey
-    std::string m_profileName;
     HINSTANCE m_hInstance;
     CWnd* m_pMainWnd = nullptr;
 };
 
 CWinApp* AfxGetApp();
-
-// The framework's entry point, which WinMain calls: InitInstance, then
-// ExitInstance.
-int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

@@ -16,7 +16,6 @@ TEST(WinAppNames, ComeFromTheExecutable) {
     CWinApp* app = AfxGetApp();
     ASSERT_NE(app, nullptr);
     std::string path = ModulePath();  // ...\framework_tests.exe
-    EXPECT_EQ(app->m_exeName, "framework_tests");
     EXPECT_EQ(app->m_appName, "framework_tests");
     EXPECT_EQ(app->m_helpFilePath, path.substr(0, path.size() - 4) + ".HLP");
 }
