@@ -16,7 +16,7 @@ import zipfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "tests" / "res"))
+sys.path.insert(0, str(ROOT / "tests" / "monitor" / "res"))
 from exe_resources import pe_time_stamp  # noqa: E402
 
 RELEASE = ROOT / "build" / "release"
