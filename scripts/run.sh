@@ -38,5 +38,5 @@ cmake --build "$build/win32" -j "$jobs" --target tessivane
 cd "$root"
 exec python3 -m scripts.run_monitor \
   --simulator "$build/native/tools/devsim/tessivane-devsim" \
-  --monitor "$build/win32/app/Tessivane.exe" \
+  --monitor "$build/win32/monitor/Tessivane.exe" \
   --workdir "$build/run" "$@"

@@ -25,7 +25,7 @@ python3 -m tests.e2e.harness.session "$build/win32/wineprefix" \
 
 # The release: the .deb and the zip, built twice, installed here and purged.
 "$root/scripts/release.sh"
-python3 "$root/tests/release/test_release.py"
+python3 -m tests.release.test_release
 
 "$build/native/bench/core_benchmark" --benchmark_min_time=0.2
 python3 -m bench.report_benchmark

@@ -20,10 +20,4 @@ int ReaderSession::run() {
     return runReader({port_, *display_, log_, clock_, logging_, stop_});
 }
 
-UINT ReaderThreadProc(LPVOID parameter) {
-    const std::unique_ptr<std::shared_ptr<ReaderSession>> handed(
-        static_cast<std::shared_ptr<ReaderSession>*>(parameter));
-    return static_cast<UINT>((*handed)->run());
-}
-
 }  // namespace tessivane

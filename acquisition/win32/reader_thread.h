@@ -58,8 +58,8 @@ public:
     std::string logPath() const { return log_.path(); }
     std::string portName() const { return port_.name(); }
 
-    // The reader thread's side: opens the log, then runs the reader until a
-    // stop is requested.
+    // The reader thread's side, its whole work: opens the log, then runs
+    // the reader until a stop is requested; returns the thread's exit code.
     int run();
 
 private:
@@ -70,9 +70,5 @@ private:
     LocalClock clock_;
     StopEvent stop_;
 };
-
-// Thread entry. The parameter is a new std::shared_ptr<ReaderSession>,
-// which the thread deletes when it ends.
-UINT ReaderThreadProc(LPVOID parameter);
 
 }  // namespace tessivane

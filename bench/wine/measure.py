@@ -68,7 +68,7 @@ class Programs:
     def __init__(self, build):
         self.simulator = os.path.join(build, "native", "tools", "devsim", "tessivane-devsim")
         self.core_benchmark = os.path.join(build, "native", "bench", "core_benchmark")
-        self.monitor = os.path.join(build, "win32", "app", "Tessivane.exe")
+        self.monitor = os.path.join(build, "win32", "monitor", "Tessivane.exe")
         self.floor = os.path.join(build, "win32", "bench", "wine", "floor", "floor.exe")
         self.plain_window = os.path.join(build, "win32", "bench", "wine", "floor",
                                          "plain_window.exe")

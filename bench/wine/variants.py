@@ -3,6 +3,7 @@ beside the working tree's: the commit's tree is exported (git archive) into
 build/variants/<commit>/source and built there with its own CMake files,
 once; later runs reuse the build."""
 
+import glob
 import os
 import subprocess
 import sys
@@ -22,8 +23,8 @@ def build_monitor(root, build, commit):
     """Tessivane.exe as the commit builds it."""
     folder = os.path.join(build, "variants", commit)
     source, binaries = os.path.join(folder, "source"), os.path.join(folder, "build")
-    exe = os.path.join(binaries, "app", "Tessivane.exe")
-    if os.path.exists(exe):
+    exe = built_monitor(binaries)
+    if exe:
         return exe
     os.makedirs(source, exist_ok=True)
     archive = subprocess.run(["git", "-C", root, "archive", commit], stdout=subprocess.PIPE,
@@ -34,4 +35,11 @@ def build_monitor(root, build, commit):
                    check=True, stdout=subprocess.DEVNULL, timeout=600)
     subprocess.run(["cmake", "--build", binaries, "-j", "6", "--target", "tessivane"],
                    check=True, stdout=subprocess.DEVNULL, timeout=1800)
-    return exe
+    return built_monitor(binaries)
+
+
+def built_monitor(binaries):
+    """Where the build put Tessivane.exe (the folder differs between commits),
+    or None before it is built."""
+    found = glob.glob(os.path.join(binaries, "**", "Tessivane.exe"), recursive=True)
+    return found[0] if found else None

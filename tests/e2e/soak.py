@@ -3,7 +3,7 @@ unthrottled, with logging on. The log must hold, line for line, the channels
 that an independent model of the rise rules predicts from the same bytes,
 and the program's resident memory must stay flat once it has warmed up.
 
-    python3 tests/e2e/soak.py --monitor build/win32/app/Tessivane.exe \\
+    python3 tests/e2e/soak.py --monitor build/win32/monitor/Tessivane.exe \\
         --uidriver build/win32/tests/e2e/uidriver/uidriver.exe [--records N]
 
 Prints the figures; exit status 1 if the log or the memory is wrong."""

@@ -8,7 +8,6 @@ import re
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
@@ -16,12 +15,12 @@ import urllib.request
 import zipfile
 from pathlib import Path
 
+from tests.logger.local_server import spare_port
+from tests.logger.logger_harness import NotifySocket, output_file
+from tests.logger.mqtt_harness import Broker
+from tests.monitor.res.exe_resources import pe_time_stamp
+
 ROOT = Path(__file__).resolve().parents[2]
-sys.path[:0] = [str(ROOT), str(ROOT / "tests" / "res")]
-from exe_resources import pe_time_stamp  # noqa: E402
-from tests.logger.logger_harness import NotifySocket, output_file  # noqa: E402
-from tests.logger.mqtt_harness import Broker  # noqa: E402
-from tests.logger.local_server import spare_port  # noqa: E402
 
 RELEASE = ROOT / "build" / "release"
 AGAIN = ROOT / "build" / "release-again"
@@ -75,7 +74,7 @@ class ReproducibleTest(unittest.TestCase):
         self.assertEqual(built.returncode, 0, built.stdout[-3000:] + built.stderr[-3000:])
         again = AGAIN / "out"
         for name in (package_file().name, zip_file().name, "SHA256SUMS",
-                     "win32/app/Tessivane.exe", "win32/app/tessivane-report.exe"):
+                     "win32/monitor/Tessivane.exe", "win32/monitor/tessivane-report.exe"):
             with self.subTest(name):
                 self.assertEqual((RELEASE / name).read_bytes(), (again / name).read_bytes())
         shutil.rmtree(AGAIN)

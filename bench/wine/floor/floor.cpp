@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "res/resource.h"
+#include "monitor/res/resource.h"
 
 namespace {
 

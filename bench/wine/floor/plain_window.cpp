@@ -4,7 +4,7 @@
 // its idle processor use.
 #include <windows.h>
 
-#include "res/resource.h"
+#include "monitor/res/resource.h"
 
 namespace {
 

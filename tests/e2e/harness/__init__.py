@@ -22,7 +22,7 @@ One module a job; everything is importable from the package itself:
              Windows program and of the Wine server of a prefix
   monitor    a Windows program started under Wine
   uidriver   the UI driver and the Windows constants it takes
-  resources  the program's ids (from res/resource.h) and registry keys
+  resources  the program's ids (from monitor/res/resource.h) and registry keys
   cases      the base class of tests that share a prefix
   session    a command run inside a display and prefix (the test command's
              Wine session, `python3 -m tests.e2e.harness.session`), and stop

@@ -1,12 +1,13 @@
 """The program's own numbers and names, read from its sources so that no
-test or script repeats them: the control and command ids of res/resource.h
+test or script repeats them: the control and command ids of monitor/res/resource.h
 as module attributes (IDC_INCOMING, IDD_PORT_DIALOG, IDM_ABOUTBOX, ...),
 and the registry keys it keeps its settings under."""
 
 import os
 import re
 
-RESOURCE_H = os.path.join(os.path.dirname(__file__), "..", "..", "..", "res", "resource.h")
+RESOURCE_H = os.path.join(os.path.dirname(__file__), "..", "..", "..", "monitor", "res",
+                          "resource.h")
 
 # The company key, and under it the program's section that holds "port".
 COMPANY_KEY = r"Software\Tessivane"

@@ -1,0 +1,67 @@
+#include "monitor/ui/monitor_display.h"
+
+MonitorDisplay::MonitorDisplay(CWnd& window)
+    : window_(window), left_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    InitializeCriticalSection(&lock_);
+}
+
+MonitorDisplay::~MonitorDisplay() {
+    CloseHandle(left_);
+    DeleteCriticalSection(&lock_);
+}
+
+void MonitorDisplay::showRecord(const char* recordText, int channel, const char* valueText) {
+    if (enter()) {
+        ShownRecord shown = {recordText, channel, valueText};
+        window_.SendMessage(kShowRecordMessage, 0, reinterpret_cast<LPARAM>(&shown));
+        leave();
+    }
+}
+
+void MonitorDisplay::reportLogFailure() {
+    if (enter()) {
+        window_.PostMessage(kLogFailedMessage, 0, 0);
+        leave();
+    }
+}
+
+void MonitorDisplay::reportLineHeld() {
+    if (enter()) {
+        window_.PostMessage(kLineHeldMessage, 0, 0);
+        leave();
+    }
+}
+
+void MonitorDisplay::detach() {
+    EnterCriticalSection(&lock_);
+    attached_ = false;
+    const bool readerInside = inside_;
+    LeaveCriticalSection(&lock_);
+    if (readerInside) waitForReaderToLeave();
+}
+
+bool MonitorDisplay::enter() {
+    EnterCriticalSection(&lock_);
+    const bool attached = attached_;
+    inside_ = attached;
+    LeaveCriticalSection(&lock_);
+    return attached;
+}
+
+void MonitorDisplay::leave() {
+    EnterCriticalSection(&lock_);
+    inside_ = false;
+    if (!attached_) SetEvent(left_);
+    LeaveCriticalSection(&lock_);
+}
+
+void MonitorDisplay::waitForReaderToLeave() {
+    for (;;) {
+        // Any PeekMessage delivers the messages other threads sent us.
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        const DWORD woke =
+            MsgWaitForMultipleObjectsEx(1, &left_, INFINITE, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
+        if (woke != WAIT_OBJECT_0 + 1) return;  // left, or the wait itself failed
+    }
+}
