@@ -1,5 +1,5 @@
-"""The monitor as a commit of this repository builds it, to measure it
-beside the working tree's: the commit's tree is exported (git archive) into
+"""A program as a commit of this repository builds it, to measure it beside
+the working tree's: the commit's tree is exported (git archive) into
 build/variants/<commit>/source and built there with its own CMake files,
 once; later runs reuse the build."""
 
@@ -20,18 +20,36 @@ def commit_of(root, revision):
 
 def build_monitor(root, build, commit):
     """Tessivane.exe as the commit builds it."""
+    return build_target(root, build, commit, "tessivane", os.path.join("app", "Tessivane.exe"),
+                        "mingw-i686.cmake")
+
+
+def build_logger(root, build, commit):
+    """tessivane-log as the commit builds it, for this machine."""
+    return build_target(root, build, commit, "tessivane-log",
+                        os.path.join("logger", "tessivane-log"))
+
+
+def build_target(root, build, commit, target, product, toolchain=None):
+    """The product (a path in the build folder) of a target as the commit
+    builds it, with the toolchain file of its cmake/ folder or for this
+    machine; one build folder for each commit and toolchain."""
     folder = os.path.join(build, "variants", commit)
-    source, binaries = os.path.join(folder, "source"), os.path.join(folder, "build")
-    exe = os.path.join(binaries, "app", "Tessivane.exe")
-    if os.path.exists(exe):
-        return exe
-    os.makedirs(source, exist_ok=True)
-    archive = subprocess.run(["git", "-C", root, "archive", commit], stdout=subprocess.PIPE,
-                             check=True, timeout=120)
-    subprocess.run(["tar", "-x", "-C", source], input=archive.stdout, check=True, timeout=120)
+    source = os.path.join(folder, "source")
+    binaries = os.path.join(folder, "build" if toolchain else "build-native")
+    built = os.path.join(binaries, product)
+    if os.path.exists(built):
+        return built
+    if not os.path.isdir(os.path.join(source, "cmake")):
+        os.makedirs(source, exist_ok=True)
+        archive = subprocess.run(["git", "-C", root, "archive", commit], stdout=subprocess.PIPE,
+                                 check=True, timeout=120)
+        subprocess.run(["tar", "-x", "-C", source], input=archive.stdout, check=True,
+                       timeout=120)
+    toolchain_option = (["-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(source, "cmake", toolchain)]
+                        if toolchain else [])
     subprocess.run(["cmake", "-S", source, "-B", binaries, "-DCMAKE_BUILD_TYPE=Release",
-                    "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(source, "cmake", "mingw-i686.cmake")],
-                   check=True, stdout=subprocess.DEVNULL, timeout=600)
-    subprocess.run(["cmake", "--build", binaries, "-j", "6", "--target", "tessivane"],
+                    *toolchain_option], check=True, stdout=subprocess.DEVNULL, timeout=600)
+    subprocess.run(["cmake", "--build", binaries, "-j", "6", "--target", target],
                    check=True, stdout=subprocess.DEVNULL, timeout=1800)
-    return exe
+    return built
