@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "acquisition/posix/append_file.h"
-#include "acquisition/posix/interrupt.h"
 #include "acquisition/posix/local_clock.h"
 #include "acquisition/posix/serial_line.h"
 #include "acquisition/posix/stop_event.h"
@@ -64,7 +63,7 @@ public:
           withScreen_(withScreen),
           stderrEvents_(options.quiet),
           events_(withScreen ? static_cast<Events&>(model_) : stderrEvents_),
-          serial_(options.port),
+          serial_(options.port, stop_),
           line_(serial_, events_, clock_),
           logFile_(options.logPath),
           logSwitch_(logFile_, events_),
@@ -167,17 +166,13 @@ int Session::run() {
     }
     if (withScreen_ && !(screen_ = Screen::open(options_.port, options_.logPath)))
         return refuse("cannot use this terminal for the screen (try --quiet)");
-    installInterruptHandler();
     if (publisher_) publisher_->start();
-    StopEvent readerEnded;
-    std::thread reader([this, &readerEnded] {
+    std::thread reader([this] {
         runReader({line_, figuresDisplay_, figuresLog_, clock_, logSwitch_.reader(), stop_});
-        readerEnded.request();
     });
     waitForTheEnd();
+    // Also ends a read that waits on a quiet line.
     stop_.request();
-    // The reader may be blocked in a read of a quiet line.
-    interruptUntilEnded(reader.native_handle(), readerEnded);
     reader.join();
     if (publisher_) publisher_->stop();
     return 0;
