@@ -73,9 +73,10 @@ bool awaitRecord(const ReaderEnvironment& env, Record& record) {
 }
 
 void logRise(const ReaderEnvironment& env, int channel, const LocalTime& time) {
-    if (env.log.append(composeLogLine(channel, time))) return;
+    const FileResult written = env.log.append(composeLogLine(channel, time));
+    if (written) return;
     env.logging = 0;
-    env.display.reportLogFailure();
+    env.display.reportLogFailure(written);
 }
 
 void handleRecord(const ReaderEnvironment& env, ChannelTable& table, const Record& record) {

@@ -10,6 +10,14 @@
 
 namespace tessivane {
 
+// What came of opening or writing a file: true when it worked, else why
+// not, as the system's code (errno on POSIX, GetLastError on Windows).
+struct FileResult {
+    unsigned long error = 0;
+
+    explicit operator bool() const { return error == 0; }
+};
+
 class LineSource {
 public:
     static constexpr int kGone = -1;
@@ -41,8 +49,9 @@ public:
     // A record for the Incoming Data box and its value for its channel's
     // box; valueText is null when the channel has no box.
     virtual void showRecord(const char* recordText, int channel, const char* valueText) = 0;
-    // The log refused a line; logging has been switched off.
-    virtual void reportLogFailure() = 0;
+    // The log refused a line, for this reason; logging has been switched
+    // off.
+    virtual void reportLogFailure(const FileResult& failure) = 0;
     // Another program holds the line, so nothing will be read.
     virtual void reportLineHeld() {}
     // Every record's channel and value as parsed, whatever the channel, and
@@ -65,8 +74,7 @@ public:
 class EventLog {
 public:
     virtual ~EventLog() = default;
-    // Returns false when the line could not be written.
-    virtual bool append(const LogLine& line) = 0;
+    virtual FileResult append(const LogLine& line) = 0;
 };
 
 class Clock {

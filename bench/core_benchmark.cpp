@@ -25,12 +25,15 @@ public:
         benchmark::DoNotOptimize(text);
         benchmark::DoNotOptimize(value);
     }
-    void reportLogFailure() override {}
+    void reportLogFailure(const tessivane::FileResult&) override {}
 };
 
 class CountingLog : public tessivane::EventLog {
 public:
-    bool append(const tessivane::LogLine&) override { return ++lines, true; }
+    tessivane::FileResult append(const tessivane::LogLine&) override {
+        ++lines;
+        return {};
+    }
     long long lines = 0;
 };
 

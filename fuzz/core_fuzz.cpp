@@ -32,7 +32,7 @@ public:
         require(channel >= 1 && channel <= 30, "channel box out of range");
         require(std::strlen(value) <= tessivane::kValueLength, "value text too long");
     }
-    void reportLogFailure() override {}
+    void reportLogFailure(const tessivane::FileResult&) override {}
 
     // Logging is on for the record shown as the nth, except every third.
     static bool loggingFor(int nth) { return nth % 3 != 0; }
@@ -45,14 +45,14 @@ private:
 
 class CheckingLog : public tessivane::EventLog {
 public:
-    bool append(const tessivane::LogLine& line) override {
+    tessivane::FileResult append(const tessivane::LogLine& line) override {
         const char* b = line.bytes;
         const int channel = (b[0] - '0') * 10 + (b[1] - '0');
         require(b[0] >= '0' && b[0] <= '3' && b[1] >= '0' && b[1] <= '9' && channel <= 30,
                 "logged channel outside the table");
         require(b[20] == '\r' && b[21] == '\n', "line without CR LF");
         channels.push_back(channel);
-        return true;
+        return {};
     }
 
     std::vector<int> channels;

@@ -4,11 +4,11 @@
 
 namespace tessivane {
 
-bool LogSwitch::start(bool wanted) {
+FileResult LogSwitch::start(bool wanted) {
     wanted_ = wanted;
-    const bool usable = !wanted || log_.open();
-    reader_ = wanted && usable ? 1 : 0;
-    return usable;
+    const FileResult opened = wanted ? log_.open() : FileResult{};
+    reader_ = wanted && opened ? 1 : 0;
+    return opened;
 }
 
 void LogSwitch::toggle() {
@@ -37,8 +37,9 @@ void LogSwitch::tellUsableAgain() {
 // had it on), or "usable again" after a failure.
 bool LogSwitch::openAgain(bool toldOff) {
     const bool failedBefore = log_.error() != 0;  // not only never opened
-    if (!log_.open()) {
-        events_.problem(fileProblem("log", log_) + (toldOff ? "; logging is off" : ""));
+    const FileResult opened = log_.open();
+    if (!opened) {
+        events_.problem(fileProblem("log", log_, opened) + (toldOff ? "; logging is off" : ""));
         return false;
     }
     if (failedBefore && wanted_) tellUsableAgain();

@@ -16,9 +16,9 @@ class LogSwitch {
 public:
     LogSwitch(AppendFile& log, Events& events) : log_(log), events_(events) {}
 
-    // At the start, as the command line asks. Returns false when the log
-    // is wanted and unusable; nothing is told.
-    bool start(bool wanted);
+    // At the start, as the command line asks. Fails when the log is wanted
+    // and unusable; nothing is told.
+    FileResult start(bool wanted);
     // The user's key: on if off (opening an unusable log again), else off.
     void toggle();
     // SIGHUP: the log opened again by name if it is open or wanted.

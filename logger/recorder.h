@@ -26,9 +26,9 @@ public:
     void showRecord(const char* recordText, int channel, const char* valueText) override {
         screen_.showRecord(recordText, channel, valueText);
     }
-    void reportLogFailure() override;
+    void reportLogFailure(const FileResult& failure) override;
     void takeReading(int channel, const Value& value, const LocalTime& time) override;
-    bool append(const LogLine& line) override;
+    FileResult append(const LogLine& line) override;
     void takeRise(int channel, const LocalTime& time) override {
         if (feed_ != nullptr) feed_->takeRise(channel, time);
     }
@@ -50,8 +50,9 @@ private:
     Display* const feed_;
 };
 
-// "log Tessivane.log unusable: No space left on device", for any such file.
-std::string fileProblem(const char* what, const AppendFile& file);
+// "log Tessivane.log unusable: No space left on device", for any such file
+// and the failure it had.
+std::string fileProblem(const char* what, const AppendFile& file, const FileResult& failure);
 // "log Tessivane.log usable again".
 std::string fileUsableAgain(const char* what, const AppendFile& file);
 

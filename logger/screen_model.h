@@ -22,7 +22,7 @@ struct ScreenContents {
 class ScreenModel : public Display, public Events {
 public:
     void showRecord(const char* recordText, int channel, const char* valueText) override;
-    void reportLogFailure() override {}  // told as a problem
+    void reportLogFailure(const FileResult&) override {}  // told as a problem
     void portState(const std::string& port, const std::string& state) override;
     void problem(const std::string& text) override;
     // Takes the problem's place on the screen.

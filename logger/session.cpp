@@ -121,10 +121,11 @@ int Session::refuse(const std::string& problem) {
 
 // Returns what makes them unusable, or nothing.
 std::string Session::openFiles() {
-    if (!logSwitch_.start(options_.logging)) return fileProblem("log", logFile_);
-    if (!options_.readingsPath.empty() && !readingsFile_.open(kReadingsHeader))
-        return fileProblem("readings", readingsFile_);
-    return "";
+    const FileResult log = logSwitch_.start(options_.logging);
+    if (!log) return fileProblem("log", logFile_, log);
+    if (options_.readingsPath.empty()) return "";
+    const FileResult readings = readingsFile_.open(kReadingsHeader);
+    return readings ? "" : fileProblem("readings", readingsFile_, readings);
 }
 
 // Returns why the endpoint cannot serve, or nothing.
@@ -240,10 +241,11 @@ void Session::retryFailedFiles() {
 void Session::reopenReadings(bool quietOnFailure) {
     if (options_.readingsPath.empty()) return;
     const bool failed = readingsFile_.error() != 0;
-    if (readingsFile_.open(kReadingsHeader)) {
+    const FileResult opened = readingsFile_.open(kReadingsHeader);
+    if (opened) {
         if (failed) events_.problemOver(fileUsableAgain("readings", readingsFile_));
     } else if (!quietOnFailure) {
-        events_.problem(fileProblem("readings", readingsFile_));
+        events_.problem(fileProblem("readings", readingsFile_, opened));
     }
 }
 

@@ -29,9 +29,9 @@ void MonitorDisplay::applyShown(LPARAM shown) {
     if (texts.channel != nullptr) texts.channel->SetWindowText(texts.valueText);
 }
 
-void MonitorDisplay::reportLogFailure() {
+void MonitorDisplay::reportLogFailure(const tessivane::FileResult& failure) {
     if (enter()) {
-        window_.PostMessage(kLogFailedMessage, 0, 0);
+        window_.PostMessage(kLogFailedMessage, failure.error, 0);
         leave();
     }
 }

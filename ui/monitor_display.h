@@ -9,7 +9,8 @@
 
 class MonitorDisplay : public tessivane::Display {
 public:
-    // Posted to the window when the log refused a line.
+    // Posted to the window when the log refused a line, with the system's
+    // error code as its WPARAM.
     static constexpr UINT kLogFailedMessage = WM_APP + 1;
     // Sent to the window with a record's texts, which its own thread sets
     // with applyShown(lParam): the reader waits once for both, and setting a
@@ -27,7 +28,7 @@ public:
     MonitorDisplay& operator=(const MonitorDisplay&) = delete;
 
     void showRecord(const char* recordText, int channel, const char* valueText) override;
-    void reportLogFailure() override;
+    void reportLogFailure(const tessivane::FileResult& failure) override;
     void reportLineHeld() override;
 
     // UI thread, while the window's controls still exist. Returns once the

@@ -54,7 +54,6 @@ public:
     void requestStop() { stop_.request(); }
     // Tries an unusable log again; 0 when it is usable.
     DWORD retryLog() { return log_.retry(); }
-    DWORD logFailure() const { return log_.failure(); }
     std::string logPath() const { return log_.path(); }
     std::string portName() const { return port_.name(); }
 

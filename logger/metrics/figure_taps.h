@@ -14,7 +14,7 @@ public:
     void showRecord(const char* recordText, int channel, const char* valueText) override {
         next_.showRecord(recordText, channel, valueText);
     }
-    void reportLogFailure() override { next_.reportLogFailure(); }
+    void reportLogFailure(const FileResult& failure) override { next_.reportLogFailure(failure); }
     void takeReading(int channel, const Value& value, const LocalTime& time) override {
         figures_.takeReading(channel, value, time);
         next_.takeReading(channel, value, time);
@@ -45,7 +45,7 @@ class FiguresLog : public EventLog {
 public:
     FiguresLog(EventLog& next, DeviceFigures& figures) : next_(next), figures_(figures) {}
 
-    bool append(const LogLine& line) override;
+    FileResult append(const LogLine& line) override;
 
 private:
     EventLog& next_;

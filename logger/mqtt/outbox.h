@@ -34,7 +34,7 @@ public:
 
     // The reader's side.
     void showRecord(const char*, int, const char*) override {}
-    void reportLogFailure() override {}
+    void reportLogFailure(const FileResult&) override {}
     void takeReading(int channel, const Value& value, const LocalTime& time) override;
     void takeRise(int channel, const LocalTime& time) override;
     void lineOpened() override { setDevice(true); }

@@ -141,17 +141,18 @@ TEST_F(ReaderTest, ChannelZeroIsLoggedAsDoubleZeroAndOutOfTableNever) {
     EXPECT_EQ(log.lines, (Events{"00 14:03:09 11/05/04\r\n"}));
 }
 
-TEST_F(ReaderTest, FailedAppendSwitchesLoggingOffAndReportsOnce) {
+TEST_F(ReaderTest, FailedAppendSwitchesLoggingOffAndReportsOnceWithItsReason) {
+    const std::string told = "log failed: 28";
     // The user switches logging on until told it failed.
-    display.onIncoming = [this] {
+    display.onIncoming = [&] {
         const Events& e = display.events;
-        if (std::find(e.begin(), e.end(), "log failed") == e.end()) logging = 1;
+        if (std::find(e.begin(), e.end(), told) == e.end()) logging = 1;
     };
-    log.failing = true;
+    log.failing = 28;
     run(framed("02", "    1.0") + framed("02", "    2.0") + framed("02", "    3.0") +
         framed("02", "    4.0"));
     EXPECT_EQ(logging, 0);
-    EXPECT_EQ(std::count(display.events.begin(), display.events.end(), "log failed"), 1);
+    EXPECT_EQ(std::count(display.events.begin(), display.events.end(), told), 1);
 }
 
 TEST_F(ReaderTest, LeavesLineAndDisplayAloneOnceStopped) {

@@ -125,7 +125,9 @@ public:
         if (valueText != nullptr) events.push_back(std::to_string(channel) + ":" + valueText);
         if (onIncoming) onIncoming();
     }
-    void reportLogFailure() override { events.push_back("log failed"); }
+    void reportLogFailure(const FileResult& failure) override {
+        events.push_back("log failed: " + std::to_string(failure.error));
+    }
     void reportLineHeld() override { events.push_back("line held"); }
     void takeReading(int channel, const Value& value, const LocalTime& time) override {
         readings.push_back(std::to_string(channel) + "|" + value.text + "|" +
@@ -152,14 +154,14 @@ public:
 
 class MemoryLog : public EventLog {
 public:
-    bool append(const LogLine& line) override {
-        if (failing) return false;
+    FileResult append(const LogLine& line) override {
+        if (failing != 0) return {failing};
         lines.emplace_back(line.bytes, kLogLineLength);
-        return true;
+        return {};
     }
 
     std::vector<std::string> lines;
-    bool failing = false;
+    unsigned long failing = 0;  // the reason it refuses lines with, 0 while it takes them
 };
 
 // 14:03:09 on 5 November 2004, a second later at each reading after the

@@ -65,14 +65,13 @@ TEST(RecorderTest, FailuresAreToldOnceWithTheFileAndWhy) {
     recorder.takeReading(1, value("   3.00", 3.0f), kTime);
     recorder.takeReading(1, value("   4.00", 4.0f), kTime);
     ASSERT_TRUE(log.open());
-    log.append("x", 1);
-    recorder.reportLogFailure();
+    recorder.reportLogFailure(log.append("x", 1));
     EXPECT_EQ(events.lines,
               (std::vector<std::string>{
                   "readings /dev/full unusable: No space left on device",
                   "readings /dev/full unusable: No space left on device",
                   "log /dev/full unusable: No space left on device; logging is off"}));
-    EXPECT_EQ(screen.events, (std::vector<std::string>{"log failed"}));
+    EXPECT_EQ(screen.events, (std::vector<std::string>{"log failed: 28"}));
     // Told once an opening, counted every time.
     EXPECT_EQ(figures.writeFailures(TrackedFile::Readings), 4u);
 }

@@ -49,7 +49,7 @@ public:
         std::fflush(stdout);
         if (--left_ == 0) stop_.request();
     }
-    void reportLogFailure() override {}
+    void reportLogFailure(const FileResult&) override {}
 
 private:
     StopEvent& stop_;
@@ -58,7 +58,7 @@ private:
 
 class NoLog : public EventLog {
 public:
-    bool append(const LogLine&) override { return true; }
+    FileResult append(const LogLine&) override { return {}; }
 };
 
 // Tells apart the two ways the reader ends: asked to, or the line failed.
