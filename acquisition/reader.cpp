@@ -75,7 +75,7 @@ bool awaitRecord(const ReaderEnvironment& env, Record& record) {
 void logRise(const ReaderEnvironment& env, int channel, const LocalTime& time) {
     const FileResult written = env.log.append(composeLogLine(channel, time));
     if (written) return;
-    env.logging = 0;
+    env.logging.set(false);
     env.display.reportLogFailure(written);
 }
 
@@ -91,7 +91,7 @@ void handleRecord(const ReaderEnvironment& env, ChannelTable& table, const Recor
     if (!ChannelTable::hasEntry(channel)) return;
     if (!table.takeReading(channel, value.number)) return;
     env.display.takeRise(channel, time);
-    if (env.logging == 1) logRise(env, channel, time);
+    if (env.logging.isOn()) logRise(env, channel, time);
 }
 
 }  // namespace

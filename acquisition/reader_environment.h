@@ -2,10 +2,9 @@
 // reader runs the same against a serial port and window or against tests.
 #pragma once
 
-#include <atomic>
-
 #include "acquisition/local_time.h"
 #include "acquisition/log_line.h"
+#include "acquisition/logging_switch.h"
 #include "acquisition/record.h"
 
 namespace tessivane {
@@ -99,7 +98,7 @@ struct ReaderEnvironment {
     Display& display;
     EventLog& log;
     Clock& clock;
-    std::atomic<int>& logging;  // 1 while the user has logging switched on
+    LoggingSwitch& logging;
     StopSignal& stop;
 };
 

@@ -3,4 +3,4 @@
 #include "app/stored_port.h"
 
 int g_nPort = kNoPortStored;
-std::atomic<int> g_bLogging{0};
+tessivane::LoggingSwitch g_bLogging;

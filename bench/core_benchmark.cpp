@@ -62,7 +62,7 @@ void BM_Reader(benchmark::State& state) {
     CountingLog log;
     tessivane::FixedClock clock;
     tessivane::FlagStop stop;
-    std::atomic<int> logging{0};
+    tessivane::LoggingSwitch logging;
     long long perRunAllocations = 0;
     for (auto _ : state) {
         tessivane::MemoryLine line(stream);

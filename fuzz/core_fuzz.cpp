@@ -23,11 +23,11 @@ void require(bool condition, const char* what) {
 
 class CheckingDisplay : public tessivane::Display {
 public:
-    explicit CheckingDisplay(std::atomic<int>& logging) : logging_(logging) {}
+    explicit CheckingDisplay(tessivane::LoggingSwitch& logging) : logging_(logging) {}
 
     void showRecord(const char* text, int channel, const char* value) override {
         require(std::strlen(text) <= tessivane::kRecordLength, "record text too long");
-        logging_ = loggingFor(++shown);  // the user switching logging on and off
+        logging_.set(loggingFor(++shown) == 1);  // the user switching logging on and off
         if (value == nullptr) return;
         require(channel >= 1 && channel <= 30, "channel box out of range");
         require(std::strlen(value) <= tessivane::kValueLength, "value text too long");
@@ -40,7 +40,7 @@ public:
     int shown = 0;
 
 private:
-    std::atomic<int>& logging_;
+    tessivane::LoggingSwitch& logging_;
 };
 
 class CheckingLog : public tessivane::EventLog {
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkValueAgainstStrtod(record);
     }
     tessivane::MemoryLine line(bytes, size % 17 + 1);
-    std::atomic<int> logging{0};
+    tessivane::LoggingSwitch logging;
     CheckingDisplay display(logging);
     CheckingLog log;
     tessivane::FixedClock clock;

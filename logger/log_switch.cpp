@@ -7,26 +7,26 @@ namespace tessivane {
 FileResult LogSwitch::start(bool wanted) {
     wanted_ = wanted;
     const FileResult opened = wanted ? log_.open() : FileResult{};
-    reader_ = wanted && opened ? 1 : 0;
+    reader_.set(wanted && opened);
     return opened;
 }
 
 void LogSwitch::toggle() {
     wanted_ = !on();
     if (wanted_ && !log_.usable() && !openAgain(false)) wanted_ = false;
-    reader_ = wanted_ ? 1 : 0;
+    reader_.set(wanted_);
 }
 
 void LogSwitch::reopen() {
     if (!wanted_ && !log_.usable()) return;
-    reader_ = openAgain(true) && wanted_ ? 1 : 0;
+    reader_.set(openAgain(true) && wanted_);
 }
 
 // Quiet while the log stays unusable: that was told when it failed.
 void LogSwitch::retry() {
     if (!failed() || !log_.open()) return;
     tellUsableAgain();
-    reader_ = 1;
+    reader_.set(true);
 }
 
 void LogSwitch::tellUsableAgain() {

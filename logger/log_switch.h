@@ -5,8 +5,7 @@
 // except the reader's switch.
 #pragma once
 
-#include <atomic>
-
+#include "acquisition/logging_switch.h"
 #include "acquisition/posix/append_file.h"
 #include "logger/events.h"
 
@@ -28,10 +27,10 @@ public:
     // Wanted, but the log failed: retry() has something to do.
     bool failed() const { return wanted_ && log_.error() != 0; }
 
-    bool on() const { return reader_ == 1; }
-    // The reader's switch: 1 while on; the reader sets it to 0 when the log
-    // refuses a line.
-    std::atomic<int>& reader() { return reader_; }
+    bool on() const { return reader_.isOn(); }
+    // The reader's switch, which the reader turns off when the log refuses
+    // a line.
+    LoggingSwitch& reader() { return reader_; }
 
 private:
     bool openAgain(bool toldOff);
@@ -39,7 +38,7 @@ private:
 
     AppendFile& log_;
     Events& events_;
-    std::atomic<int> reader_{0};
+    LoggingSwitch reader_;
     bool wanted_ = false;
 };
 

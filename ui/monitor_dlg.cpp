@@ -116,7 +116,7 @@ void CMonitorDlg::OnStartLogging() {
         tellLogUnusable(failure);
         return;
     }
-    g_bLogging = 1;
+    g_bLogging.set(true);
     m_btnStopLogging.EnableWindow(TRUE);
     moveFocusOffDisabledButton(m_btnStopLogging);
     m_btnQuit.EnableWindow(FALSE);
@@ -124,7 +124,7 @@ void CMonitorDlg::OnStartLogging() {
 }
 
 void CMonitorDlg::OnStopLogging() {
-    g_bLogging = 0;
+    g_bLogging.set(false);
     m_btnStartLogging.EnableWindow(TRUE);
     m_btnQuit.EnableWindow(TRUE);
     moveFocusOffDisabledButton(m_btnStartLogging);

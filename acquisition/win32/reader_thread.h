@@ -29,7 +29,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -45,7 +44,7 @@ class ReaderSession {
 public:
     // Switches logging off; made on the window's thread before the reader
     // thread starts.
-    ReaderSession(int portIndex, std::atomic<int>& logging, std::unique_ptr<Display> display);
+    ReaderSession(int portIndex, LoggingSwitch& logging, std::unique_ptr<Display> display);
     ReaderSession(const ReaderSession&) = delete;
     ReaderSession& operator=(const ReaderSession&) = delete;
 
@@ -62,7 +61,7 @@ public:
     int run();
 
 private:
-    std::atomic<int>& logging_;
+    LoggingSwitch& logging_;
     const std::unique_ptr<Display> display_;
     SerialPort port_;
     EventLogFile log_;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -51,6 +50,7 @@ std::vector<std::string> samples(const std::vector<MetricFamily>& families,
 
 class DeviceMetricsTest : public ::testing::Test {
 protected:
+    void SetUp() override { logging.set(true); }
     std::vector<MetricFamily> scrape(std::int64_t at = kNow) {
         return DeviceMetrics(figures, logging, "ttyLab1", log, readings).collectAt(at);
     }
@@ -60,7 +60,7 @@ protected:
     }
 
     DeviceFigures figures;
-    std::atomic<int> logging{1};
+    LoggingSwitch logging;
     AppendFile log{testing::TempDir() + "metrics_test.log"};
     const AppendFile* readings = nullptr;
     RecordingDisplay next;
@@ -160,7 +160,7 @@ TEST_F(DeviceMetricsTest, FilesAreToldWhileInUseAndLoggingFollowsTheSwitch) {
     EXPECT_EQ(samples(scrape(), "tessivane_file_usable"),
               (Lines{"tessivane_file_usable file=log 1", "tessivane_file_usable file=readings 1"}));
     full.append("x\n", 2);
-    logging = 0;  // by the user: the log is not in use
+    logging.set(false);  // by the user: the log is not in use
     auto families = scrape();
     EXPECT_EQ(samples(families, "tessivane_file_usable"),
               (Lines{"tessivane_file_usable file=readings 0"}));

@@ -87,7 +87,7 @@ int readRecords(SerialPort& port, int records) {
     NoLog log;
     LocalClock clock;
     ReportingStop stop(stopEvent);
-    std::atomic<int> logging{0};
+    LoggingSwitch logging;
     runReader({port, display, log, clock, logging, stop});
     return 0;
 }
@@ -171,7 +171,7 @@ int readAfterFailingReads(SerialPort& port) {
     PrintingDisplay display(stop, 1);
     NoLog log;
     LocalClock clock;
-    std::atomic<int> logging{0};
+    LoggingSwitch logging;
     runReader({line, display, log, clock, logging, stop});
     std::printf("reads while failing %d\n", line.failing);
     return 0;
