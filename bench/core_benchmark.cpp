@@ -19,13 +19,9 @@ std::atomic<long long> allocations{0};
 constexpr double kLineRecordsPerSecond = 56.5;  // 960 bytes/s, 17 bytes a record
 constexpr int kRecords = 1000000;
 
-class NullDisplay : public tessivane::Display {
+class NullDisplay : public tessivane::ReadingSink {
 public:
-    void showRecord(const char* text, int, const char* value) override {
-        benchmark::DoNotOptimize(text);
-        benchmark::DoNotOptimize(value);
-    }
-    void reportLogFailure(const tessivane::FileResult&) override {}
+    void take(const tessivane::Reading& reading) override { benchmark::DoNotOptimize(reading); }
 };
 
 class CountingLog : public tessivane::EventLog {

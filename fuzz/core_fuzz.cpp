@@ -21,18 +21,18 @@ void require(bool condition, const char* what) {
     std::abort();
 }
 
-class CheckingDisplay : public tessivane::Display {
+class CheckingDisplay : public tessivane::ReadingSink {
 public:
     explicit CheckingDisplay(tessivane::LoggingSwitch& logging) : logging_(logging) {}
 
-    void showRecord(const char* text, int channel, const char* value) override {
-        require(std::strlen(text) <= tessivane::kRecordLength, "record text too long");
+    void take(const tessivane::Reading& reading) override {
+        require(std::strlen(reading.recordText) <= tessivane::kRecordLength,
+                "record text too long");
+        require(std::strlen(reading.value.text) <= tessivane::kValueLength, "value text too long");
+        require(!reading.rise || (reading.channel >= 0 && reading.channel <= 30),
+                "rise of a channel outside the table");
         logging_.set(loggingFor(++shown) == 1);  // the user switching logging on and off
-        if (value == nullptr) return;
-        require(channel >= 1 && channel <= 30, "channel box out of range");
-        require(std::strlen(value) <= tessivane::kValueLength, "value text too long");
     }
-    void reportLogFailure(const tessivane::FileResult&) override {}
 
     // Logging is on for the record shown as the nth, except every third.
     static bool loggingFor(int nth) { return nth % 3 != 0; }

@@ -13,17 +13,18 @@ std::string fileUsableAgain(const char* what, const AppendFile& file) {
     return std::string(what) + " " + file.path() + " usable again";
 }
 
-void Recorder::reportLogFailure(const FileResult& failure) {
+void Recorder::logFailed(const FileResult& failure) {
     events_.problem(fileProblem("log", log_, failure) + "; logging is off");
-    screen_.reportLogFailure(failure);
+    screen_.logFailed(failure);
 }
 
 // Told when the file fails, not for each line it refuses after: once for
 // each time it was opened.
-void Recorder::takeReading(int channel, const Value& value, const LocalTime& time) {
-    if (feed_ != nullptr) feed_->takeReading(channel, value, time);
+void Recorder::take(const Reading& reading) {
+    screen_.take(reading);
+    if (feed_ != nullptr) feed_->take(reading);
     if (readings_ == nullptr) return;
-    const std::string row = readingRow(time, channel, value);
+    const std::string row = readingRow(reading.time, reading.channel, reading.value);
     const bool wasUsable = readings_->usable();
     const FileResult written = readings_->append(row.data(), row.size());
     if (written) {

@@ -31,9 +31,8 @@ void drawAt(int row, int column, const std::string& text) {
 void drawLine(int row, const std::string& text) { drawAt(row, 1, text); }
 
 void drawChannels(const ScreenContents& contents) {
-    for (int channel = Display::kFirstChannelWithBox; channel <= Display::kLastChannelWithBox;
-         ++channel) {
-        const int index = channel - Display::kFirstChannelWithBox;
+    for (int channel = kFirstShownChannel; channel <= kLastShownChannel; ++channel) {
+        const int index = channel - kFirstShownChannel;
         char cell[kColumnWidth + 1];
         std::snprintf(cell, sizeof cell, "Channel %2d [%-7s]", channel,
                       printable(contents.channels[channel]).c_str());

@@ -9,20 +9,21 @@
 #include "acquisition/reader_environment.h"
 #include "acquisition/record.h"
 #include "logger/events.h"
+#include "logger/shown_channels.h"
 
 namespace tessivane {
 
 struct ScreenContents {
     char incoming[kRecordLength + 1] = "";
-    char channels[Display::kLastChannelWithBox + 1][kValueLength + 1] = {};
+    char channels[kLastShownChannel + 1][kValueLength + 1] = {};  // by channel number
     std::string portState;  // without the port's path, which the screen shows anyway
     std::string problem;
 };
 
-class ScreenModel : public Display, public Events {
+// Failures of the log are told as problems.
+class ScreenModel : public ReadingSink, public Events {
 public:
-    void showRecord(const char* recordText, int channel, const char* valueText) override;
-    void reportLogFailure(const FileResult&) override {}  // told as a problem
+    void take(const Reading& reading) override;
     void portState(const std::string& port, const std::string& state) override;
     void problem(const std::string& text) override;
     // Takes the problem's place on the screen.

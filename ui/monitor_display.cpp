@@ -14,10 +14,12 @@ MonitorDisplay::~MonitorDisplay() {
     DeleteCriticalSection(&lock_);
 }
 
-void MonitorDisplay::showRecord(const char* recordText, int channel, const char* valueText) {
+void MonitorDisplay::take(const tessivane::Reading& reading) {
     if (enter()) {
-        CEdit* channelBox = valueText != nullptr ? &channels_[channel - kFirstChannelWithBox] : nullptr;
-        Shown shown = {&incoming_, recordText, channelBox, valueText};
+        const int channel = reading.channel;
+        const bool hasBox = channel >= kFirstChannelWithBox && channel <= kLastChannelWithBox;
+        CEdit* channelBox = hasBox ? &channels_[channel - kFirstChannelWithBox] : nullptr;
+        Shown shown = {&incoming_, reading.recordText, channelBox, reading.value.text};
         window_.SendMessage(kShowRecordMessage, 0, reinterpret_cast<LPARAM>(&shown));
         leave();
     }
@@ -29,15 +31,15 @@ void MonitorDisplay::applyShown(LPARAM shown) {
     if (texts.channel != nullptr) texts.channel->SetWindowText(texts.valueText);
 }
 
-void MonitorDisplay::reportLogFailure(const tessivane::FileResult& failure) {
+void MonitorDisplay::logFailed(const tessivane::FileResult& failure) {
     if (enter()) {
         window_.PostMessage(kLogFailedMessage, failure.error, 0);
         leave();
     }
 }
 
-void MonitorDisplay::reportLineHeld() {
-    if (enter()) {
+void MonitorDisplay::lineChanged(tessivane::LineEvent event) {
+    if (event == tessivane::LineEvent::Held && enter()) {
         window_.PostMessage(kLineHeldMessage, 0, 0);
         leave();
     }

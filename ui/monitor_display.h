@@ -7,8 +7,13 @@
 #include "acquisition/reader_environment.h"
 #include "framework/framework.h"
 
-class MonitorDisplay : public tessivane::Display {
+class MonitorDisplay : public tessivane::ReadingSink {
 public:
+    // Channels 1 to 30 have a box each; the others show in Incoming Data
+    // only.
+    static constexpr int kFirstChannelWithBox = 1;
+    static constexpr int kLastChannelWithBox = 30;
+
     // Posted to the window when the log refused a line, with the system's
     // error code as its WPARAM.
     static constexpr UINT kLogFailedMessage = WM_APP + 1;
@@ -27,9 +32,11 @@ public:
     MonitorDisplay(const MonitorDisplay&) = delete;
     MonitorDisplay& operator=(const MonitorDisplay&) = delete;
 
-    void showRecord(const char* recordText, int channel, const char* valueText) override;
-    void reportLogFailure(const tessivane::FileResult& failure) override;
-    void reportLineHeld() override;
+    // The record's text in Incoming Data and its value in its channel's box.
+    void take(const tessivane::Reading& reading) override;
+    // Tells the window when another program holds the port.
+    void lineChanged(tessivane::LineEvent event) override;
+    void logFailed(const tessivane::FileResult& failure) override;
 
     // UI thread, while the window's controls still exist. Returns once the
     // reader is out of the window and will not come back. A text the reader

@@ -5,14 +5,14 @@
 // and requests the stop, and sets the switch to 0 when it makes the session,
 // before the reader starts; the reader thread writes the switch only to set
 // it to 0 when the log refuses a line. The reader thread writes the
-// boxes' texts (through the Display, which hands each text to the UI thread
+// boxes' texts (through the display, which hands each text to the UI thread
 // and waits until it is shown) and the log. The port and the log lock what
 // both threads touch; the channel table and the buffers are the reader's.
 //
 // Quit closes the port: a read pending on it ends within the port's
 // time-out and none starts afterwards. The window's destruction (Quit, Esc,
 // the close box, an outside close) requests the stop and detaches the
-// Display, which returns once the reader is out of the window; from then
+// display, which returns once the reader is out of the window; from then
 // on the reader touches neither the window nor the port and ends at its
 // next test of the stop (exit code 1). A vanished line is closed and the
 // same port opened again about once a second, waiting on the stop in
@@ -44,7 +44,7 @@ class ReaderSession {
 public:
     // Switches logging off; made on the window's thread before the reader
     // thread starts.
-    ReaderSession(int portIndex, LoggingSwitch& logging, std::unique_ptr<Display> display);
+    ReaderSession(int portIndex, LoggingSwitch& logging, std::unique_ptr<ReadingSink> display);
     ReaderSession(const ReaderSession&) = delete;
     ReaderSession& operator=(const ReaderSession&) = delete;
 
@@ -62,7 +62,7 @@ public:
 
 private:
     LoggingSwitch& logging_;
-    const std::unique_ptr<Display> display_;
+    const std::unique_ptr<ReadingSink> display_;
     SerialPort port_;
     EventLogFile log_;
     LocalClock clock_;

@@ -2,11 +2,17 @@
 
 namespace tessivane {
 
-void Outbox::takeReading(int channel, const Value& value, const LocalTime&) {
-    if (channel < kFirstChannelWithBox || channel > kLastChannelWithBox) return;
+void Outbox::take(const Reading& reading) {
+    if (reading.rise) takeRise(reading.channel, reading.time);
+    const int channel = reading.channel;
+    if (!isShownChannel(channel)) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    values_[channel] = value.text;
+    values_[channel] = reading.value.text;
     changed_[channel] = seen_[channel] = true;
+}
+
+void Outbox::lineChanged(LineEvent event) {
+    if (event != LineEvent::Held) setDevice(event == LineEvent::Opened);
 }
 
 void Outbox::takeRise(int channel, const LocalTime& time) {
@@ -28,7 +34,7 @@ void Outbox::setDevice(bool connected) {
 std::vector<ChannelValue> Outbox::changedValues() {
     std::vector<ChannelValue> values;
     std::lock_guard<std::mutex> lock(mutex_);
-    for (int channel = kFirstChannelWithBox; channel <= kLastChannelWithBox; ++channel) {
+    for (int channel = kFirstShownChannel; channel <= kLastShownChannel; ++channel) {
         if (!changed_[channel]) continue;
         changed_[channel] = false;
         values.push_back({channel, values_[channel]});
@@ -39,7 +45,7 @@ std::vector<ChannelValue> Outbox::changedValues() {
 std::vector<ChannelValue> Outbox::allValues() {
     std::vector<ChannelValue> values;
     std::lock_guard<std::mutex> lock(mutex_);
-    for (int channel = kFirstChannelWithBox; channel <= kLastChannelWithBox; ++channel) {
+    for (int channel = kFirstShownChannel; channel <= kLastShownChannel; ++channel) {
         changed_[channel] = false;
         if (seen_[channel]) values.push_back({channel, values_[channel]});
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "acquisition/reader_environment.h"
+#include "logger/shown_channels.h"
 
 namespace tessivane {
 
@@ -26,19 +27,15 @@ struct ChannelValue {
     std::string text;
 };
 
-class Outbox : public Display {
+class Outbox : public ReadingSink {
 public:
     // capacity: rises held at most, waiting or sent and not yet taken by
     // the broker; rises beyond it are counted and dropped.
     explicit Outbox(size_t capacity) : capacity_(capacity) {}
 
-    // The reader's side.
-    void showRecord(const char*, int, const char*) override {}
-    void reportLogFailure(const FileResult&) override {}
-    void takeReading(int channel, const Value& value, const LocalTime& time) override;
-    void takeRise(int channel, const LocalTime& time) override;
-    void lineOpened() override { setDevice(true); }
-    void lineGone() override { setDevice(false); }
+    // The reader's side: the value of a shown channel, and a rise.
+    void take(const Reading& reading) override;
+    void lineChanged(LineEvent event) override;
 
     // The publisher's side. Values changed since the last call, or all
     // values there are.
@@ -62,12 +59,13 @@ public:
 
 private:
     void setDevice(bool connected);
+    void takeRise(int channel, const LocalTime& time);
 
     const size_t capacity_;
     std::mutex mutex_;
-    std::string values_[kLastChannelWithBox + 1];
-    bool changed_[kLastChannelWithBox + 1] = {};
-    bool seen_[kLastChannelWithBox + 1] = {};
+    std::string values_[kLastShownChannel + 1];
+    bool changed_[kLastShownChannel + 1] = {};
+    bool seen_[kLastShownChannel + 1] = {};
     bool deviceConnected_ = false;
     bool deviceChanged_ = false;
     std::deque<Rise> waiting_;

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "acquisition/log_line.h"
-#include "acquisition/reader_environment.h"
 #include "logger/csv_row.h"
+#include "logger/shown_channels.h"
 
 namespace tessivane {
 
@@ -78,8 +78,7 @@ std::vector<Retained> discoveryConfigs(const Topics& topics, const std::string& 
                                      ",\"payload_available\":" + quoted(kDeviceConnected) +
                                      ",\"payload_not_available\":" + quoted(kDeviceGone) + "}]";
     std::vector<Retained> configs;
-    for (int channel = Display::kFirstChannelWithBox; channel <= Display::kLastChannelWithBox;
-         ++channel) {
+    for (int channel = kFirstShownChannel; channel <= kLastShownChannel; ++channel) {
         const std::string object = "channel_" + twoDigits(channel);
         configs.push_back(
             {"homeassistant/sensor/" + node + "/" + object + "/config",

@@ -16,7 +16,7 @@ protected:
     int run() { return runReader({line, display, log, clock, logging, stop}); }
 
     MemoryLine line;
-    RecordingDisplay display;
+    RecordingSink display;
     MemoryLog log;
     FixedClock clock;
     LoggingSwitch logging;

@@ -17,7 +17,7 @@ using ReaderSessionTest = InFreshFolder;
 TEST_F(ReaderSessionTest, StartLoggingPressedBeforeTheReaderRunsStands) {
     LoggingSwitch logging;
     logging.set(true);
-    ReaderSession session(-1, logging, std::make_unique<RecordingDisplay>());
+    ReaderSession session(-1, logging, std::make_unique<RecordingSink>());
     EXPECT_FALSE(logging.isOn());
     logging.set(true);  // Start Logging
     session.requestStop();

@@ -41,15 +41,14 @@ std::string escaped(const char* text) {
     return out;
 }
 
-class PrintingDisplay : public Display {
+class PrintingDisplay : public ReadingSink {
 public:
     PrintingDisplay(StopEvent& stop, int records) : stop_(stop), left_(records) {}
-    void showRecord(const char* text, int, const char*) override {
-        std::printf("record %s\n", escaped(text).c_str());
+    void take(const Reading& reading) override {
+        std::printf("record %s\n", escaped(reading.recordText).c_str());
         std::fflush(stdout);
         if (--left_ == 0) stop_.request();
     }
-    void reportLogFailure(const FileResult&) override {}
 
 private:
     StopEvent& stop_;
