@@ -1,16 +1,13 @@
 // Per-channel state that decides which readings are rises worth logging.
 #pragma once
 
+#include "formats/channels.h"
+
 namespace tessivane {
 
 class ChannelTable {
 public:
-    static constexpr int kFirstEntry = 0;
-    static constexpr int kLastEntry = 30;
-
-    static bool hasEntry(int channel) { return channel >= kFirstEntry && channel <= kLastEntry; }
-
-    // Takes one reading of a channel that has an entry and returns whether it
+    // Takes one reading of a tracked channel (isTrackedChannel) and returns whether it
     // is a rise to log: strictly above the previous reading, and the channel
     // past its first two readings.
     bool takeReading(int channel, float value);
@@ -22,7 +19,7 @@ private:
         bool awaitingFirst = true;
     };
 
-    Entry entries_[kLastEntry + 1];
+    Entry entries_[kTrackedChannelCount];
 };
 
 }  // namespace tessivane

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "acquisition/channel_table.h"
-#include "acquisition/record.h"
+#include "formats/channels.h"
+#include "formats/record.h"
 
 namespace tessivane {
 
@@ -86,7 +87,7 @@ void handleRecord(const ReaderEnvironment& env, ChannelTable& table, const Recor
     const Value value = parseValue(record);
     const LocalTime time = env.clock.now();
     // Numbers outside the table are shown but never tracked or logged.
-    const bool rise = ChannelTable::hasEntry(channel) && table.takeReading(channel, value.number);
+    const bool rise = isTrackedChannel(channel) && table.takeReading(channel, value.number);
     env.sink.take({record.text, channel, value, time, rise});
     if (rise && env.logging.isOn()) logRise(env, channel, time);
 }

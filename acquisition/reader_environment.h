@@ -2,10 +2,10 @@
 // reader runs the same against a serial port and window or against tests.
 #pragma once
 
-#include "acquisition/local_time.h"
-#include "acquisition/log_line.h"
 #include "acquisition/logging_switch.h"
-#include "acquisition/record.h"
+#include "formats/local_time.h"
+#include "formats/log_line.h"
+#include "formats/record.h"
 
 namespace tessivane {
 
@@ -40,7 +40,7 @@ public:
 
 // One record as the reader took it: whatever shows it or keeps it gets
 // the same.
-struct Reading {
+struct LiveReading {
     const char* recordText;  // its 16 characters as received; a NUL ends them early
     int channel;             // as parsed, also one outside the channel table
     Value value;             // the value text as received, and its number
@@ -60,7 +60,7 @@ class ReadingSink {
 public:
     virtual ~ReadingSink() = default;
     // Every record, before its rise (if logging is on) is logged.
-    virtual void take(const Reading& reading) = 0;
+    virtual void take(const LiveReading& reading) = 0;
     virtual void lineChanged(LineEvent /*event*/) {}
     // Bytes that came before a record's form feed and belong to no record.
     virtual void strayBytes(int /*count*/) {}

@@ -21,7 +21,7 @@ constexpr int kRecords = 1000000;
 
 class NullDisplay : public tessivane::ReadingSink {
 public:
-    void take(const tessivane::Reading& reading) override { benchmark::DoNotOptimize(reading); }
+    void take(const tessivane::LiveReading& reading) override { benchmark::DoNotOptimize(reading); }
 };
 
 class CountingLog : public tessivane::EventLog {

@@ -50,7 +50,7 @@ def hostile_inputs(work):
     readings = os.path.join(work, "many-channels.csv")
     if not os.path.exists(readings):
         with open(readings, "w", newline="") as out:
-            out.write("time,channel,value_text,value\r\n")
+            out.write(make_log.READINGS_HEADER)
             for channel in range(100000):
                 out.write('2026-03-01T10:%02d:%02d.000+01:00,%d,"   1.00",1\r\n'
                           % (channel // 60 % 60, channel % 60, channel))

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "acquisition/reader.h"
-#include "acquisition/record.h"
+#include "formats/record.h"
 #include "tests/fakes/fake_ports.h"
 
 namespace {
@@ -25,11 +25,11 @@ class CheckingDisplay : public tessivane::ReadingSink {
 public:
     explicit CheckingDisplay(tessivane::LoggingSwitch& logging) : logging_(logging) {}
 
-    void take(const tessivane::Reading& reading) override {
+    void take(const tessivane::LiveReading& reading) override {
         require(std::strlen(reading.recordText) <= tessivane::kRecordLength,
                 "record text too long");
         require(std::strlen(reading.value.text) <= tessivane::kValueLength, "value text too long");
-        require(!reading.rise || (reading.channel >= 0 && reading.channel <= 30),
+        require(!reading.rise || tessivane::isTrackedChannel(reading.channel),
                 "rise of a channel outside the table");
         logging_.set(loggingFor(++shown) == 1);  // the user switching logging on and off
     }

@@ -1,6 +1,6 @@
 #include "logger/recorder.h"
 
-#include "logger/csv_row.h"
+#include "formats/readings_row.h"
 
 namespace tessivane {
 
@@ -20,7 +20,7 @@ void Recorder::logFailed(const FileResult& failure) {
 
 // Told when the file fails, not for each line it refuses after: once for
 // each time it was opened.
-void Recorder::take(const Reading& reading) {
+void Recorder::take(const LiveReading& reading) {
     screen_.take(reading);
     if (feed_ != nullptr) feed_->take(reading);
     if (readings_ == nullptr) return;

@@ -23,7 +23,7 @@ public:
           figures_(figures),
           feed_(feed) {}
 
-    void take(const Reading& reading) override;
+    void take(const LiveReading& reading) override;
     void lineChanged(LineEvent event) override {
         if (feed_ != nullptr) feed_->lineChanged(event);
     }

@@ -31,7 +31,7 @@ void drawAt(int row, int column, const std::string& text) {
 void drawLine(int row, const std::string& text) { drawAt(row, 1, text); }
 
 void drawChannels(const ScreenContents& contents) {
-    for (int channel = kFirstShownChannel; channel <= kLastShownChannel; ++channel) {
+    for (int channel = kFirstShownChannel; channel <= kLastChannel; ++channel) {
         const int index = channel - kFirstShownChannel;
         char cell[kColumnWidth + 1];
         std::snprintf(cell, sizeof cell, "Channel %2d [%-7s]", channel,

@@ -14,7 +14,7 @@ void copyText(char (&to)[N], const char* from) {
 
 }  // namespace
 
-void ScreenModel::take(const Reading& reading) {
+void ScreenModel::take(const LiveReading& reading) {
     const std::lock_guard<std::mutex> lock(mutex_);
     copyText(contents_.incoming, reading.recordText);
     if (isShownChannel(reading.channel))

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "acquisition/reader_environment.h"
-#include "acquisition/record.h"
+#include "formats/channels.h"
+#include "formats/record.h"
 #include "logger/events.h"
-#include "logger/shown_channels.h"
 
 namespace tessivane {
 
 struct ScreenContents {
     char incoming[kRecordLength + 1] = "";
-    char channels[kLastShownChannel + 1][kValueLength + 1] = {};  // by channel number
+    char channels[kLastChannel + 1][kValueLength + 1] = {};  // by channel number
     std::string portState;  // without the port's path, which the screen shows anyway
     std::string problem;
 };
@@ -23,7 +23,7 @@ struct ScreenContents {
 // Failures of the log are told as problems.
 class ScreenModel : public ReadingSink, public Events {
 public:
-    void take(const Reading& reading) override;
+    void take(const LiveReading& reading) override;
     void portState(const std::string& port, const std::string& state) override;
     void problem(const std::string& text) override;
     // Takes the problem's place on the screen.

@@ -16,7 +16,7 @@
 #include "acquisition/posix/serial_line.h"
 #include "acquisition/posix/stop_event.h"
 #include "acquisition/reader.h"
-#include "logger/csv_row.h"
+#include "formats/readings_row.h"
 #include "logger/log_switch.h"
 #include "logger/metrics/device_metrics.h"
 #include "logger/metrics/figure_taps.h"

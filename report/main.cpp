@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "civil_date.h"
-#include "command_line.h"
-#include "report_error.h"
-#include "run_report.h"
+#include "formats/civil_date.h"
+#include "report/run/command_line.h"
+#include "report/run/report_error.h"
+#include "report/run/run_report.h"
 #include "tessivane_version.h"
 
 namespace {
@@ -17,14 +17,14 @@ constexpr const char* kVersion = "tessivane-report " TESSIVANE_VERSION;
 // Checks a YYYY-MM-DD day and stores its day number.
 std::function<std::string(const std::string&)> dayInto(int& day) {
     return [&day](const std::string& text) -> std::string {
-        const std::optional<int> parsed = report::parseIsoDay(text);
+        const std::optional<int> parsed = tessivane::parseIsoDay(text);
         if (!parsed) return "not a day as YYYY-MM-DD: " + text;
         day = *parsed;
         return "";
     };
 }
 
-void describe(CLI::App& app, report::ReportOptions& options, std::string& from, std::string& to) {
+void describe(CLI::App& app, tessivane::report::ReportOptions& options, std::string& from, std::string& to) {
     app.footer(
         "The log writes local time without a zone and two-digit years: a year yy is read as 20yy "
         "(--century 19 reads it as 19yy).\nExit status: 0 the page was written, 1 a file could not "
@@ -53,13 +53,13 @@ void describe(CLI::App& app, report::ReportOptions& options, std::string& from, 
 }  // namespace
 
 int main(int argc, char** argv) {
-    report::ReportOptions options;
+    tessivane::report::ReportOptions options;
     CLI::App app{"Turns Tessivane event logs, and optionally the readings files of tessivane-log "
                  "--readings, into one self-contained HTML page.",
                  kName};
     std::string from, to;
     describe(app, options, from, to);
-    const std::vector<std::string> arguments = report::commandLineArguments(argc, argv);
+    const std::vector<std::string> arguments = tessivane::report::commandLineArguments(argc, argv);
     // CLI11 takes them last first, without the program's name.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend() - (arguments.empty() ? 0 : 1));
     try {
@@ -75,11 +75,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        report::runReport(options, stdout, stderr);
-    } catch (const report::UsageError& error) {
+        tessivane::report::runReport(options, stdout, stderr);
+    } catch (const tessivane::report::UsageError& error) {
         std::fprintf(stderr, "%s: %s\n", kName, error.what());
         return 2;
-    } catch (const report::FileError& error) {
+    } catch (const tessivane::report::FileError& error) {
         std::fprintf(stderr, "%s: %s\n", kName, error.what());
         return 1;
     }

@@ -1,7 +1,7 @@
 #include "ui/monitor_display.h"
 
 MonitorDisplay::MonitorDisplay(CWnd& window, CEdit& incoming,
-                               CEdit (&channels)[kLastChannelWithBox])
+                               CEdit (&channels)[tessivane::kShownChannelCount])
     : window_(window),
       incoming_(incoming),
       channels_(channels),
@@ -14,11 +14,12 @@ MonitorDisplay::~MonitorDisplay() {
     DeleteCriticalSection(&lock_);
 }
 
-void MonitorDisplay::take(const tessivane::Reading& reading) {
+void MonitorDisplay::take(const tessivane::LiveReading& reading) {
     if (enter()) {
         const int channel = reading.channel;
-        const bool hasBox = channel >= kFirstChannelWithBox && channel <= kLastChannelWithBox;
-        CEdit* channelBox = hasBox ? &channels_[channel - kFirstChannelWithBox] : nullptr;
+        CEdit* channelBox = tessivane::isShownChannel(channel)
+                                ? &channels_[channel - tessivane::kFirstShownChannel]
+                                : nullptr;
         Shown shown = {&incoming_, reading.recordText, channelBox, reading.value.text};
         window_.SendMessage(kShowRecordMessage, 0, reinterpret_cast<LPARAM>(&shown));
         leave();

@@ -5,15 +5,11 @@
 #include <windows.h>
 
 #include "acquisition/reader_environment.h"
+#include "formats/channels.h"
 #include "framework/framework.h"
 
 class MonitorDisplay : public tessivane::ReadingSink {
 public:
-    // Channels 1 to 30 have a box each; the others show in Incoming Data
-    // only.
-    static constexpr int kFirstChannelWithBox = 1;
-    static constexpr int kLastChannelWithBox = 30;
-
     // Posted to the window when the log refused a line, with the system's
     // error code as its WPARAM.
     static constexpr UINT kLogFailedMessage = WM_APP + 1;
@@ -27,13 +23,14 @@ public:
 
     // The window that hears of log failures, its Incoming Data box, and the
     // boxes of channels 1 to 30 in order.
-    MonitorDisplay(CWnd& window, CEdit& incoming, CEdit (&channels)[kLastChannelWithBox]);
+    MonitorDisplay(CWnd& window, CEdit& incoming, CEdit (&channels)[tessivane::kShownChannelCount]);
     ~MonitorDisplay() override;
     MonitorDisplay(const MonitorDisplay&) = delete;
     MonitorDisplay& operator=(const MonitorDisplay&) = delete;
 
-    // The record's text in Incoming Data and its value in its channel's box.
-    void take(const tessivane::Reading& reading) override;
+    // The record's text in Incoming Data and its value in its channel's box
+    // (isShownChannel); the other channels show in Incoming Data only.
+    void take(const tessivane::LiveReading& reading) override;
     // Tells the window when another program holds the port.
     void lineChanged(tessivane::LineEvent event) override;
     void logFailed(const tessivane::FileResult& failure) override;
@@ -58,7 +55,7 @@ private:
 
     CWnd& window_;
     CEdit& incoming_;
-    CEdit (&channels_)[kLastChannelWithBox];
+    CEdit (&channels_)[tessivane::kShownChannelCount];
     CRITICAL_SECTION lock_;
     bool attached_ = true;
     bool inside_ = false;

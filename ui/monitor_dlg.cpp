@@ -44,7 +44,7 @@ void CMonitorDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_STOP_LOGGING, m_btnStopLogging);
     DDX_Control(pDX, IDC_START_LOGGING, m_btnStartLogging);
     for (int channel : kBindingOrder)
-        DDX_Control(pDX, IDC_INCOMING + channel, m_editChannel[channel - 1]);
+        DDX_Control(pDX, IDC_INCOMING + channel, m_editChannel[channel - tessivane::kFirstShownChannel]);
     DDX_Control(pDX, IDC_INCOMING, m_editIncoming);
 }
 

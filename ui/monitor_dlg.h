@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "formats/channels.h"
 #include "framework/framework.h"
 #include "res/resource.h"
 
@@ -14,15 +15,13 @@ class MonitorDisplay;
 
 class CMonitorDlg : public CDialog {
 public:
-    static constexpr int kChannelCount = 30;
-
     explicit CMonitorDlg(CWnd* pParent = nullptr);
     ~CMonitorDlg() override;
 
     CButton m_btnQuit;
     CButton m_btnStopLogging;
     CButton m_btnStartLogging;
-    CEdit m_editChannel[kChannelCount];  // channel n at n - 1
+    CEdit m_editChannel[tessivane::kShownChannelCount];  // channel n at n - 1
     CEdit m_editIncoming;
     HICON m_hIcon;
 

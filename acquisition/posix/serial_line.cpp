@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "acquisition/record.h"
+#include "formats/record.h"
 
 namespace tessivane {
 

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "acquisition/channel_table.h"
-#include "acquisition/local_time.h"
-#include "acquisition/record.h"
+#include "formats/channels.h"
+#include "formats/local_time.h"
+#include "formats/record.h"
 
 namespace tessivane {
 
@@ -16,12 +16,9 @@ namespace tessivane {
 enum class TrackedFile { Log, Readings };
 constexpr int kTrackedFiles = 2;
 
-// The local time, with its offset, as milliseconds since 1970 UTC.
-std::int64_t unixMilliseconds(const LocalTime& time);
-
 class DeviceFigures {
 public:
-    static constexpr int kChannels = ChannelTable::kLastEntry + 1;
+    static constexpr int kChannels = kTrackedChannelCount;
 
     // The reader's thread only, one writer: each figure is stored, never
     // read-modify-written with a lock.

@@ -11,7 +11,7 @@ class FiguresDisplay : public ReadingSink {
 public:
     FiguresDisplay(ReadingSink& next, DeviceFigures& figures) : next_(next), figures_(figures) {}
 
-    void take(const Reading& reading) override {
+    void take(const LiveReading& reading) override {
         figures_.takeReading(reading.channel, reading.value, reading.time);
         if (reading.rise) figures_.takeRise(reading.channel);
         next_.take(reading);

@@ -1,11 +1,17 @@
 #include "logger/metrics/metrics_endpoint.h"
 
 #include <CivetServer.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "logger/metrics/open_metrics.h"
 
@@ -47,6 +53,18 @@ int keepServerProblem(const mg_connection*, const char* message) {
     return 1;  // nothing on standard error from the server itself
 }
 
+// A connection to the endpoint itself, given up at once.
+void knock(const std::string& host, int port) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    if (inet_pton(AF_INET, host.c_str(), &to.sin_addr) != 1) return;
+    const int knocker = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (knocker < 0) return;
+    connect(knocker, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    close(knocker);
+}
+
 CivetCallbacks serverCallbacks() {
     CivetCallbacks callbacks;
     callbacks.begin_request = serveOpenMetricsWhenAsked;
@@ -58,7 +76,7 @@ CivetCallbacks serverCallbacks() {
 
 MetricsEndpoint::MetricsEndpoint(const std::string& address,
                                  std::shared_ptr<prometheus::Collectable> source)
-    : source_(std::move(source)) {
+    : address_(address), source_(std::move(source)) {
     // civetweb's feature 8: listening on IPv6, which not every build has.
     if (address.front() == '[' && mg_check_feature(8) == 0)
         throw std::runtime_error("metrics " + address +
@@ -80,8 +98,22 @@ MetricsEndpoint::MetricsEndpoint(const std::string& address,
     exposer_->RegisterCollectable(source_);
 }
 
+// The server's listener sees that it is to stop only when its wait for a
+// connection ends, which on a quiet endpoint takes up to two seconds: the
+// endpoint's own connections end that wait, so that the program ends at once.
 MetricsEndpoint::~MetricsEndpoint() {
+    const std::string host = address_.substr(0, address_.rfind(':'));
+    const std::vector<int> ports = exposer_->GetListeningPorts();
+    std::atomic<bool> stopped{false};
+    std::thread knocker([&] {
+        while (!stopped && !ports.empty()) {
+            knock(host, ports.front());
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
     exposer_.reset();
+    stopped = true;
+    knocker.join();
     openMetricsSource = nullptr;
 }
 

@@ -21,6 +21,7 @@ public:
     MetricsEndpoint& operator=(const MetricsEndpoint&) = delete;
 
 private:
+    const std::string address_;
     std::shared_ptr<prometheus::Collectable> source_;
     std::unique_ptr<prometheus::Exposer> exposer_;
 };

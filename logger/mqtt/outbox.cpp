@@ -2,7 +2,7 @@
 
 namespace tessivane {
 
-void Outbox::take(const Reading& reading) {
+void Outbox::take(const LiveReading& reading) {
     if (reading.rise) takeRise(reading.channel, reading.time);
     const int channel = reading.channel;
     if (!isShownChannel(channel)) return;
@@ -34,7 +34,7 @@ void Outbox::setDevice(bool connected) {
 std::vector<ChannelValue> Outbox::changedValues() {
     std::vector<ChannelValue> values;
     std::lock_guard<std::mutex> lock(mutex_);
-    for (int channel = kFirstShownChannel; channel <= kLastShownChannel; ++channel) {
+    for (int channel = kFirstShownChannel; channel <= kLastChannel; ++channel) {
         if (!changed_[channel]) continue;
         changed_[channel] = false;
         values.push_back({channel, values_[channel]});
@@ -45,7 +45,7 @@ std::vector<ChannelValue> Outbox::changedValues() {
 std::vector<ChannelValue> Outbox::allValues() {
     std::vector<ChannelValue> values;
     std::lock_guard<std::mutex> lock(mutex_);
-    for (int channel = kFirstShownChannel; channel <= kLastShownChannel; ++channel) {
+    for (int channel = kFirstShownChannel; channel <= kLastChannel; ++channel) {
         changed_[channel] = false;
         if (seen_[channel]) values.push_back({channel, values_[channel]});
     }

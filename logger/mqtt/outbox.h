@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "acquisition/reader_environment.h"
-#include "logger/shown_channels.h"
+#include "formats/channels.h"
 
 namespace tessivane {
 
@@ -34,7 +34,7 @@ public:
     explicit Outbox(size_t capacity) : capacity_(capacity) {}
 
     // The reader's side: the value of a shown channel, and a rise.
-    void take(const Reading& reading) override;
+    void take(const LiveReading& reading) override;
     void lineChanged(LineEvent event) override;
 
     // The publisher's side. Values changed since the last call, or all
@@ -63,9 +63,9 @@ private:
 
     const size_t capacity_;
     std::mutex mutex_;
-    std::string values_[kLastShownChannel + 1];
-    bool changed_[kLastShownChannel + 1] = {};
-    bool seen_[kLastShownChannel + 1] = {};
+    std::string values_[kLastChannel + 1];
+    bool changed_[kLastChannel + 1] = {};
+    bool seen_[kLastChannel + 1] = {};
     bool deviceConnected_ = false;
     bool deviceChanged_ = false;
     std::deque<Rise> waiting_;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "acquisition/log_line.h"
-#include "logger/csv_row.h"
-#include "logger/shown_channels.h"
+#include "formats/channels.h"
+#include "formats/log_line.h"
+#include "formats/readings_row.h"
 
 namespace tessivane {
 
@@ -57,12 +57,12 @@ std::string Topics::channel(int channel) const {
 }
 
 std::string risePayload(unsigned long number, int channel, const LocalTime& time) {
-    // The log line's own time and date: "cc hh:mm:ss mm/dd/yy\r\n".
+    // The log line's own time and date.
     const LogLine line = composeLogLine(channel, time);
     std::string isoTime;
     appendIsoTime(isoTime, time);
     return "{\"seq\":" + std::to_string(number) + ",\"channel\":" + std::to_string(channel) +
-           ",\"local\":" + quoted(std::string(line.bytes + 3, kLogLineLength - 5)) +
+           ",\"local\":" + quoted(std::string(timeAndDateOf(line))) +
            ",\"time\":" + quoted(isoTime) + "}";
 }
 
@@ -78,7 +78,7 @@ std::vector<Retained> discoveryConfigs(const Topics& topics, const std::string& 
                                      ",\"payload_available\":" + quoted(kDeviceConnected) +
                                      ",\"payload_not_available\":" + quoted(kDeviceGone) + "}]";
     std::vector<Retained> configs;
-    for (int channel = kFirstShownChannel; channel <= kLastShownChannel; ++channel) {
+    for (int channel = kFirstShownChannel; channel <= kLastChannel; ++channel) {
         const std::string object = "channel_" + twoDigits(channel);
         configs.push_back(
             {"homeassistant/sensor/" + node + "/" + object + "/config",

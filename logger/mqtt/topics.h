@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/local_time.h"
+#include "formats/local_time.h"
 
 namespace tessivane {
 

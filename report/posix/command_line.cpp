@@ -1,8 +1,8 @@
-#include "command_line.h"
+#include "report/run/command_line.h"
 
-namespace report {
+namespace tessivane::report {
 
 // The bytes as given: file names on Linux are bytes, not a text encoding.
 std::vector<std::string> commandLineArguments(int argc, char** argv) { return {argv, argv + argc}; }
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -1,4 +1,4 @@
-#include "platform_files.h"
+#include "report/files/platform_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace report {
+namespace tessivane::report {
 
 std::optional<FileFacts> fileFacts(const std::string& path) {
     struct stat status;
@@ -59,4 +59,4 @@ bool renameOver(const std::string& from, const std::string& to) {
 
 void removeFile(const std::string& path) { unlink(path.c_str()); }
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -1,12 +1,12 @@
-#include "command_line.h"
+#include "report/run/command_line.h"
 
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
 
-#include "win32/wide_text.h"
+#include "report/win32/wide_text.h"
 
-namespace report {
+namespace tessivane::report {
 
 // argv holds the names in the ANSI code page, which loses any other
 // character; the wide command line has them all.
@@ -19,4 +19,4 @@ std::vector<std::string> commandLineArguments(int, char**) {
     return arguments;
 }
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -1,4 +1,4 @@
-#include "platform_files.h"
+#include "report/files/platform_files.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -7,9 +7,9 @@
 
 #include <cerrno>
 
-#include "win32/wide_text.h"
+#include "report/win32/wide_text.h"
 
-namespace report {
+namespace tessivane::report {
 namespace {
 
 int errnoFor(DWORD error) {
@@ -87,4 +87,4 @@ bool renameOver(const std::string& from, const std::string& to) {
 
 void removeFile(const std::string& path) { _wunlink(wideText(path).c_str()); }
 
-}  // namespace report
+}  // namespace tessivane::report

@@ -1,8 +1,8 @@
-#include "win32/wide_text.h"
+#include "report/win32/wide_text.h"
 
 #include <windows.h>
 
-namespace report {
+namespace tessivane::report {
 
 std::wstring wideText(const std::string& utf8) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
@@ -18,4 +18,4 @@ std::string utf8Text(const wchar_t* wide) {
     return utf8;
 }
 
-}  // namespace report
+}  // namespace tessivane::report

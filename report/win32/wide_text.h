@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace report {
+namespace tessivane::report {
 
 std::wstring wideText(const std::string& utf8);
 std::string utf8Text(const wchar_t* wide);
 
-}  // namespace report
+}  // namespace tessivane::report

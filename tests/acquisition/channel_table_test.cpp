@@ -36,12 +36,5 @@ TEST(ChannelTable, ChannelsKeepSeparateState) {
     EXPECT_TRUE(table.takeReading(30, 6));
 }
 
-TEST(ChannelTable, HasEntriesForZeroToThirtyOnly) {
-    EXPECT_TRUE(ChannelTable::hasEntry(0));
-    EXPECT_TRUE(ChannelTable::hasEntry(30));
-    EXPECT_FALSE(ChannelTable::hasEntry(31));
-    EXPECT_FALSE(ChannelTable::hasEntry(-1));
-}
-
 }  // namespace
 }  // namespace tessivane

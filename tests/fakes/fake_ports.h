@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "acquisition/reader_environment.h"
+#include "formats/channels.h"
 
 namespace tessivane {
 
@@ -120,12 +121,12 @@ private:
 };
 
 // events: each record's text, and its value where the monitor has a box
-// for its channel (1 to 30), as the monitor shows them.
+// for its channel (isShownChannel), as the monitor shows them.
 class RecordingSink : public ReadingSink {
 public:
-    void take(const Reading& reading) override {
+    void take(const LiveReading& reading) override {
         events.push_back("in:" + std::string(reading.recordText));
-        if (reading.channel >= 1 && reading.channel <= 30)
+        if (isShownChannel(reading.channel))
             events.push_back(std::to_string(reading.channel) + ":" + reading.value.text);
         readings.push_back(std::to_string(reading.channel) + "|" + reading.value.text + "|" +
                            std::to_string(reading.value.number));
@@ -202,9 +203,10 @@ public:
 };
 
 // A record as the reader hands it over.
-inline Reading readingOf(int channel, const char* valueText, float number, const LocalTime& time,
-                         bool rise = false, const char* recordText = "") {
-    Reading reading{recordText, channel, {}, time, rise};
+inline LiveReading readingOf(int channel, const char* valueText, float number,
+                             const LocalTime& time, bool rise = false,
+                             const char* recordText = "") {
+    LiveReading reading{recordText, channel, {}, time, rise};
     std::snprintf(reading.value.text, sizeof reading.value.text, "%s", valueText);
     reading.value.number = number;
     return reading;

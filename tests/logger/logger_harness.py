@@ -17,6 +17,7 @@ import time
 
 from tests.e2e import harness  # noqa: F401 (re-exported for the tests)
 from tests.e2e.harness import rise_model  # noqa: F401
+from tests.report import make_log
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -27,7 +28,7 @@ MANUAL = os.path.join(HERE, "..", "..", "docs", "tessivane-log.1")
 LOG_LINE = re.compile(rb"(\d\d) \d\d:\d\d:\d\d \d\d/\d\d/\d\d\r\n")
 CSV_ROW = re.compile(rb'(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d),(-?\d+),'
                      rb'"((?:[^"]|"")*)",([^,\r\n]*)\r\n')
-CSV_HEADER = b"time,channel,value_text,value\r\n"
+CSV_HEADER = make_log.READINGS_HEADER.encode("ascii")
 # The number rules: after white space and a sign, a digit or a point and a digit.
 HOLDS_NUMBER = re.compile(rb"[ \t\n\v\f\r]*[+-]?(\d|\.\d)")
 

@@ -15,16 +15,10 @@ import threading
 import time
 
 from tests.e2e import harness
+from tests.logger.local_server import LOCALHOST, LocalServer, spare_port  # noqa: F401
 from tests.logger.logger_harness import output_file
 
 MOSQUITTO = shutil.which("mosquitto") or "/usr/sbin/mosquitto"
-LOCALHOST = "127.0.0.1"
-
-
-def spare_port():
-    with socket.socket() as probe:
-        probe.bind((LOCALHOST, 0))
-        return probe.getsockname()[1]
 
 
 def make_certificates(folder):
@@ -51,7 +45,7 @@ def make_certificates(folder):
     return paths
 
 
-class Broker:
+class Broker(LocalServer):
     """mosquitto on a spare port. tls: a dict from make_certificates, and
     then a password file with users {name: password}. Data persist in its
     folder across stop() and start(), as on a real broker's restart."""
@@ -86,14 +80,6 @@ class Broker:
         self.config = os.path.join(self.folder, "mosquitto.conf")
         with open(self.config, "w") as file:
             file.write("\n".join(lines) + "\n")
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
-        return self
 
     def start(self):
         with open(self._log, "ab") as log:

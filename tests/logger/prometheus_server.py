@@ -5,7 +5,6 @@ Every wait is bounded; __exit__ stops it."""
 
 import json
 import os
-import socket
 import subprocess
 import tempfile
 import time
@@ -13,27 +12,13 @@ import urllib.parse
 import urllib.request
 
 from tests.e2e import harness
+from tests.logger.local_server import LocalServer, spare_port
 
 PROMETHEUS = os.environ.get("TESSIVANE_PROMETHEUS", "/usr/bin/prometheus")
 SCRAPE_SECONDS = 1
 
 
-_handed_out = set()
-
-
-def spare_port():
-    """A port of 127.0.0.1 that nothing listens on now, and not one handed
-    out before: the system may offer a probed port again."""
-    while True:
-        with socket.socket() as probe:
-            probe.bind(("127.0.0.1", 0))
-            port = probe.getsockname()[1]
-        if port not in _handed_out:
-            _handed_out.add(port)
-            return port
-
-
-class PrometheusServer:
+class PrometheusServer(LocalServer):
     def __init__(self, targets, scrape_seconds=SCRAPE_SECONDS):
         """targets: "ADDR:PORT" of the endpoints to scrape, job "tessivane"."""
         self.folder = tempfile.mkdtemp(prefix="tessivane-prometheus-")
@@ -47,14 +32,6 @@ class PrometheusServer:
                        "        labels: {site: test, host: here}\n")
         self.process = None
         self._output = None
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
-        return self
 
     def start(self):
         self._output = open(os.path.join(self.folder, "output.txt"), "ab")

@@ -10,7 +10,7 @@
 
 #include "tests/fakes/fake_ports.h"
 #include "recording_events.h"
-#include "logger/csv_row.h"
+#include "formats/readings_row.h"
 
 namespace tessivane {
 namespace {
@@ -33,9 +33,9 @@ TEST(RecorderTest, EveryReadingBecomesARowAndTheScreenSeesTheRest) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "time,channel,value_text,value\r\n"
-                          "2026-12-22T14:03:09.123+01:00,99,\"   1.00\",1\r\n"
-                          "2027-01-02T03:04:05.006-01:30,3,\"   2.50\",2.5\r\n");
+    EXPECT_EQ(text.str(), std::string(kReadingsHeader) +
+                              "2026-12-22T14:03:09.123+01:00,99,\"   1.00\",1\r\n"
+                              "2027-01-02T03:04:05.006-01:30,3,\"   2.50\",2.5\r\n");
     EXPECT_EQ(screen.events, (std::vector<std::string>{"in:UTIL 99    1.00", "in:UTIL 03    2.50",
                                                         "3:   2.50"}));
     EXPECT_TRUE(events.lines.empty());

@@ -7,6 +7,7 @@ import re
 import signal
 import unittest
 
+from local_server import spare_port
 from logger_harness import (DEVSIM, Logger, TemporaryFolder, csv_rows, harness, line_ends,
                             log_channels)
 
@@ -81,7 +82,9 @@ class SignalsTest(unittest.TestCase):
                 self.assertGreater(len(csv_rows(self, os.path.join(folder, "r.csv"))), 100)
 
     def test_sigterm_ends_at_once_on_a_quiet_line_and_while_the_device_is_away(self):
-        for case in ("quiet line", "device away"):
+        # The metrics endpoint's server waits seconds for a connection
+        # before it looks whether it is to stop.
+        for case in ("quiet line", "device away", "device away, serving metrics"):
             with self.subTest(case=case), TemporaryFolder() as folder:
                 if case == "quiet line":
                     quiet = script(os.path.join(folder, "quiet"), ["sleep 60000"])
@@ -91,7 +94,8 @@ class SignalsTest(unittest.TestCase):
                     logger.wait_holds(device.tty)
                 else:
                     absent = os.path.join(folder, "ttyUSB-unplugged")
-                    logger = self.enterContext(Logger(["--port", absent], folder))
+                    metrics = ["--metrics", f"127.0.0.1:{spare_port()}"] if "metrics" in case else []
+                    logger = self.enterContext(Logger(["--port", absent, *metrics], folder))
                     logger.wait_stderr("waiting for the device")
                 logger.send_signal(signal.SIGTERM)
                 status, seconds = logger.wait_exit(5)

@@ -43,10 +43,13 @@ def generate_log(path, days, lines_per_day, seed=1, start=datetime.date(2026, 3,
     return by_hour, by_span_hour
 
 
+READINGS_HEADER = "time,channel,value_text,value\r\n"
+
+
 def generate_readings(path, start, seconds, gap, channels=(0, 5, 31)):
     """Writes a reading per channel every second, none in the gap (from, to) seconds."""
     with open(path, "w", newline="") as out:
-        out.write("time,channel,value_text,value\r\n")
+        out.write(READINGS_HEADER)
         for second in range(seconds):
             if gap[0] <= second < gap[1]:
                 continue
@@ -60,7 +63,7 @@ def generate_capture(path, start, seconds, away=None, channels=30, records_per_s
     """Writes what tessivane-log --readings writes from a device at the line's
     rate: the channels in turn, none while the device is away (from, to) seconds."""
     with open(path, "w", newline="") as out:
-        out.write("time,channel,value_text,value\r\n")
+        out.write(READINGS_HEADER)
         for record in range(int(seconds * records_per_second)):
             second = record / records_per_second
             if away and away[0] <= second < away[1]:

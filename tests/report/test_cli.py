@@ -180,7 +180,7 @@ class ReportCommandTest(unittest.TestCase):
 
     def test_a_readings_file_of_many_channels_gives_a_small_page(self):
         with open(self.path("hostile.csv"), "w", newline="") as hostile:
-            hostile.write("time,channel,value_text,value\r\n")
+            hostile.write(make_log.READINGS_HEADER)
             for channel in range(100000):
                 hostile.write('2026-03-01T10:%02d:%02d.000+01:00,%d,"      1",1\r\n'
                               % (channel // 60 % 60, channel % 60, channel))

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/record.h"
 #include "generator.h"
 #include "record.h"
 #include "script.h"
@@ -63,7 +64,7 @@ TEST(DevsimGenerator, RecordsAreWellFormedAndStrayBytesAvoidTheFrameByte) {
         for (const auto& step : generated({records, 3, c.channels, c.strayMax})) {
             if (step.kind == Step::Kind::Bytes) {
                 EXPECT_LE(step.bytes.size(), c.strayMax);
-                EXPECT_EQ(step.bytes.find(kFrameByte), std::string::npos);
+                EXPECT_EQ(step.bytes.find(tessivane::kRecordStart), std::string::npos);
                 strayTotal += step.bytes.size();
                 continue;
             }

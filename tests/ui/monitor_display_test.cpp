@@ -14,13 +14,13 @@
 namespace {
 
 constexpr int kRounds = 1000;
-constexpr int kChannels = MonitorDisplay::kLastChannelWithBox;
+constexpr int kChannels = tessivane::kShownChannelCount;
 // Far longer than a round takes; a round that takes this long hangs.
 constexpr DWORD kRoundLimitMilliseconds = 10000;
 const char kAfterDetach[] = "after";
 
 // A record of the channel, as the reader hands it over.
-tessivane::Reading reading(int channel) {
+tessivane::LiveReading reading(int channel) {
     return {"UTIL 07    12.50", channel, {"  12.50", 12.5f}, {2004, 11, 5, 14, 3, 9, 0, 60}, false};
 }
 

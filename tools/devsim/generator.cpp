@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/record.h"
 #include "record.h"
 
 namespace devsim {
@@ -24,7 +25,7 @@ std::string strayBytes(Random& random, std::uint32_t strayMax) {
     std::string bytes(below(random, std::uint64_t{strayMax} + 1), '\0');
     for (char& byte : bytes) {
         int value = below(random, 255);  // 255 values: all but the frame byte
-        if (value >= kFrameByte) ++value;
+        if (value >= tessivane::kRecordStart) ++value;
         byte = static_cast<char>(value);
     }
     return bytes;

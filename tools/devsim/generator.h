@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "formats/channels.h"
 #include "stream_sink.h"
 
 namespace devsim {
@@ -9,7 +10,7 @@ namespace devsim {
 struct GeneratorSettings {
     std::uint64_t records = 0;  // 0: until stopped
     std::uint64_t seed = 1;
-    int channels = 30;           // channels 1..channels, in turn
+    int channels = tessivane::kLastChannel;  // channels 1..channels, in turn
     std::uint32_t strayMax = 0;  // 0..strayMax stray bytes before each record
 };
 

@@ -7,13 +7,13 @@
 #include <stdexcept>
 
 #include "byte_text.h"
+#include "formats/channels.h"
 #include "record.h"
 #include "usage_error.h"
 
 namespace devsim {
 namespace {
 
-constexpr int kMaxChannels = 30;
 constexpr std::uint32_t kMaxStray = 65535;
 
 std::uint64_t number(const std::string& option, const std::string& text, std::uint64_t min,
@@ -121,7 +121,7 @@ Options parseOptions(int argc, const char* const argv[]) {
             options.generator.seed =
                 number(name, value(), 0, std::numeric_limits<std::uint64_t>::max());
         } else if (name == "--channels") {
-            options.generator.channels = static_cast<int>(number(name, value(), 1, kMaxChannels));
+            options.generator.channels = static_cast<int>(number(name, value(), tessivane::kFirstShownChannel, tessivane::kLastChannel));
         } else if (name == "--stray") {
             options.generator.strayMax =
                 static_cast<std::uint32_t>(number(name, value(), 0, kMaxStray));

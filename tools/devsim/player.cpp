@@ -1,12 +1,13 @@
 #include "player.h"
 
 #include "byte_text.h"
+#include "formats/record.h"
 #include "record.h"
 
 namespace devsim {
 
 void Player::record(const std::string& recordBytes) {
-    const std::int64_t lastByteNs = writer_.send(kFrameByte + recordBytes);
+    const std::int64_t lastByteNs = writer_.send(tessivane::kRecordStart + recordBytes);
     if (sentLog_) *sentLog_ << lastByteNs << ' ' << toHex(recordBytes) << '\n';
 }
 

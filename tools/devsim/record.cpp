@@ -4,20 +4,20 @@
 #include <stdexcept>
 
 #include "byte_text.h"
+#include "formats/record.h"
 
 namespace devsim {
 
 std::string formatRecord(int channel, int hundredths) {
-    char text[32];  // room for any int, so that nothing is cut silently
-    std::snprintf(text, sizeof text, "UTIL %02d  %4d.%02d", channel, hundredths / 100,
-                  hundredths % 100);
-    return text;
+    char value[tessivane::kValueLength + 1];
+    std::snprintf(value, sizeof value, "%4d.%02d", hundredths / 100, hundredths % 100);
+    return tessivane::composeRecord(channel, value);
 }
 
 std::string decodeRecordText(std::string_view text) {
     std::string bytes = decodeEscapes(text);
-    if (bytes.size() != kRecordSize) {
-        throw std::invalid_argument("a record must be " + std::to_string(kRecordSize) +
+    if (bytes.size() != tessivane::kRecordLength) {
+        throw std::invalid_argument("a record must be " + std::to_string(tessivane::kRecordLength) +
                                     " bytes, this one is " + std::to_string(bytes.size()));
     }
     return bytes;

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "acquisition/reader.h"
-#include "acquisition/record.h"
+#include "formats/record.h"
 #include "acquisition/win32/local_clock.h"
 #include "acquisition/win32/serial_port.h"
 #include "acquisition/win32/stop_event.h"
@@ -44,7 +44,7 @@ std::string escaped(const char* text) {
 class PrintingDisplay : public ReadingSink {
 public:
     PrintingDisplay(StopEvent& stop, int records) : stop_(stop), left_(records) {}
-    void take(const Reading& reading) override {
+    void take(const LiveReading& reading) override {
         std::printf("record %s\n", escaped(reading.recordText).c_str());
         std::fflush(stdout);
         if (--left_ == 0) stop_.request();

@@ -1,0 +1,67 @@
+#include "report/run/run_report.h"
+
+#include <memory>
+
+#include "formats/civil_date.h"
+#include "report/logs/csv_export.h"
+#include "report/files/file_plan.h"
+#include "report/page/html_page.h"
+#include "report/logs/scan.h"
+#include "report/page/notices.h"
+#include "report/run/report_error.h"
+
+namespace tessivane::report {
+namespace {
+
+// Enough to see a day's shape in a year of readings, and few enough to keep the page small.
+constexpr int kReadingSlices = 720;
+
+std::string counted(long long count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+long long total(const std::vector<FileStats>& files, long long FileStats::*field) {
+    long long sum = 0;
+    for (const FileStats& file : files) sum += file.*field;
+    return sum;
+}
+
+}  // namespace
+
+void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warnings) {
+    if (options.days.from > options.days.to) {
+        throw UsageError("--from " + isoDay(options.days.from) + " is after --to " + isoDay(options.days.to));
+    }
+    const FilePlan plan = planFiles(options);
+    auto input = std::make_unique<ReportInput>();  // the tally is large for the stack
+    input->century = options.century;
+    input->days = options.days;
+    input->readingsGiven = !options.readings.empty();
+    input->repeated = plan.repeated;
+    std::unique_ptr<CsvExport> csv;
+    if (!options.csv.empty()) csv = std::make_unique<CsvExport>(options.csv);
+    const LogScanShape shape = defaultShape(csv != nullptr);
+    for (const InputFile& log : plan.logs) {
+        input->logs.push_back(scanLog(log, options.century, options.days, input->tally, csv.get(), shape));
+    }
+    if (csv) csv->commit();
+    input->readings = scanReadings(plan.readings, options.days, kReadingSlices);
+    const std::string page = htmlPage(*input);
+    OutputFile output(options.output);
+    output.write(page);
+    output.commit();
+    for (const std::string& notice : pageNotices(*input)) {
+        std::fprintf(warnings, "tessivane-report: %s\n", notice.c_str());
+    }
+    const std::vector<FileStats>& readings = input->readings.files;
+    const std::string text = options.output + ": " +
+        counted(total(input->logs, &FileStats::accepted), "log line", "log lines") + " from " + counted(static_cast<long long>(plan.logs.size()), "file", "files") + ", " +
+        counted(total(readings, &FileStats::accepted), "readings row", "readings rows") + " from " +
+        counted(static_cast<long long>(readings.size()), "file", "files") + ", " +
+        counted(total(input->logs, &FileStats::rejected) + total(readings, &FileStats::rejected),
+                "line not understood", "lines not understood") +
+        ", " + counted(static_cast<long long>(page.size()), "byte", "bytes");
+    std::fprintf(summary, "%s\n", text.c_str());
+}
+
+}  // namespace tessivane::report
