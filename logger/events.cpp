@@ -1,15 +1,31 @@
 #include "logger/events.h"
 
+#include <systemd/sd-daemon.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace tessivane {
 
 namespace {
 
-// A path may hold any byte but NUL: control characters are written as
-// \xHH, so that one event stays one line.
+// systemd hands a service's standard error to the journal with
+// JOURNAL_STREAM set to the stream's "device:inode"; a standard error
+// redirected elsewhere by the service keeps the variable but not the file.
+bool standardErrorIsTheJournal() {
+    const char* stream = std::getenv("JOURNAL_STREAM");
+    struct stat status;
+    if (stream == nullptr || fstat(STDERR_FILENO, &status) != 0) return false;
+    unsigned long long device, inode;
+    char rest;
+    return std::sscanf(stream, "%llu:%llu%c", &device, &inode, &rest) == 2 &&
+           device == status.st_dev && inode == status.st_ino;
+}
+
+}  // namespace
+
 std::string escapeControls(const std::string& text) {
     std::string escaped;
     for (const unsigned char c : text) {
@@ -24,21 +40,24 @@ std::string escapeControls(const std::string& text) {
     return escaped;
 }
 
-void writeLine(const std::string& text) {
-    const std::string line = "tessivane-log: " + escapeControls(text) + "\n";
+StderrEvents::StderrEvents(bool problemsOnly)
+    : problemsOnly_(problemsOnly), toJournal_(standardErrorIsTheJournal()) {}
+
+void StderrEvents::writeLine(const char* priority, const std::string& text) const {
+    const std::string line = std::string(toJournal_ ? priority : "") + "tessivane-log: " +
+                             escapeControls(text) + "\n";
     (void)!write(STDERR_FILENO, line.data(), line.size());
 }
 
-}  // namespace
-
-void StderrEvents::portState(const std::string& port, const std::string& state) {
-    if (!problemsOnly_) writeLine(port + ": " + state);
+// A line that is not open is a warning: the device is away or refused.
+void StderrEvents::portState(const std::string& port, const std::string& state, bool open) {
+    if (!problemsOnly_) writeLine(open ? SD_INFO : SD_WARNING, port + ": " + state);
 }
 
-void StderrEvents::problem(const std::string& text) { writeLine(text); }
+void StderrEvents::problem(const std::string& text) { writeLine(SD_ERR, text); }
 
 void StderrEvents::problemOver(const std::string& text) {
-    if (!problemsOnly_) writeLine(text);
+    if (!problemsOnly_) writeLine(SD_INFO, text);
 }
 
 }  // namespace tessivane

@@ -9,8 +9,9 @@ namespace tessivane {
 class Events {
 public:
     virtual ~Events() = default;
-    // The port's state changed ("open", "device gone", ...).
-    virtual void portState(const std::string& port, const std::string& state) = 0;
+    // The port's state changed ("open", "device gone", ...); open: whether
+    // the line is open in that state.
+    virtual void portState(const std::string& port, const std::string& state, bool open) = 0;
     // Something went wrong that the user should know of.
     virtual void problem(const std::string& text) = 0;
     // A problem told before is over ("log ... usable again").
@@ -18,16 +19,25 @@ public:
 };
 
 // For a service or a pipe: one line on standard error per event, written in
-// one piece so that lines from two threads never mix.
+// one piece so that lines from two threads never mix. When standard error
+// is the journal, each line starts with its syslog priority, so that
+// journalctl -p err shows the problems.
 class StderrEvents : public Events {
 public:
-    explicit StderrEvents(bool problemsOnly) : problemsOnly_(problemsOnly) {}
-    void portState(const std::string& port, const std::string& state) override;
+    explicit StderrEvents(bool problemsOnly);
+    void portState(const std::string& port, const std::string& state, bool open) override;
     void problem(const std::string& text) override;
     void problemOver(const std::string& text) override;
 
 private:
+    void writeLine(const char* priority, const std::string& text) const;
+
     const bool problemsOnly_;
+    const bool toJournal_;
 };
+
+// The text with each control character written as \xHH, so that one event
+// stays one line wherever it goes: a path may hold any byte but NUL.
+std::string escapeControls(const std::string& text);
 
 }  // namespace tessivane

@@ -22,7 +22,7 @@ void ScreenModel::take(const LiveReading& reading) {
     changed_ = true;
 }
 
-void ScreenModel::portState(const std::string&, const std::string& state) {
+void ScreenModel::portState(const std::string&, const std::string& state, bool) {
     const std::lock_guard<std::mutex> lock(mutex_);
     contents_.portState = state;
     changed_ = true;

@@ -24,7 +24,7 @@ struct ScreenContents {
 class ScreenModel : public ReadingSink, public Events {
 public:
     void take(const LiveReading& reading) override;
-    void portState(const std::string& port, const std::string& state) override;
+    void portState(const std::string& port, const std::string& state, bool open) override;
     void problem(const std::string& text) override;
     // Takes the problem's place on the screen.
     void problemOver(const std::string& text) override;

@@ -26,6 +26,7 @@
 #include "logger/recorder.h"
 #include "logger/screen.h"
 #include "logger/screen_model.h"
+#include "logger/service_notifier.h"
 #include "logger/signals.h"
 #include "logger/watched_line.h"
 
@@ -62,7 +63,8 @@ public:
           signalFd_(signalFd),
           withScreen_(withScreen),
           stderrEvents_(options.quiet),
-          events_(withScreen ? static_cast<Events&>(model_) : stderrEvents_),
+          notifier_(withScreen ? static_cast<Events&>(model_) : stderrEvents_),
+          events_(notifier_),
           serial_(options.port, stop_),
           line_(serial_, events_, clock_),
           logFile_(options.logPath),
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<Screen> screen_;
     ScreenModel model_;
     StderrEvents stderrEvents_;
+    ServiceNotifier notifier_;
     Events& events_;
     LocalClock clock_;
     StopEvent stop_;
@@ -168,6 +171,7 @@ int Session::run() {
     if (withScreen_ && !(screen_ = Screen::open(options_.port, options_.logPath)))
         return refuse("cannot use this terminal for the screen (try --quiet)");
     if (publisher_) publisher_->start();
+    notifier_.ready();
     std::thread reader([this] {
         runReader({line_, figuresDisplay_, figuresLog_, clock_, logSwitch_.reader(), stop_});
     });

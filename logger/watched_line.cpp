@@ -19,10 +19,11 @@ LineSource::Opened WatchedLine::open() {
     if (opened == Opened::Yes && !isOpen_) {
         char time[9];
         formatLogTime(clock_.now(), time);
-        tell(wasOpen_ ? "reconnected at " + std::string(time) : "open");
+        tell(wasOpen_ ? "reconnected at " + std::string(time) : "open", true);
         isOpen_ = wasOpen_ = true;
     } else if (opened != Opened::Yes) {
-        tell("waiting for the device (" + describeOpenError(line_.openError(), line_.path()) + ")");
+        tell("waiting for the device (" + describeOpenError(line_.openError(), line_.path()) + ")",
+             false);
     }
     return opened;
 }
@@ -31,16 +32,16 @@ int WatchedLine::read(char* buffer, int count) {
     const int n = line_.read(buffer, count);
     if (n == kGone && isOpen_) {
         isOpen_ = false;
-        tell("device gone");
+        tell("device gone", false);
     }
     return n;
 }
 
 // Each state once: a device that stays away is not told every second.
-void WatchedLine::tell(const std::string& state) {
+void WatchedLine::tell(const std::string& state, bool open) {
     if (state == told_) return;
     told_ = state;
-    events_.portState(line_.path(), state);
+    events_.portState(line_.path(), state, open);
 }
 
 }  // namespace tessivane

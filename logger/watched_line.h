@@ -19,7 +19,7 @@ public:
     int read(char* buffer, int count) override;
 
 private:
-    void tell(const std::string& state);
+    void tell(const std::string& state, bool open);
 
     SerialLine& line_;
     Events& events_;

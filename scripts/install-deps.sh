@@ -10,7 +10,8 @@ packages="cmake make g++ clang libclang-rt-14-dev googletest libbenchmark-dev py
   prometheus-cpp-dev prometheus
   dpkg-dev lintian systemd logrotate strace
 
-  libmosquitto-dev mosquitto mosquitto-clients openssl"
+  libmosquitto-dev mosquitto mosquitto-clients openssl
+  libsystemd-dev"
 
 missing=""
 for package in $packages; do

@@ -11,6 +11,7 @@ import math
 import os
 import re
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -49,22 +50,33 @@ def output_file():
     return file
 
 
+def journal_stream(file):
+    """JOURNAL_STREAM's value for a service whose standard error is file."""
+    status = os.fstat(file.fileno())
+    return f"{status.st_dev}:{status.st_ino}"
+
+
 class Logger:
     """tessivane-log started with args in cwd, standard input from nowhere
     (so no screen), standard error to a file read by stderr_lines()."""
 
-    def __init__(self, args, cwd, user=None, env=None, prefix=()):
+    def __init__(self, args, cwd, user=None, env=None, prefix=(), journal=False):
         """user: (uid, gid) to run as, for tests of permissions as root;
-        env: its environment; prefix: a command that execs the rest."""
+        env: its environment; prefix: a command that execs the rest;
+        journal: standard error named in JOURNAL_STREAM, as systemd does."""
         self.command = [*prefix, LOGGER, *args]
         self.cwd = cwd
         self.user = user
         self.env = env
+        self.journal = journal
         self.process = None
         self._stderr = None
 
     def __enter__(self):
         self._stderr = output_file()
+        env = self.env
+        if self.journal:
+            env = dict(env or os.environ, JOURNAL_STREAM=journal_stream(self._stderr))
         preexec = None
         if self.user:
             uid, gid = self.user
@@ -76,7 +88,7 @@ class Logger:
         self.process = subprocess.Popen(self.command, cwd=self.cwd, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self._stderr,
                                         start_new_session=True, preexec_fn=preexec,
-                                        env=self.env)
+                                        env=env)
         return self
 
     def __exit__(self, *exc):
@@ -127,6 +139,31 @@ class Logger:
         start_cpu, start = harness.cpu_seconds(self.pid), time.monotonic()
         time.sleep(seconds)
         return (harness.cpu_seconds(self.pid) - start_cpu) / (time.monotonic() - start)
+
+
+class NotifySocket:
+    """A datagram socket of the test's own, as systemd's NOTIFY_SOCKET."""
+
+    def __init__(self, folder):
+        self.path = os.path.join(folder, "notify")
+
+    def __enter__(self):
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+        self.socket.bind(self.path)
+        os.chmod(self.path, 0o666)  # for a logger that runs as another user
+        return self
+
+    def __exit__(self, *exc):
+        self.socket.close()
+
+    def receive(self, count, timeout=10.0):
+        """The next count messages, each within timeout seconds."""
+        self.socket.settimeout(timeout)
+        try:
+            return [self.socket.recv(4096).decode() for _ in range(count)]
+        except TimeoutError:
+            raise harness.HarnessError(
+                f"fewer than {count} notifications in {timeout} s") from None
 
 
 def run_command(args, timeout=10.0, cwd=None):

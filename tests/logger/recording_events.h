@@ -10,13 +10,15 @@ namespace tessivane {
 
 class RecordingEvents : public Events {
 public:
-    void portState(const std::string& port, const std::string& state) override {
+    void portState(const std::string& port, const std::string& state, bool open) override {
         lines.push_back(port + ": " + state);
+        lineOpen.push_back(open);
     }
     void problem(const std::string& text) override { lines.push_back(text); }
     void problemOver(const std::string& text) override { lines.push_back(text); }
 
     std::vector<std::string> lines;
+    std::vector<bool> lineOpen;  // with each port state
 };
 
 }  // namespace tessivane

@@ -17,7 +17,7 @@ TEST(ScreenModelTest, ChangesAreHandedOutOnceAndKeepTheLatest) {
     model.take(readingOf(30, "1234567", 1234567, time, false, "UTIL 30  1234567"));
     model.take(readingOf(0, "   4.00", 4, time, false, "UTIL 00    4.00"));
     model.take(readingOf(99, "   5.00", 5, time, false, "UTIL 99    5.00"));
-    model.portState("/dev/ttyUSB0", "open");
+    model.portState("/dev/ttyUSB0", "open", true);
     model.problem("log x unusable");
     ASSERT_TRUE(model.takeChanges(contents));
     EXPECT_STREQ(contents.incoming, "UTIL 99    5.00");

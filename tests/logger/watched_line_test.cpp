@@ -48,6 +48,7 @@ TEST(WatchedLineTest, TellsEachChangeOfTheLineOnce) {
                                         at + "open", at + "device gone",
                                         at + "waiting for the device (No such file or directory)",
                                         at + "reconnected at 14:03:09"}));
+    EXPECT_EQ(events.lineOpen, (std::vector<bool>{false, true, false, false, true}));
 }
 
 TEST(WatchedLineTest, OpenFailuresInWords) {

@@ -12,12 +12,16 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.request
 import zipfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "tests" / "res"))
+sys.path[:0] = [str(ROOT), str(ROOT / "tests" / "res")]
 from exe_resources import pe_time_stamp  # noqa: E402
+from tests.logger.logger_harness import NotifySocket, output_file  # noqa: E402
+from tests.logger.mqtt_harness import Broker  # noqa: E402
+from tests.logger.local_server import spare_port  # noqa: E402
 
 RELEASE = ROOT / "build" / "release"
 AGAIN = ROOT / "build" / "release-again"
@@ -166,17 +170,23 @@ def installed():
 
 
 class Stopped:
-    """A process that is ended on leaving the block, also when a test fails."""
+    """A process that is ended on leaving the block, also when a test fails,
+    with what it started: a program that strace traces outlives strace."""
 
     def __init__(self, args, **kwargs):
-        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, **kwargs)
+        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, start_new_session=True,
+                                        **kwargs)
 
     def __enter__(self):
         return self.process
 
     def __exit__(self, *exc):
-        if self.process.poll() is None:
-            self.process.kill()
+        # Only while it is not reaped: then its number cannot be another's.
+        if self.process.returncode is None:
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
         self.process.wait(timeout=10)
         if self.process.stdout:
             self.process.stdout.close()
@@ -214,16 +224,25 @@ def expand(groups, names):
     return calls
 
 
+def unit_settings(name):
+    """The values of the unit's lines that set name, in order."""
+    return [line.split("=", 1)[1] for line in Path(SERVICE).read_text().splitlines()
+            if line.startswith(name + "=")]
+
+
 def unit_filter():
     """The calls the unit's SystemCallFilter lines allow."""
     allowed, denied = set(), set()
-    for line in Path(SERVICE).read_text().splitlines():
-        if line.startswith("SystemCallFilter="):
-            value = line.split("=", 1)[1]
-            target = denied if value.startswith("~") else allowed
-            target |= set(value.lstrip("~").split())
+    for value in unit_settings("SystemCallFilter"):
+        target = denied if value.startswith("~") else allowed
+        target |= set(value.lstrip("~").split())
     groups = syscall_groups()
     return expand(groups, allowed) - expand(groups, denied)
+
+
+def unit_address_families():
+    (families,) = unit_settings("RestrictAddressFamilies")
+    return set(families.split())
 
 
 class DebianPackageTest(unittest.TestCase):
@@ -250,6 +269,14 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertNotRegex(result.stdout, r"(?m)^[EW]: ")
 
+    def test_depends_on_the_shared_libraries_it_links(self):
+        depends = re.split(r",\s*", run(["dpkg-deb", "-f", str(package_file()), "Depends"],
+                                         check=True).stdout.strip())
+        packages = {re.match(r"[^ |]+", depend).group() for depend in depends}
+        for library in ("libserialport0", "libncurses6", "libmosquitto1", "libsystemd0",
+                        "libprometheus-cpp-pull1.0", "libcivetweb1"):
+            self.assertIn(library, packages)
+
     def test_version_is_the_package_version(self):
         for command in ("tessivane-log", "tessivane-report"):
             result = run([f"/usr/bin/{command}", "--version"])
@@ -273,6 +300,9 @@ class DebianPackageTest(unittest.TestCase):
                 text = re.sub(r".\x08", "", page.stdout).replace("\u2010", "-")
                 for option in set(re.findall(r"--[a-z][a-z-]*", helped.stdout)):
                     self.assertIn(option, text)
+                if command == "tessivane-log":
+                    for section in ("METRICS", "MQTT"):
+                        self.assertRegex(text, f"(?m)^{section}$")
 
     def test_the_service_user_is_in_dialout(self):
         groups = run(["id", "-nG", "tessivane"])
@@ -319,34 +349,68 @@ class DebianPackageTest(unittest.TestCase):
         finally:
             run(AS_ROOT + ["rm", "-rf", str(LOG_FOLDER)])
 
-    def test_short_run_against_the_simulator_within_the_service_filter(self):
-        """The installed logger reads the installed simulator; every system
-        call it makes is one that the unit's filter lets through."""
-        with tempfile.TemporaryDirectory() as folder:
+    def test_prometheus_examples_are_installed(self):
+        installed_examples = Path("/usr/share/doc/tessivane/examples/prometheus")
+        self.assertEqual(sorted(path.name for path in installed_examples.iterdir()),
+                         sorted(path.name for path in (ROOT / "docs" / "prometheus").iterdir()))
+
+    def test_short_run_with_every_feature_within_the_service_sandbox(self):
+        """The installed logger reads the installed simulator, serves its
+        metrics, publishes to a broker that is away at first (told once,
+        logging goes on) and tells systemd its state; every system call it
+        makes is one that the unit's filter lets through, every socket it
+        opens one of the unit's address families."""
+        broker = Broker()
+        self.addCleanup(broker.__exit__, None, None, None)
+        metrics = f"127.0.0.1:{spare_port()}"
+        mqtt = f"mqtt://127.0.0.1:{broker.port}"
+        with tempfile.TemporaryDirectory() as folder, NotifySocket(folder) as notify, \
+                output_file() as errors:
             folder = Path(folder)
             log, readings, trace = folder / "t.log", folder / "t.csv", folder / "trace"
+
+            def told():
+                errors.seek(0)
+                return errors.read().decode().splitlines()
+
             with Stopped(["/usr/bin/tessivane-devsim", "--generate", "0"],
                          stdout=subprocess.PIPE, text=True) as simulator:
                 tty = simulator.stdout.readline().strip()
                 with Stopped(["strace", "-f", "-qq", "-o", str(trace), "/usr/bin/tessivane-log",
                               "--port", tty, "--log", str(log), "--readings", str(readings),
-                              "--quiet"]) as logger:
-                    self.assertTrue(wait_until(
-                        lambda: readings.exists() and readings.read_bytes().count(b"\n") > 200,
-                        timeout=30))
+                              "--metrics", metrics, "--mqtt", mqtt], stderr=errors,
+                             env=dict(os.environ, NOTIFY_SOCKET=notify.path)) as logger:
+                    self.assertEqual(notify.receive(2, timeout=30), ["READY=1", "STATUS=open"])
+                    with urllib.request.urlopen(f"http://{metrics}/metrics", timeout=10) as got:
+                        self.assertRegex(got.read().decode(),
+                                         r'(?m)^tessivane_device_up\{device="[^"]+"\} 1$')
+                    refused = f"tessivane-log: {mqtt}: cannot connect (Connection refused); " \
+                              "trying again"
+                    self.assertTrue(wait_until(lambda: refused in told(), timeout=30), told())
+                    grown = log.stat().st_size
+                    time.sleep(3.5)  # tried again after 1 and 2 more seconds
+                    self.assertGreater(log.stat().st_size, grown, "logging goes on")
+                    broker.start()
+                    connected = f"tessivane-log: {mqtt}: connected"
+                    self.assertTrue(wait_until(lambda: connected in told(), timeout=30), told())
+                    time.sleep(1.5)  # the channels' values are published once a second
                     # strace hands on the traced program's exit status.
                     os.kill(traced_child(logger.pid), signal.SIGTERM)
                     self.assertEqual(logger.wait(timeout=10), 0)
-            self.assertGreater(log.stat().st_size, 0)
-            calls = set(re.findall(r"(?m)^\d+\s+(\w+)\(", trace.read_text()))
+            self.assertEqual(sorted(told()),
+                             sorted([f"tessivane-log: {tty}: open", refused, connected]))
+            traced = trace.read_text()
+            calls = set(re.findall(r"(?m)^\d+\s+(\w+)\(", traced))
             self.assertGreater(len(calls), 10)
             self.assertEqual(calls - unit_filter(), set())
+            families = set(re.findall(r"(?m)^\d+\s+socket\((AF_\w+)", traced))
+            self.assertEqual(families - unit_address_families(), set())
+            self.assertIn("AF_UNIX", families, "the notification's socket")
             page = folder / "report.html"
             made = run(["/usr/bin/tessivane-report", "--readings", str(readings), "-o", str(page),
                         str(log)])
             self.assertEqual(made.returncode, 0, made.stderr)
             self.assertIn("<html", page.read_text())
-
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

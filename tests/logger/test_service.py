@@ -1,0 +1,99 @@
+"""tessivane-log as systemd runs it: with standard error as the journal,
+each event line carries its syslog priority, and only then; with a
+notification socket, readiness and then the port's state as the status."""
+
+import os
+import re
+import subprocess
+import tempfile
+import unittest
+
+from logger_harness import (LOGGER, Logger, NotifySocket, TemporaryFolder, harness,
+                            journal_stream)
+
+NOBODY = (65534, 65534)
+REFUSAL = "tessivane-log: log Tessivane.log unusable: Is a directory\n"
+
+
+class JournalTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = self.enterContext(TemporaryFolder())
+
+    def refusal(self, stream_of):
+        """Standard error of a run refused at the start, with JOURNAL_STREAM
+        set to stream_of(its standard error file), or unset for None."""
+        with tempfile.TemporaryFile() as stderr:
+            env = dict(os.environ)
+            env.pop("JOURNAL_STREAM", None)
+            stream = stream_of(stderr)
+            if stream is not None:
+                env["JOURNAL_STREAM"] = stream
+            status = subprocess.run([LOGGER, "--port", "/dev/no-such-port"], cwd=self.folder,
+                                    stdin=subprocess.DEVNULL, stderr=stderr, env=env,
+                                    timeout=10).returncode
+            stderr.seek(0)
+            return status, stderr.read().decode()
+
+    def test_an_error_is_an_error_only_in_the_journal(self):
+        os.mkdir(os.path.join(self.folder, "Tessivane.log"))
+        null = os.stat("/dev/null")
+        for name, stream_of, prefix in (
+                ("the journal", journal_stream, "<3>"),
+                ("not set", lambda _: None, ""),
+                ("another file's", lambda _: f"{null.st_dev}:{null.st_ino}", ""),
+                ("with more after it", lambda f: journal_stream(f) + ":1", ""),
+                ("no numbers", lambda _: "journal", "")):
+            with self.subTest(name):
+                self.assertEqual(self.refusal(stream_of), (1, prefix + REFUSAL))
+
+    def test_port_states_are_information_or_warnings(self):
+        link = os.path.join(self.folder, "ttyUSB-stable")
+        with harness.RawLine(link) as line, \
+                Logger(["--port", link, "--no-log"], self.folder, journal=True) as logger:
+            logger.wait_stderr(": open$")
+            line.close()
+            logger.wait_stderr(r"waiting for the device \(No such file or directory\)$")
+            self.assertEqual(logger.stop(), 0)
+            self.assertEqual(logger.stderr_lines(), [
+                f"<6>tessivane-log: {link}: open",
+                f"<4>tessivane-log: {link}: device gone",
+                f"<4>tessivane-log: {link}: waiting for the device (No such file or directory)"])
+
+
+class NotifyTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = self.enterContext(TemporaryFolder())
+        os.chmod(self.folder, 0o711)
+
+    def test_ready_then_each_port_state_as_the_status(self):
+        """Refused the device first (no dialout), then given it, then it goes."""
+        link = os.path.join(self.folder, "ttyUSB-stable")
+        user = NOBODY if os.geteuid() == 0 else None  # root opens any device
+        with NotifySocket(self.folder) as notify, harness.RawLine(link) as line:
+            os.chmod(line.tty, 0)
+            env = dict(os.environ, NOTIFY_SOCKET=notify.path)
+            with Logger(["--port", link, "--no-log"], self.folder, user=user, env=env) as logger:
+                self.assertEqual(notify.receive(2), [
+                    "READY=1",
+                    "STATUS=waiting for the device (permission denied; "
+                    "is the user in the dialout group?)"])
+                os.chmod(line.tty, 0o666)
+                self.assertEqual(notify.receive(1), ["STATUS=open"])
+                line.close()
+                self.assertEqual(notify.receive(2), [
+                    "STATUS=device gone",
+                    "STATUS=waiting for the device (No such file or directory)"])
+                self.assertEqual(logger.stop(), 0)
+
+    def test_a_socket_nobody_listens_on_is_told_and_the_logger_goes_on(self):
+        absent = os.path.join(self.folder, "absent")
+        with Logger(["--port", "/dev/no-such-port"], self.folder,
+                    env=dict(os.environ, NOTIFY_SOCKET=absent)) as logger:
+            logger.wait_stderr(re.escape("tessivane-log: cannot tell systemd the logger is "
+                                         "ready: No such file or directory") + "$")
+            logger.wait_stderr("waiting for the device")
+            self.assertEqual(logger.stop(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
