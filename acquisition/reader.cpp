@@ -24,7 +24,7 @@ bool connect(const ReaderEnvironment& env, bool wasGone) {
             case LineSource::Opened::Held:
                 // Trying again would take the line from its holder as soon
                 // as it lets go for a moment (a replug).
-                env.display.reportLineHeld();
+                env.sink.lineChanged(LineEvent::Held);
                 return false;
             case LineSource::Opened::Never:
                 return false;
@@ -68,28 +68,28 @@ bool awaitRecord(const ReaderEnvironment& env, Record& record) {
         if (!readFully(env, &byte, 1)) return false;
         if (byte == kRecordStart) break;
     }
-    if (stray > 0) env.display.skipBytes(stray);
+    if (stray > 0) env.sink.strayBytes(stray);
     record.clear();
     return readFully(env, record.text, kRecordLength);
 }
 
 void logRise(const ReaderEnvironment& env, int channel, const LocalTime& time) {
-    if (env.log.append(composeLogLine(channel, time))) return;
-    env.logging = 0;
-    env.display.reportLogFailure();
+    const FileResult written = env.log.append(composeLogLine(channel, time));
+    if (written) return;
+    env.logging.set(false);
+    env.sink.logFailed(written);
 }
 
+// The switch is tested after the record is shown, so that logging the user
+// switched on while it was being shown applies to it.
 void handleRecord(const ReaderEnvironment& env, ChannelTable& table, const Record& record) {
     const int channel = parseChannel(record);
     const Value value = parseValue(record);
-    env.display.showRecord(record.text, channel, isShownChannel(channel) ? value.text : nullptr);
     const LocalTime time = env.clock.now();
-    env.display.takeReading(channel, value, time);
     // Numbers outside the table are shown but never tracked or logged.
-    if (!isTrackedChannel(channel)) return;
-    if (!table.takeReading(channel, value.number)) return;
-    env.display.takeRise(channel, time);
-    if (env.logging == 1) logRise(env, channel, time);
+    const bool rise = isTrackedChannel(channel) && table.takeReading(channel, value.number);
+    env.sink.take({record.text, channel, value, time, rise});
+    if (rise && env.logging.isOn()) logRise(env, channel, time);
 }
 
 }  // namespace
@@ -100,13 +100,13 @@ int runReader(const ReaderEnvironment& env) {
     ChannelTable table;
     Record record;
     for (bool wasGone = false; connect(env, wasGone); wasGone = true) {
-        env.display.lineOpened();
+        env.sink.lineChanged(LineEvent::Opened);
         while (awaitRecord(env, record)) {
             if (env.stop.requested()) return kReaderStopped;
             handleRecord(env, table, record);
         }
         if (env.stop.requested()) break;
-        env.display.lineGone();
+        env.sink.lineChanged(LineEvent::Gone);
     }
     env.stop.waitUntilRequested();
     return kReaderStopped;

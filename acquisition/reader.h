@@ -13,7 +13,7 @@ constexpr int kReopenIntervalMilliseconds = 1000;
 
 // Opens the line and reads it; when the device goes away it opens the line
 // again until it is back. Returns kReaderStopped once a stop was requested;
-// from then on it touches neither the line nor the display. A line that
+// from then on it touches neither the line nor the sink. A line that
 // can never open, or that another program holds, makes it wait for that
 // request. The logging switch is the caller's to set before the reader
 // starts.

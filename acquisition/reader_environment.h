@@ -2,13 +2,20 @@
 // reader runs the same against a serial port and window or against tests.
 #pragma once
 
-#include <atomic>
-
+#include "acquisition/logging_switch.h"
 #include "formats/local_time.h"
 #include "formats/log_line.h"
 #include "formats/record.h"
 
 namespace tessivane {
+
+// What came of opening or writing a file: true when it worked, else why
+// not, as the system's code (errno on POSIX, GetLastError on Windows).
+struct FileResult {
+    unsigned long error = 0;
+
+    explicit operator bool() const { return error == 0; }
+};
 
 class LineSource {
 public:
@@ -31,38 +38,41 @@ public:
     virtual int read(char* buffer, int count) = 0;
 };
 
-class Display {
+// One record as the reader took it: whatever shows it or keeps it gets
+// the same.
+struct LiveReading {
+    const char* recordText;  // its 16 characters as received; a NUL ends them early
+    int channel;             // as parsed, also one outside the channel table
+    Value value;             // the value text as received, and its number
+    LocalTime time;          // the clock read once for the record: its log line's time
+    bool rise;               // a rise by the rules, whether or not logging is on
+};
+
+// What becomes of the line, apart from its records.
+enum class LineEvent {
+    Opened,  // at the start, or after the device was gone
+    Gone,    // the device went away; the reader opens the line again
+    Held,    // another program holds the line: nothing will be read
+};
+
+// Whatever shows or keeps what the reader takes from the line.
+class ReadingSink {
 public:
-    virtual ~Display() = default;
-    // A record for the Incoming Data box and its value for its channel's
-    // box; valueText is null when the channel has no box (isShownChannel).
-    virtual void showRecord(const char* recordText, int channel, const char* valueText) = 0;
-    // The log refused a line; logging has been switched off.
-    virtual void reportLogFailure() = 0;
-    // Another program holds the line, so nothing will be read.
-    virtual void reportLineHeld() {}
-    // Every record's channel and value as parsed, whatever the channel, and
-    // the time its log line has, for a display that keeps them all; called
-    // after showRecord.
-    virtual void takeReading(int /*channel*/, const Value& /*value*/, const LocalTime& /*time*/) {
-    }
-    // A reading the rise rules count as a rise, whether or not logging is
-    // on, at the time of its record (the log line's, if it is logged);
-    // called after takeReading, before the line is logged.
-    virtual void takeRise(int /*channel*/, const LocalTime& /*time*/) {}
+    virtual ~ReadingSink() = default;
+    // Every record, before its rise (if logging is on) is logged.
+    virtual void take(const LiveReading& reading) = 0;
+    virtual void lineChanged(LineEvent /*event*/) {}
     // Bytes that came before a record's form feed and belong to no record.
-    virtual void skipBytes(int /*count*/) {}
-    // The line opened, at the start or after the device was gone.
-    virtual void lineOpened() {}
-    // The device went away; the reader tries to open the line again.
-    virtual void lineGone() {}
+    virtual void strayBytes(int /*count*/) {}
+    // The log refused a line, for this reason; logging has been switched
+    // off.
+    virtual void logFailed(const FileResult& /*failure*/) {}
 };
 
 class EventLog {
 public:
     virtual ~EventLog() = default;
-    // Returns false when the line could not be written.
-    virtual bool append(const LogLine& line) = 0;
+    virtual FileResult append(const LogLine& line) = 0;
 };
 
 class Clock {
@@ -84,10 +94,10 @@ public:
 
 struct ReaderEnvironment {
     LineSource& line;
-    Display& display;
+    ReadingSink& sink;
     EventLog& log;
     Clock& clock;
-    std::atomic<int>& logging;  // 1 while the user has logging switched on
+    LoggingSwitch& logging;
     StopSignal& stop;
 };
 

@@ -19,18 +19,17 @@ std::atomic<long long> allocations{0};
 constexpr double kLineRecordsPerSecond = 56.5;  // 960 bytes/s, 17 bytes a record
 constexpr int kRecords = 1000000;
 
-class NullDisplay : public tessivane::Display {
+class NullDisplay : public tessivane::ReadingSink {
 public:
-    void showRecord(const char* text, int, const char* value) override {
-        benchmark::DoNotOptimize(text);
-        benchmark::DoNotOptimize(value);
-    }
-    void reportLogFailure() override {}
+    void take(const tessivane::LiveReading& reading) override { benchmark::DoNotOptimize(reading); }
 };
 
 class CountingLog : public tessivane::EventLog {
 public:
-    bool append(const tessivane::LogLine&) override { return ++lines, true; }
+    tessivane::FileResult append(const tessivane::LogLine&) override {
+        ++lines;
+        return {};
+    }
     long long lines = 0;
 };
 
@@ -59,7 +58,7 @@ void BM_Reader(benchmark::State& state) {
     CountingLog log;
     tessivane::FixedClock clock;
     tessivane::FlagStop stop;
-    std::atomic<int> logging{0};
+    tessivane::LoggingSwitch logging;
     long long perRunAllocations = 0;
     for (auto _ : state) {
         tessivane::MemoryLine line(stream);

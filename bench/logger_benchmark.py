@@ -1,10 +1,14 @@
 """Figures for tessivane-log, each beside baselines measured in the same run
 on the same kind of stream: a plain C reader of the pty (bench/termios_reader:
-termios VMIN 17, whole records a read) and the Python reader
-(bench/wine/baseline_reader.py). Not a test: it prints figures and writes them
-into their block of docs/performance.md; nothing fails on speed.
+termios VMIN 17, whole records a read), once writing the same log lines as
+tessivane-log and once writing nothing, and the Python reader
+(bench/wine/baseline_reader.py); with --commit, also tessivane-log as that
+commit builds it. Each at the line's rate and on a quiet line. Not a test: it
+prints figures and writes them into their block of docs/performance.md;
+nothing fails on speed.
 
-    python3 -m bench.logger_benchmark [--seconds S] [--rounds R] [--records N] [--no-write]
+    python3 -m bench.logger_benchmark [--seconds S] [--rounds R] [--records N]
+                                      [--commit REV] [--no-write]
 
 Needs the native build (./scripts/test.sh or cmake --build build/native) and tmux.
 About 7 minutes."""
@@ -21,6 +25,7 @@ import tempfile
 import time
 
 from bench import performance_page
+from bench.wine import variants
 from tests.e2e import harness
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -33,18 +38,27 @@ PY_READER = os.path.join(ROOT, "bench", "wine", "baseline_reader.py")
 BEGIN = "<!-- logger figures: written by python3 -m bench.logger_benchmark -->"
 END = "<!-- end of logger figures -->"
 WARM_UP_SECONDS = 2.0
+C_LOGGING = "plain C reader writing the log"
+C_PLAIN = "plain C reader (termios VMIN 17)"
 
 
-def readers(tty):
-    """name -> (command, on a terminal)"""
+def readers(tty, variant=None):
+    """name -> (command, on a terminal); variant: (commit, its tessivane-log)
+    or None."""
+    compared = {}
+    if variant:
+        commit, logger = variant
+        compared[f"tessivane-log at {commit}, screen off"] = ([logger, "--port", tty], False)
     return {
+        **compared,
         "tessivane-log, screen off": ([LOGGER, "--port", tty], False),
         "tessivane-log, screen on": ([LOGGER, "--port", tty], True),
         "tessivane-log, screen off, with --readings": ([LOGGER, "--port", tty, "--readings",
                                                         "r.csv"], False),
         # Writing nothing, as the C reader: what the log's writes cost.
         "tessivane-log, screen off, --no-log": ([LOGGER, "--port", tty, "--no-log"], False),
-        "plain C reader (termios VMIN 17)": ([C_READER, tty], False),
+        C_LOGGING: ([C_READER, tty, "Tessivane.log"], False),
+        C_PLAIN: ([C_READER, tty], False),
         "Python reader": ([sys.executable, PY_READER, tty], False),
     }
 
@@ -111,31 +125,47 @@ class Reader:
                            timeout=10)
 
 
-def line_rate(name, seconds):
+def line_rate(name, seconds, variant):
     """Share of a core, context switches and read calls a second while the
     simulator sends at 9600 baud (about 56.5 records a second)."""
     with tempfile.TemporaryDirectory(prefix="tessivane-bench-") as folder:
         link = os.path.join(folder, "tty")
         with harness.Simulator(DEVSIM, ["--generate", "0", "--pace", "line", "--link", link,
                                         "--wait-open"]):
-            command, on_terminal = readers(link)[name]
-            with Reader(command, on_terminal, folder) as reader:
-                harness.wait_holds_tty(reader.pid, link, 10, name)
-                time.sleep(WARM_UP_SECONDS)
-                before = process_figures(reader.pid)
-                start = time.monotonic()
-                time.sleep(seconds)
-                after = process_figures(reader.pid)
-                elapsed = time.monotonic() - start
+            return rates(name, seconds, variant, folder, link)
+
+
+def quiet_line(name, seconds, variant):
+    """The same figures on a pseudo-terminal that sends nothing."""
+    master, slave = os.openpty()
+    try:
+        path = os.ttyname(slave)
+        os.close(slave)
+        with tempfile.TemporaryDirectory(prefix="tessivane-bench-") as folder:
+            return rates(name, seconds, variant, folder, path)
+    finally:
+        os.close(master)
+
+
+def rates(name, seconds, variant, folder, tty):
+    command, on_terminal = readers(tty, variant)[name]
+    with Reader(command, on_terminal, folder) as reader:
+        harness.wait_holds_tty(reader.pid, tty, 10, name)
+        time.sleep(WARM_UP_SECONDS)
+        before = process_figures(reader.pid)
+        start = time.monotonic()
+        time.sleep(seconds)
+        after = process_figures(reader.pid)
+        elapsed = time.monotonic() - start
     return tuple((b - a) / elapsed for a, b in zip(before, after))
 
 
-def full_speed(name, records):
+def full_speed(name, records, variant):
     """Records a second at full pty speed (the simulator writes as fast as
     the reader takes the bytes), and how many the reader got."""
     with tempfile.TemporaryDirectory(prefix="tessivane-bench-") as folder:
         link, sent = os.path.join(folder, "tty"), os.path.join(folder, "sent")
-        command, _ = readers(link)[name]
+        command, _ = readers(link, variant)[name]
         with harness.Simulator(DEVSIM, ["--generate", str(records), "--seed", "1", "--pace",
                                         "fast", "--link", link, "--wait-open", "--close",
                                         "--sent", sent]) as device:
@@ -162,47 +192,54 @@ def received(name, folder, reader):
     return int(output) if name.startswith("plain C") else output.count(b"\n")
 
 
-def measure(seconds, records, rounds):
-    """The line's rate in rounds, every reader once a round, so that a busy
-    spell of the machine falls on all of them; the median round counts."""
-    samples = {name: [] for name in readers("tty")}
+def measure(seconds, records, rounds, variant):
+    """The line's rate and the quiet line in rounds, every reader once a
+    round, so that a busy spell of the machine falls on all of them; the
+    median round counts."""
+    names = readers("tty", variant)
+    busy, quiet = {name: [] for name in names}, {name: [] for name in names}
     for _ in range(rounds):
-        for name in samples:
-            samples[name].append(line_rate(name, seconds))
-            cpu, wakeups, reads = samples[name][-1]
+        for name in names:
+            busy[name].append(line_rate(name, seconds, variant))
+            quiet[name].append(quiet_line(name, seconds, variant))
+            (cpu, wakeups, reads), (idle_cpu, idle_wakeups, _) = busy[name][-1], quiet[name][-1]
             print(f"{name}: {cpu:.2%} of a core, {wakeups:.0f} context switches/s, {reads:.0f} "
-                  "reads/s at the line's rate", flush=True)
+                  f"reads/s at the line's rate; {idle_cpu:.3%}, {idle_wakeups:.1f} context "
+                  "switches/s on a quiet line", flush=True)
     rows = []
-    for name in samples:
-        cpu, wakeups, reads = (statistics.median(figure) for figure in zip(*samples[name]))
+    for name in names:
+        cpu, wakeups, reads = (statistics.median(figure) for figure in zip(*busy[name]))
+        idle_cpu, idle_wakeups, _ = (statistics.median(figure) for figure in zip(*quiet[name]))
         rate, got = (None, None)
-        if not name.endswith(("screen on", "--no-log")):
-            rate, got = full_speed(name, records)
+        if not name.endswith(("screen on", "--no-log")) and name != C_LOGGING:
+            rate, got = full_speed(name, records, variant)
             print(f"{name}: {rate:,.0f} records/s at full speed, {got} of {records} taken",
                   flush=True)
-        rows.append((name, cpu, wakeups, reads, rate, got))
+        rows.append((name, cpu, wakeups, reads, idle_cpu, idle_wakeups, rate, got))
     return rows
 
 
 def figures_block(rows, seconds, records, rounds):
     by_name = {row[0]: row for row in rows}
-    c_cpu = by_name["plain C reader (termios VMIN 17)"][1]
+    c_cpu = by_name[C_LOGGING][1]
     lines = [
-        f"{seconds:.0f} s at the line's rate, median of {rounds} rounds; {records:,} records at "
-        "full speed.",
+        f"{seconds:.0f} s at the line's rate and {seconds:.0f} s on a quiet line, median of "
+        f"{rounds} rounds; {records:,} records at full speed. The ratio is to the C reader "
+        "writing the same log lines.",
         "",
         "| reader | processor at the line's rate | ÷ C reader | context switches/s | reads/s "
+        "| processor, quiet line | context switches/s, quiet line "
         "| records/s at full speed | taken |",
-        "|---|---|---|---|---|---|---|",
+        "|---|---|---|---|---|---|---|---|---|",
     ]
-    for name, cpu, wakeups, reads, rate, got in rows:
+    for name, cpu, wakeups, reads, idle_cpu, idle_wakeups, rate, got in rows:
         ratio = f"{cpu / c_cpu:.2f} ×" if c_cpu > 0 else "—"
         speed = f"{rate:,.0f}" if rate else "—"
         taken = "—" if got is None else f"{got:,} of {records:,}"
         if rate and got is None:
             taken = "(log only)"
-        lines.append(f"| {name} | {cpu:.3%} | {ratio} | {wakeups:.0f} | {reads:.0f} | {speed} "
-                     f"| {taken} |")
+        lines.append(f"| {name} | {cpu:.3%} | {ratio} | {wakeups:.0f} | {reads:.0f} "
+                     f"| {idle_cpu:.3%} | {idle_wakeups:.1f} | {speed} | {taken} |")
     lines += ["", *verdicts(by_name, c_cpu, records), "",
               f"Machine: {platform.machine()}, {os.cpu_count()} cores; Linux "
               f"{platform.release()}; Python {platform.python_version()}; commit "
@@ -217,9 +254,9 @@ def verdicts(by_name, c_cpu, records):
     lines = []
     for name, most in (("tessivane-log, screen off", 1.0), ("tessivane-log, screen on", 2.0)):
         ratio = by_name[name][1] / c_cpu if c_cpu > 0 else float("inf")
-        lines.append(f"- {name}: {ratio:.2f} × the C reader's processor use (goal at most "
-                     f"{most:.0f} ×): {verdict(ratio <= most)}")
-    rate, got = by_name["tessivane-log, screen off, with --readings"][4:6]
+        lines.append(f"- {name}: {ratio:.2f} × the processor use of the C reader writing the "
+                     f"log (goal at most {most:.0f} ×): {verdict(ratio <= most)}")
+    rate, got = by_name["tessivane-log, screen off, with --readings"][6:8]
     lines.append(f"- full speed: {rate:,.0f} records/s, {got:,} of {records:,} taken (goal at "
                  f"least 100,000, none lost): {verdict(rate >= 100_000 and got == records)}")
     return lines
@@ -231,9 +268,14 @@ def main():
     parser.add_argument("--seconds", type=float, default=15.0)
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--records", type=int, default=300_000)
+    parser.add_argument("--commit", help="also measure tessivane-log as this commit builds it")
     parser.add_argument("--no-write", action="store_true", help="only print the figures")
     args = parser.parse_args()
-    rows = measure(args.seconds, args.records, args.rounds)
+    variant = None
+    if args.commit:
+        commit = variants.commit_of(ROOT, args.commit)
+        variant = (commit, variants.build_logger(ROOT, os.path.join(ROOT, "build"), commit))
+    rows = measure(args.seconds, args.records, args.rounds, variant)
     text = figures_block(rows, args.seconds, args.records, args.rounds)
     print("\n" + text)
     if not args.no_write:

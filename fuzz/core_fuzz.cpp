@@ -21,18 +21,18 @@ void require(bool condition, const char* what) {
     std::abort();
 }
 
-class CheckingDisplay : public tessivane::Display {
+class CheckingDisplay : public tessivane::ReadingSink {
 public:
-    explicit CheckingDisplay(std::atomic<int>& logging) : logging_(logging) {}
+    explicit CheckingDisplay(tessivane::LoggingSwitch& logging) : logging_(logging) {}
 
-    void showRecord(const char* text, int channel, const char* value) override {
-        require(std::strlen(text) <= tessivane::kRecordLength, "record text too long");
-        logging_ = loggingFor(++shown);  // the user switching logging on and off
-        if (value == nullptr) return;
-        require(channel >= 1 && channel <= 30, "channel box out of range");
-        require(std::strlen(value) <= tessivane::kValueLength, "value text too long");
+    void take(const tessivane::LiveReading& reading) override {
+        require(std::strlen(reading.recordText) <= tessivane::kRecordLength,
+                "record text too long");
+        require(std::strlen(reading.value.text) <= tessivane::kValueLength, "value text too long");
+        require(!reading.rise || tessivane::isTrackedChannel(reading.channel),
+                "rise of a channel outside the table");
+        logging_.set(loggingFor(++shown) == 1);  // the user switching logging on and off
     }
-    void reportLogFailure() override {}
 
     // Logging is on for the record shown as the nth, except every third.
     static bool loggingFor(int nth) { return nth % 3 != 0; }
@@ -40,19 +40,19 @@ public:
     int shown = 0;
 
 private:
-    std::atomic<int>& logging_;
+    tessivane::LoggingSwitch& logging_;
 };
 
 class CheckingLog : public tessivane::EventLog {
 public:
-    bool append(const tessivane::LogLine& line) override {
+    tessivane::FileResult append(const tessivane::LogLine& line) override {
         const char* b = line.bytes;
         const int channel = (b[0] - '0') * 10 + (b[1] - '0');
         require(b[0] >= '0' && b[0] <= '3' && b[1] >= '0' && b[1] <= '9' && channel <= 30,
                 "logged channel outside the table");
         require(b[20] == '\r' && b[21] == '\n', "line without CR LF");
         channels.push_back(channel);
-        return true;
+        return {};
     }
 
     std::vector<int> channels;
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkValueAgainstStrtod(record);
     }
     tessivane::MemoryLine line(bytes, size % 17 + 1);
-    std::atomic<int> logging{0};
+    tessivane::LoggingSwitch logging;
     CheckingDisplay display(logging);
     CheckingLog log;
     tessivane::FixedClock clock;

@@ -4,29 +4,29 @@
 
 namespace tessivane {
 
-bool LogSwitch::start(bool wanted) {
+FileResult LogSwitch::start(bool wanted) {
     wanted_ = wanted;
-    const bool usable = !wanted || log_.open();
-    reader_ = wanted && usable ? 1 : 0;
-    return usable;
+    const FileResult opened = wanted ? log_.open() : FileResult{};
+    reader_.set(wanted && opened);
+    return opened;
 }
 
 void LogSwitch::toggle() {
     wanted_ = !on();
     if (wanted_ && !log_.usable() && !openAgain(false)) wanted_ = false;
-    reader_ = wanted_ ? 1 : 0;
+    reader_.set(wanted_);
 }
 
 void LogSwitch::reopen() {
     if (!wanted_ && !log_.usable()) return;
-    reader_ = openAgain(true) && wanted_ ? 1 : 0;
+    reader_.set(openAgain(true) && wanted_);
 }
 
 // Quiet while the log stays unusable: that was told when it failed.
 void LogSwitch::retry() {
     if (!failed() || !log_.open()) return;
     tellUsableAgain();
-    reader_ = 1;
+    reader_.set(true);
 }
 
 void LogSwitch::tellUsableAgain() {
@@ -37,8 +37,9 @@ void LogSwitch::tellUsableAgain() {
 // had it on), or "usable again" after a failure.
 bool LogSwitch::openAgain(bool toldOff) {
     const bool failedBefore = log_.error() != 0;  // not only never opened
-    if (!log_.open()) {
-        events_.problem(fileProblem("log", log_) + (toldOff ? "; logging is off" : ""));
+    const FileResult opened = log_.open();
+    if (!opened) {
+        events_.problem(fileProblem("log", log_, opened) + (toldOff ? "; logging is off" : ""));
         return false;
     }
     if (failedBefore && wanted_) tellUsableAgain();

@@ -5,8 +5,7 @@
 // except the reader's switch.
 #pragma once
 
-#include <atomic>
-
+#include "acquisition/logging_switch.h"
 #include "acquisition/posix/append_file.h"
 #include "logger/events.h"
 
@@ -16,9 +15,9 @@ class LogSwitch {
 public:
     LogSwitch(AppendFile& log, Events& events) : log_(log), events_(events) {}
 
-    // At the start, as the command line asks. Returns false when the log
-    // is wanted and unusable; nothing is told.
-    bool start(bool wanted);
+    // At the start, as the command line asks. Fails when the log is wanted
+    // and unusable; nothing is told.
+    FileResult start(bool wanted);
     // The user's key: on if off (opening an unusable log again), else off.
     void toggle();
     // SIGHUP: the log opened again by name if it is open or wanted.
@@ -28,10 +27,10 @@ public:
     // Wanted, but the log failed: retry() has something to do.
     bool failed() const { return wanted_ && log_.error() != 0; }
 
-    bool on() const { return reader_ == 1; }
-    // The reader's switch: 1 while on; the reader sets it to 0 when the log
-    // refuses a line.
-    std::atomic<int>& reader() { return reader_; }
+    bool on() const { return reader_.isOn(); }
+    // The reader's switch, which the reader turns off when the log refuses
+    // a line.
+    LoggingSwitch& reader() { return reader_; }
 
 private:
     bool openAgain(bool toldOff);
@@ -39,7 +38,7 @@ private:
 
     AppendFile& log_;
     Events& events_;
-    std::atomic<int> reader_{0};
+    LoggingSwitch reader_;
     bool wanted_ = false;
 };
 

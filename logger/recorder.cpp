@@ -4,38 +4,41 @@
 
 namespace tessivane {
 
-std::string fileProblem(const char* what, const AppendFile& file) {
-    return std::string(what) + " " + file.path() + " unusable: " + describeFileError(file.error());
+std::string fileProblem(const char* what, const AppendFile& file, const FileResult& failure) {
+    return std::string(what) + " " + file.path() +
+           " unusable: " + describeFileError(static_cast<int>(failure.error));
 }
 
 std::string fileUsableAgain(const char* what, const AppendFile& file) {
     return std::string(what) + " " + file.path() + " usable again";
 }
 
-void Recorder::reportLogFailure() {
-    events_.problem(fileProblem("log", log_) + "; logging is off");
-    screen_.reportLogFailure();
+void Recorder::logFailed(const FileResult& failure) {
+    events_.problem(fileProblem("log", log_, failure) + "; logging is off");
+    screen_.logFailed(failure);
 }
 
 // Told when the file fails, not for each line it refuses after: once for
 // each time it was opened.
-void Recorder::takeReading(int channel, const Value& value, const LocalTime& time) {
-    if (feed_ != nullptr) feed_->takeReading(channel, value, time);
+void Recorder::take(const LiveReading& reading) {
+    screen_.take(reading);
+    if (feed_ != nullptr) feed_->take(reading);
     if (readings_ == nullptr) return;
-    const std::string row = readingRow(time, channel, value);
+    const std::string row = readingRow(reading.time, reading.channel, reading.value);
     const bool wasUsable = readings_->usable();
-    if (readings_->append(row.data(), row.size())) {
+    const FileResult written = readings_->append(row.data(), row.size());
+    if (written) {
         tellIfReplaced("readings", *readings_);
     } else {
         figures_.writeFailed(TrackedFile::Readings);
-        if (wasUsable) events_.problem(fileProblem("readings", *readings_));
+        if (wasUsable) events_.problem(fileProblem("readings", *readings_, written));
     }
 }
 
-bool Recorder::append(const LogLine& line) {
-    if (!log_.append(line.bytes, kLogLineLength)) return false;
-    tellIfReplaced("log", log_);
-    return true;
+FileResult Recorder::append(const LogLine& line) {
+    const FileResult written = log_.append(line.bytes, kLogLineLength);
+    if (written) tellIfReplaced("log", log_);
+    return written;
 }
 
 void Recorder::tellIfReplaced(const char* what, AppendFile& file) {

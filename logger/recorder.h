@@ -11,11 +11,11 @@
 
 namespace tessivane {
 
-class Recorder : public Display, public EventLog {
+class Recorder : public ReadingSink, public EventLog {
 public:
     // readings, feed: nullptr when no readings file, nothing published.
-    Recorder(Display& screen, Events& events, AppendFile& log, AppendFile* readings,
-             DeviceFigures& figures, Display* feed = nullptr)
+    Recorder(ReadingSink& screen, Events& events, AppendFile& log, AppendFile* readings,
+             DeviceFigures& figures, ReadingSink* feed = nullptr)
         : screen_(screen),
           events_(events),
           log_(log),
@@ -23,35 +23,27 @@ public:
           figures_(figures),
           feed_(feed) {}
 
-    void showRecord(const char* recordText, int channel, const char* valueText) override {
-        screen_.showRecord(recordText, channel, valueText);
+    void take(const LiveReading& reading) override;
+    void lineChanged(LineEvent event) override {
+        if (feed_ != nullptr) feed_->lineChanged(event);
     }
-    void reportLogFailure() override;
-    void takeReading(int channel, const Value& value, const LocalTime& time) override;
-    bool append(const LogLine& line) override;
-    void takeRise(int channel, const LocalTime& time) override {
-        if (feed_ != nullptr) feed_->takeRise(channel, time);
-    }
-    void lineOpened() override {
-        if (feed_ != nullptr) feed_->lineOpened();
-    }
-    void lineGone() override {
-        if (feed_ != nullptr) feed_->lineGone();
-    }
+    void logFailed(const FileResult& failure) override;
+    FileResult append(const LogLine& line) override;
 
 private:
     void tellIfReplaced(const char* what, AppendFile& file);
 
-    Display& screen_;
+    ReadingSink& screen_;
     Events& events_;
     AppendFile& log_;
     AppendFile* const readings_;
     DeviceFigures& figures_;
-    Display* const feed_;
+    ReadingSink* const feed_;
 };
 
-// "log Tessivane.log unusable: No space left on device", for any such file.
-std::string fileProblem(const char* what, const AppendFile& file);
+// "log Tessivane.log unusable: No space left on device", for any such file
+// and the failure it had.
+std::string fileProblem(const char* what, const AppendFile& file, const FileResult& failure);
 // "log Tessivane.log usable again".
 std::string fileUsableAgain(const char* what, const AppendFile& file);
 

@@ -14,10 +14,11 @@ void copyText(char (&to)[N], const char* from) {
 
 }  // namespace
 
-void ScreenModel::showRecord(const char* recordText, int channel, const char* valueText) {
+void ScreenModel::take(const LiveReading& reading) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    copyText(contents_.incoming, recordText);
-    if (valueText != nullptr) copyText(contents_.channels[channel], valueText);
+    copyText(contents_.incoming, reading.recordText);
+    if (isShownChannel(reading.channel))
+        copyText(contents_.channels[reading.channel], reading.value.text);
     changed_ = true;
 }
 

@@ -20,10 +20,10 @@ struct ScreenContents {
     std::string problem;
 };
 
-class ScreenModel : public Display, public Events {
+// Failures of the log are told as problems.
+class ScreenModel : public ReadingSink, public Events {
 public:
-    void showRecord(const char* recordText, int channel, const char* valueText) override;
-    void reportLogFailure() override {}  // told as a problem
+    void take(const LiveReading& reading) override;
     void portState(const std::string& port, const std::string& state, bool open) override;
     void problem(const std::string& text) override;
     // Takes the problem's place on the screen.

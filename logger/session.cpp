@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "acquisition/posix/append_file.h"
-#include "acquisition/posix/interrupt.h"
 #include "acquisition/posix/local_clock.h"
 #include "acquisition/posix/serial_line.h"
 #include "acquisition/posix/stop_event.h"
@@ -66,7 +65,7 @@ public:
           stderrEvents_(options.quiet),
           notifier_(withScreen ? static_cast<Events&>(model_) : stderrEvents_),
           events_(notifier_),
-          serial_(options.port),
+          serial_(options.port, stop_),
           line_(serial_, events_, clock_),
           logFile_(options.logPath),
           logSwitch_(logFile_, events_),
@@ -125,10 +124,11 @@ int Session::refuse(const std::string& problem) {
 
 // Returns what makes them unusable, or nothing.
 std::string Session::openFiles() {
-    if (!logSwitch_.start(options_.logging)) return fileProblem("log", logFile_);
-    if (!options_.readingsPath.empty() && !readingsFile_.open(kReadingsHeader))
-        return fileProblem("readings", readingsFile_);
-    return "";
+    const FileResult log = logSwitch_.start(options_.logging);
+    if (!log) return fileProblem("log", logFile_, log);
+    if (options_.readingsPath.empty()) return "";
+    const FileResult readings = readingsFile_.open(kReadingsHeader);
+    return readings ? "" : fileProblem("readings", readingsFile_, readings);
 }
 
 // Returns why the endpoint cannot serve, or nothing.
@@ -170,18 +170,14 @@ int Session::run() {
     }
     if (withScreen_ && !(screen_ = Screen::open(options_.port, options_.logPath)))
         return refuse("cannot use this terminal for the screen (try --quiet)");
-    installInterruptHandler();
     if (publisher_) publisher_->start();
     notifier_.ready();
-    StopEvent readerEnded;
-    std::thread reader([this, &readerEnded] {
+    std::thread reader([this] {
         runReader({line_, figuresDisplay_, figuresLog_, clock_, logSwitch_.reader(), stop_});
-        readerEnded.request();
     });
     waitForTheEnd();
+    // Also ends a read that waits on a quiet line.
     stop_.request();
-    // The reader may be blocked in a read of a quiet line.
-    interruptUntilEnded(reader.native_handle(), readerEnded);
     reader.join();
     if (publisher_) publisher_->stop();
     return 0;
@@ -249,10 +245,11 @@ void Session::retryFailedFiles() {
 void Session::reopenReadings(bool quietOnFailure) {
     if (options_.readingsPath.empty()) return;
     const bool failed = readingsFile_.error() != 0;
-    if (readingsFile_.open(kReadingsHeader)) {
+    const FileResult opened = readingsFile_.open(kReadingsHeader);
+    if (opened) {
         if (failed) events_.problemOver(fileUsableAgain("readings", readingsFile_));
     } else if (!quietOnFailure) {
-        events_.problem(fileProblem("readings", readingsFile_));
+        events_.problem(fileProblem("readings", readingsFile_, opened));
     }
 }
 

@@ -22,7 +22,7 @@ AppendFile::~AppendFile() {
     if (fd_ >= 0) close(fd_);
 }
 
-bool AppendFile::open(const std::string& header) {
+FileResult AppendFile::open(const std::string& header) {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
@@ -31,7 +31,7 @@ bool AppendFile::open(const std::string& header) {
     return openLocked();
 }
 
-bool AppendFile::openLocked() {
+FileResult AppendFile::openLocked() {
     // Without blocking: a pipe that nobody reads would hold the open, and
     // with it the program, for ever. Writes block as usual.
     const int fd =
@@ -46,19 +46,22 @@ bool AppendFile::openLocked() {
     return headerIfEmpty(true);
 }
 
-bool AppendFile::append(const char* bytes, size_t count) {
+FileResult AppendFile::append(const char* bytes, size_t count) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (fd_ < 0 || error_ != 0) return false;
+    if (error_ != 0) return {static_cast<unsigned long>(error_.load())};
+    if (fd_ < 0) return {EBADF};
     if (Clock::now() - lastLook_ >= kLookInterval) {
         lastLook_ = Clock::now();
         if (!pathNamesOpenFile()) {
             close(fd_);
             fd_ = -1;
-            if (!openLocked()) return false;
+            const FileResult opened = openLocked();
+            if (!opened) return opened;
             replaced_ = true;
         }
     }
-    return headerIfEmpty(false) && writeWhole(bytes, count);
+    const FileResult header = headerIfEmpty(false);
+    return header ? writeWhole(bytes, count) : header;
 }
 
 // Lines written to a file that was removed, or whose name now leads to
@@ -70,12 +73,12 @@ bool AppendFile::pathNamesOpenFile() const {
 }
 
 // A pipe is always empty: it gets its header once, when it is opened.
-bool AppendFile::headerIfEmpty(bool opening) {
-    if (header_.empty()) return true;
+FileResult AppendFile::headerIfEmpty(bool opening) {
+    if (header_.empty()) return {};
     struct stat status;
     if (fstat(fd_, &status) != 0) return fail(errno);
     const bool empty = status.st_size == 0 && (opening || S_ISREG(status.st_mode));
-    return !empty || writeWhole(header_.data(), header_.size());
+    return empty ? writeWhole(header_.data(), header_.size()) : FileResult{};
 }
 
 bool AppendFile::usable() {
@@ -83,9 +86,9 @@ bool AppendFile::usable() {
     return fd_ >= 0;
 }
 
-bool AppendFile::writeWhole(const char* bytes, size_t count) {
+FileResult AppendFile::writeWhole(const char* bytes, size_t count) {
     const ssize_t written = write(fd_, bytes, count);
-    if (written == static_cast<ssize_t>(count)) return true;
+    if (written == static_cast<ssize_t>(count)) return {};
     if (written < 0) return fail(errno);
     // Appending leaves the offset at the end of what was written.
     const off_t end = lseek(fd_, 0, SEEK_CUR);
@@ -93,11 +96,11 @@ bool AppendFile::writeWhole(const char* bytes, size_t count) {
     return fail(ENOSPC);
 }
 
-bool AppendFile::fail(int error) {
+FileResult AppendFile::fail(int error) {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     error_ = error;
-    return false;
+    return {static_cast<unsigned long>(error)};
 }
 
 std::string describeFileError(int error) {

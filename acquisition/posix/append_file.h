@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "acquisition/reader_environment.h"
+
 namespace tessivane {
 
 class AppendFile {
@@ -20,16 +22,17 @@ public:
 
     // Opens the path (again, if it was open): creates it when missing and
     // takes the writer's lock. header is written first whenever the file
-    // is found empty (new, or cut to nothing by copytruncate). Returns
-    // false, with error() set, when it is not usable.
-    bool open(const std::string& header = "");
+    // is found empty (new, or cut to nothing by copytruncate). Fails, with
+    // error() set too, when it is not usable.
+    FileResult open(const std::string& header = "");
 
     // Writes the line in one piece. A short write (a full disk) is cut back
     // to where the line began, so the file only ever holds whole lines.
-    // Returns false, with error() set, and refuses more lines until the
-    // next open. At most once a second it looks whether the path still
-    // names the open file, and if not opens the path again first.
-    bool append(const char* bytes, size_t count);
+    // A failure sets error() too, and refuses more lines, with the same
+    // reason, until the next open. At most once a second it looks whether
+    // the path still names the open file, and if not opens the path again
+    // first.
+    FileResult append(const char* bytes, size_t count);
 
     // Whether append took up a new file by the path since the last call.
     bool takeReplaced() { return replaced_.exchange(false); }
@@ -45,11 +48,11 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    bool openLocked();
-    bool fail(int error);
+    FileResult openLocked();
+    FileResult fail(int error);
     bool pathNamesOpenFile() const;
-    bool headerIfEmpty(bool opening);
-    bool writeWhole(const char* bytes, size_t count);
+    FileResult headerIfEmpty(bool opening);
+    FileResult writeWhole(const char* bytes, size_t count);
 
     const std::string path_;
     std::mutex mutex_;

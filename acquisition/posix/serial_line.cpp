@@ -1,6 +1,7 @@
 #include "acquisition/posix/serial_line.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -89,16 +90,22 @@ int SerialLine::read(char* buffer, int count) {
 
 // Waits for bytes and takes all that are there. A hung-up terminal reads as
 // end of file, a pseudo-terminal whose other end closed fails with EIO;
-// either way the device is gone and the line is closed.
+// either way the device is gone and the line is closed. The wait for the
+// first byte is also a wait for the stop (the terminal's VTIME makes poll
+// ready at the first byte); the read then returns once a framed record is
+// in, or kTailMilliseconds after the last byte, which bounds how long a
+// stop waits while bytes come.
 int SerialLine::fill() {
     if (fd_ < 0) return kGone;
+    pollfd waits[] = {{fd_, POLLIN, 0}, {stop_.descriptor(), POLLIN, 0}};
+    if (poll(waits, 2, -1) < 0 || waits[1].revents != 0 || waits[0].revents == 0) return 0;
     const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
     if (n > 0) {
         begin_ = 0;
         end_ = static_cast<int>(n);
         return end_;
     }
-    if (n < 0 && errno == EINTR) return 0;  // woken to look for a stop
+    if (n < 0 && errno == EINTR) return 0;
     closeLine();
     return kGone;
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "acquisition/posix/stop_event.h"
 #include "acquisition/reader_environment.h"
 
 namespace tessivane {
@@ -17,7 +18,8 @@ public:
     // been quiet this long after its last byte.
     static constexpr int kTailMilliseconds = 200;
 
-    explicit SerialLine(std::string path) : path_(std::move(path)) {}
+    // A read on a quiet line returns once stop is requested.
+    SerialLine(std::string path, const StopEvent& stop) : path_(std::move(path)), stop_(stop) {}
     ~SerialLine() override;
     SerialLine(const SerialLine&) = delete;
     SerialLine& operator=(const SerialLine&) = delete;
@@ -30,8 +32,8 @@ public:
     Opened open() override;
 
     // Hands out what arrived, buffered: one system read takes all that is
-    // waiting. On a quiet line it blocks until the thread is interrupted
-    // (interrupt.h), and then returns 0; kGone once the device hung up.
+    // waiting. On a quiet line it waits for bytes and the stop together and
+    // returns 0 once the stop is requested; kGone once the device hung up.
     int read(char* buffer, int count) override;
 
     // The errno of the last open that failed, 0 once one worked.
@@ -45,6 +47,7 @@ private:
     void closeLine();
 
     const std::string path_;
+    const StopEvent& stop_;
     int fd_ = -1;
     int openError_ = 0;
     char buffer_[4096];

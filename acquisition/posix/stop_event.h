@@ -19,6 +19,9 @@ public:
     bool requested() const override { return requested_; }
     bool waitFor(int milliseconds) override;
     void waitUntilRequested() override;
+    // Readable from the request on, for a poll that waits on it beside
+    // other descriptors.
+    int descriptor() const { return eventFd_; }
 
 private:
     // Tested before every read: a flag costs no system call.

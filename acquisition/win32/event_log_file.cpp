@@ -45,9 +45,10 @@ DWORD EventLogFile::retry() {
     return failure_;
 }
 
-bool EventLogFile::append(const LogLine& line) {
+FileResult EventLogFile::append(const LogLine& line) {
     Locked locked(lock_);
-    if (handle_ == INVALID_HANDLE_VALUE || failure_ != 0) return false;
+    if (failure_ != 0) return {failure_};
+    if (handle_ == INVALID_HANDLE_VALUE) return {ERROR_INVALID_HANDLE};
     DWORD written = 0;
     if (!WriteFile(handle_, line.bytes, kLogLineLength, &written, nullptr)) {
         failure_ = GetLastError();
@@ -55,10 +56,10 @@ bool EventLogFile::append(const LogLine& line) {
         failure_ = ERROR_DISK_FULL;
     } else {
         end_ += kLogLineLength;
-        return true;
+        return {};
     }
     cutBackLocked();
-    return false;
+    return {failure_};
 }
 
 DWORD EventLogFile::failure() const {

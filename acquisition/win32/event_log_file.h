@@ -30,7 +30,7 @@ public:
 
     // Writes the line at once. A failure makes the log unusable until a
     // retry, and leaves none of the line's bytes in the file.
-    bool append(const LogLine& line) override;
+    FileResult append(const LogLine& line) override;
 
     // Any thread: 0 while the log is usable (or not opened yet), otherwise
     // the system error code that made it unusable.

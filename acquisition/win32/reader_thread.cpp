@@ -4,13 +4,13 @@
 
 namespace tessivane {
 
-ReaderSession::ReaderSession(int portIndex, std::atomic<int>& logging,
-                             std::unique_ptr<Display> display)
+ReaderSession::ReaderSession(int portIndex, LoggingSwitch& logging,
+                             std::unique_ptr<ReadingSink> display)
     : logging_(logging), display_(std::move(display)), port_(portIndex) {
     // Here, on the window's thread before the reader starts, so that a
     // Start Logging pressed while the reader opens the log or the port
     // stands.
-    logging_ = 0;
+    logging_.set(false);
 }
 
 int ReaderSession::run() {

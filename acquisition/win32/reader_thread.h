@@ -5,14 +5,14 @@
 // and requests the stop, and sets the switch to 0 when it makes the session,
 // before the reader starts; the reader thread writes the switch only to set
 // it to 0 when the log refuses a line. The reader thread writes the
-// boxes' texts (through the Display, which hands each text to the UI thread
+// boxes' texts (through the display, which hands each text to the UI thread
 // and waits until it is shown) and the log. The port and the log lock what
 // both threads touch; the channel table and the buffers are the reader's.
 //
 // Quit closes the port: a read pending on it ends within the port's
 // time-out and none starts afterwards. The window's destruction (Quit, Esc,
 // the close box, an outside close) requests the stop and detaches the
-// Display, which returns once the reader is out of the window; from then
+// display, which returns once the reader is out of the window; from then
 // on the reader touches neither the window nor the port and ends at its
 // next test of the stop (exit code 1). A vanished line is closed and the
 // same port opened again about once a second, waiting on the stop in
@@ -29,7 +29,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -45,7 +44,7 @@ class ReaderSession {
 public:
     // Switches logging off; made on the window's thread before the reader
     // thread starts.
-    ReaderSession(int portIndex, std::atomic<int>& logging, std::unique_ptr<Display> display);
+    ReaderSession(int portIndex, LoggingSwitch& logging, std::unique_ptr<ReadingSink> display);
     ReaderSession(const ReaderSession&) = delete;
     ReaderSession& operator=(const ReaderSession&) = delete;
 
@@ -54,7 +53,6 @@ public:
     void requestStop() { stop_.request(); }
     // Tries an unusable log again; 0 when it is usable.
     DWORD retryLog() { return log_.retry(); }
-    DWORD logFailure() const { return log_.failure(); }
     std::string logPath() const { return log_.path(); }
     std::string portName() const { return port_.name(); }
 
@@ -63,8 +61,8 @@ public:
     int run();
 
 private:
-    std::atomic<int>& logging_;
-    const std::unique_ptr<Display> display_;
+    LoggingSwitch& logging_;
+    const std::unique_ptr<ReadingSink> display_;
     SerialPort port_;
     EventLogFile log_;
     LocalClock clock_;

@@ -51,7 +51,7 @@ std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t unixMilliseconds
     const auto counter = MetricType::Counter;
     const auto gauge = MetricType::Gauge;
     const DeviceFigures& f = figures_;
-    const bool logging = logging_.load(std::memory_order_relaxed) == 1;
+    const bool logging = logging_.isOn();
     FamilyList list(device_);
 
     list.add("tessivane_build_info", "tessivane-log's version, always 1", gauge);

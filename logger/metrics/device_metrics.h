@@ -5,11 +5,11 @@
 #include <prometheus/collectable.h>
 #include <prometheus/metric_family.h>
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "acquisition/logging_switch.h"
 #include "acquisition/posix/append_file.h"
 #include "logger/metrics/device_figures.h"
 
@@ -21,9 +21,9 @@ constexpr std::int64_t kUpWithinMilliseconds = 5000;
 
 class DeviceMetrics : public prometheus::Collectable {
 public:
-    // logging: the reader's switch, 1 while logging is on; readings:
+    // logging: the reader's switch; readings:
     // nullptr without a readings file.
-    DeviceMetrics(const DeviceFigures& figures, const std::atomic<int>& logging,
+    DeviceMetrics(const DeviceFigures& figures, const LoggingSwitch& logging,
                   std::string device, const AppendFile& log, const AppendFile* readings)
         : figures_(figures),
           logging_(logging),
@@ -38,7 +38,7 @@ public:
 
 private:
     const DeviceFigures& figures_;
-    const std::atomic<int>& logging_;
+    const LoggingSwitch& logging_;
     const std::string device_;
     const AppendFile& log_;
     const AppendFile* const readings_;

@@ -2,8 +2,8 @@
 
 namespace tessivane {
 
-bool FiguresLog::append(const LogLine& line) {
-    const bool written = next_.append(line);
+FileResult FiguresLog::append(const LogLine& line) {
+    const FileResult written = next_.append(line);
     if (written)
         figures_.logLineWritten();
     else

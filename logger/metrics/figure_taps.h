@@ -7,37 +7,28 @@
 
 namespace tessivane {
 
-class FiguresDisplay : public Display {
+class FiguresDisplay : public ReadingSink {
 public:
-    FiguresDisplay(Display& next, DeviceFigures& figures) : next_(next), figures_(figures) {}
+    FiguresDisplay(ReadingSink& next, DeviceFigures& figures) : next_(next), figures_(figures) {}
 
-    void showRecord(const char* recordText, int channel, const char* valueText) override {
-        next_.showRecord(recordText, channel, valueText);
+    void take(const LiveReading& reading) override {
+        figures_.takeReading(reading.channel, reading.value, reading.time);
+        if (reading.rise) figures_.takeRise(reading.channel);
+        next_.take(reading);
     }
-    void reportLogFailure() override { next_.reportLogFailure(); }
-    void takeReading(int channel, const Value& value, const LocalTime& time) override {
-        figures_.takeReading(channel, value, time);
-        next_.takeReading(channel, value, time);
+    void lineChanged(LineEvent event) override {
+        if (event == LineEvent::Opened) figures_.lineOpened();
+        if (event == LineEvent::Gone) figures_.lineGone();
+        next_.lineChanged(event);
     }
-    void takeRise(int channel, const LocalTime& time) override {
-        figures_.takeRise(channel);
-        next_.takeRise(channel, time);
-    }
-    void skipBytes(int count) override {
+    void strayBytes(int count) override {
         figures_.skipBytes(count);
-        next_.skipBytes(count);
+        next_.strayBytes(count);
     }
-    void lineOpened() override {
-        figures_.lineOpened();
-        next_.lineOpened();
-    }
-    void lineGone() override {
-        figures_.lineGone();
-        next_.lineGone();
-    }
+    void logFailed(const FileResult& failure) override { next_.logFailed(failure); }
 
 private:
-    Display& next_;
+    ReadingSink& next_;
     DeviceFigures& figures_;
 };
 
@@ -45,7 +36,7 @@ class FiguresLog : public EventLog {
 public:
     FiguresLog(EventLog& next, DeviceFigures& figures) : next_(next), figures_(figures) {}
 
-    bool append(const LogLine& line) override;
+    FileResult append(const LogLine& line) override;
 
 private:
     EventLog& next_;

@@ -2,11 +2,17 @@
 
 namespace tessivane {
 
-void Outbox::takeReading(int channel, const Value& value, const LocalTime&) {
+void Outbox::take(const LiveReading& reading) {
+    if (reading.rise) takeRise(reading.channel, reading.time);
+    const int channel = reading.channel;
     if (!isShownChannel(channel)) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    values_[channel] = value.text;
+    values_[channel] = reading.value.text;
     changed_[channel] = seen_[channel] = true;
+}
+
+void Outbox::lineChanged(LineEvent event) {
+    if (event != LineEvent::Held) setDevice(event == LineEvent::Opened);
 }
 
 void Outbox::takeRise(int channel, const LocalTime& time) {

@@ -27,19 +27,15 @@ struct ChannelValue {
     std::string text;
 };
 
-class Outbox : public Display {
+class Outbox : public ReadingSink {
 public:
     // capacity: rises held at most, waiting or sent and not yet taken by
     // the broker; rises beyond it are counted and dropped.
     explicit Outbox(size_t capacity) : capacity_(capacity) {}
 
-    // The reader's side.
-    void showRecord(const char*, int, const char*) override {}
-    void reportLogFailure() override {}
-    void takeReading(int channel, const Value& value, const LocalTime& time) override;
-    void takeRise(int channel, const LocalTime& time) override;
-    void lineOpened() override { setDevice(true); }
-    void lineGone() override { setDevice(false); }
+    // The reader's side: the value of a shown channel, and a rise.
+    void take(const LiveReading& reading) override;
+    void lineChanged(LineEvent event) override;
 
     // The publisher's side. Values changed since the last call, or all
     // values there are.
@@ -63,6 +59,7 @@ public:
 
 private:
     void setDevice(bool connected);
+    void takeRise(int channel, const LocalTime& time);
 
     const size_t capacity_;
     std::mutex mutex_;

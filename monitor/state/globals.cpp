@@ -3,4 +3,4 @@
 #include "monitor/state/stored_port.h"
 
 int g_nPort = kNoPortStored;
-std::atomic<int> g_bLogging{0};
+tessivane::LoggingSwitch g_bLogging;

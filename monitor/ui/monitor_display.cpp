@@ -1,5 +1,7 @@
 #include "monitor/ui/monitor_display.h"
 
+#include "formats/channels.h"
+
 MonitorDisplay::MonitorDisplay(CWnd& window)
     : window_(window), left_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
     InitializeCriticalSection(&lock_);
@@ -10,23 +12,25 @@ MonitorDisplay::~MonitorDisplay() {
     DeleteCriticalSection(&lock_);
 }
 
-void MonitorDisplay::showRecord(const char* recordText, int channel, const char* valueText) {
+void MonitorDisplay::take(const tessivane::LiveReading& reading) {
     if (enter()) {
-        ShownRecord shown = {recordText, channel, valueText};
+        const int channel = reading.channel;
+        ShownRecord shown = {reading.recordText, channel,
+                             tessivane::isShownChannel(channel) ? reading.value.text : nullptr};
         window_.SendMessage(kShowRecordMessage, 0, reinterpret_cast<LPARAM>(&shown));
         leave();
     }
 }
 
-void MonitorDisplay::reportLogFailure() {
+void MonitorDisplay::logFailed(const tessivane::FileResult& failure) {
     if (enter()) {
-        window_.PostMessage(kLogFailedMessage, 0, 0);
+        window_.PostMessage(kLogFailedMessage, failure.error, 0);
         leave();
     }
 }
 
-void MonitorDisplay::reportLineHeld() {
-    if (enter()) {
+void MonitorDisplay::lineChanged(tessivane::LineEvent event) {
+    if (event == tessivane::LineEvent::Held && enter()) {
         window_.PostMessage(kLineHeldMessage, 0, 0);
         leave();
     }

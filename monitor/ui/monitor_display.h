@@ -7,9 +7,10 @@
 #include "acquisition/reader_environment.h"
 #include "monitor/framework/framework.h"
 
-class MonitorDisplay : public tessivane::Display {
+class MonitorDisplay : public tessivane::ReadingSink {
 public:
-    // Posted to the window when the log refused a line.
+    // Posted to the window when the log refused a line, with the system's
+    // error code as its WPARAM.
     static constexpr UINT kLogFailedMessage = WM_APP + 1;
     // Sent to the window with a record's texts (lParam: a ShownRecord*),
     // which the window's handler sets in its boxes: the reader waits once
@@ -30,9 +31,12 @@ public:
     MonitorDisplay(const MonitorDisplay&) = delete;
     MonitorDisplay& operator=(const MonitorDisplay&) = delete;
 
-    void showRecord(const char* recordText, int channel, const char* valueText) override;
-    void reportLogFailure() override;
-    void reportLineHeld() override;
+    // The record's text in Incoming Data and its value in its channel's box
+    // (isShownChannel); the other channels show in Incoming Data only.
+    void take(const tessivane::LiveReading& reading) override;
+    // Tells the window when another program holds the port.
+    void lineChanged(tessivane::LineEvent event) override;
+    void logFailed(const tessivane::FileResult& failure) override;
 
     // UI thread, while the window's controls still exist. Returns once the
     // reader is out of the window and will not come back. A text the reader

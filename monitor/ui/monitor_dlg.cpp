@@ -119,11 +119,12 @@ void CMonitorDlg::OnPort() {
 
 void CMonitorDlg::OnStartLogging() {
     // The user may have freed space or ended the program holding the log.
-    if (session_->retryLog() != 0) {
-        tellLogUnusable();
+    const DWORD failure = session_->retryLog();
+    if (failure != 0) {
+        tellLogUnusable(failure);
         return;
     }
-    g_bLogging = 1;
+    g_bLogging.set(true);
     m_btnStopLogging.EnableWindow(TRUE);
     moveFocusOffDisabledButton(m_btnStopLogging);
     m_btnQuit.EnableWindow(FALSE);
@@ -131,7 +132,7 @@ void CMonitorDlg::OnStartLogging() {
 }
 
 void CMonitorDlg::OnStopLogging() {
-    g_bLogging = 0;
+    g_bLogging.set(false);
     m_btnStartLogging.EnableWindow(TRUE);
     m_btnQuit.EnableWindow(TRUE);
     moveFocusOffDisabledButton(m_btnStartLogging);
@@ -155,9 +156,9 @@ LRESULT CMonitorDlg::OnShowRecord(WPARAM, LPARAM lParam) {
     return 0;
 }
 
-LRESULT CMonitorDlg::OnLogFailed(WPARAM, LPARAM) {
+LRESULT CMonitorDlg::OnLogFailed(WPARAM failure, LPARAM) {
     if (::IsWindowEnabled(m_btnStopLogging.m_hWnd)) OnStopLogging();
-    tellLogUnusable();
+    tellLogUnusable(static_cast<DWORD>(failure));
     return 0;
 }
 
@@ -166,8 +167,8 @@ LRESULT CMonitorDlg::OnLineHeld(WPARAM, LPARAM) {
     return 0;
 }
 
-void CMonitorDlg::tellLogUnusable() {
-    AfxMessageBox(DescribeLogProblem(session_->logPath(), session_->logFailure()).c_str());
+void CMonitorDlg::tellLogUnusable(DWORD failure) {
+    AfxMessageBox(DescribeLogProblem(session_->logPath(), failure).c_str());
 }
 
 void CMonitorDlg::OnOK() {

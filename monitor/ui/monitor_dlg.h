@@ -46,7 +46,7 @@ protected:
 private:
     void startReader();
     void moveFocusOffDisabledButton(CButton& newFocus);
-    void tellLogUnusable();
+    void tellLogUnusable(DWORD failure);
 
     std::shared_ptr<tessivane::ReaderSession> session_;
     MonitorDisplay* display_ = nullptr;  // owned by session_

@@ -16,10 +16,10 @@ protected:
     int run() { return runReader({line, display, log, clock, logging, stop}); }
 
     MemoryLine line;
-    RecordingDisplay display;
+    RecordingSink display;
     MemoryLog log;
     FixedClock clock;
-    std::atomic<int> logging{0};
+    LoggingSwitch logging;
     FlagStop stop;
 };
 
@@ -83,8 +83,8 @@ TEST_F(ReaderTest, EveryRecordsReadingIsHandedOverWhateverItsChannel) {
 }
 
 TEST_F(ReaderTest, LogsRisesFromTheThirdReadingWhileLogging) {
-    logging = 1;
-    display.onIncoming = [this] { logging = 1; };  // the reader clears it at start
+    logging.set(true);
+    display.onIncoming = [this] { logging.set(true); };  // the reader clears it at start
     run(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0") +
         framed("03", "    6.5") + framed("03", "    8.0"));
     EXPECT_EQ(log.lines, (Events{"03 14:03:09 11/05/04\r\n", "03 14:03:09 11/05/04\r\n"}));
@@ -93,7 +93,7 @@ TEST_F(ReaderTest, LogsRisesFromTheThirdReadingWhileLogging) {
 // A reading the clock ticks for: a log line and the reading it came from
 // show the same second even where the clock moves on between them.
 TEST_F(ReaderTest, EachRecordReadsTheClockOnceForItsReadingAndItsLogLine) {
-    logging = 1;
+    logging.set(true);
     clock.ticking = true;
     run(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0") +
         framed("04", "    1.0") + framed("03", "    8.0"));
@@ -108,7 +108,7 @@ TEST_F(ReaderTest, RisesAreToldWhetherLoggingOrNotAtTheTimeOfTheirRecord) {
     clock.ticking = true;
     int shown = 0;
     // Logging is on for the fifth record only.
-    display.onIncoming = [&] { logging = ++shown == 5 ? 1 : 0; };
+    display.onIncoming = [&] { logging.set(++shown == 5); };
     run(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0") +
         framed("04", "    1.0") + framed("03", "    8.0") + framed("03", "    7.5") +
         framed("03", "    9.0"));
@@ -117,7 +117,7 @@ TEST_F(ReaderTest, RisesAreToldWhetherLoggingOrNotAtTheTimeOfTheirRecord) {
 }
 
 TEST_F(ReaderTest, LeavesTheLoggingSwitchAsTheCallerSetIt) {
-    logging = 1;
+    logging.set(true);
     run(framed("03", "    5.0") + framed("03", "    6.0") + framed("03", "    7.0"));
     EXPECT_EQ(log.lines.size(), 1u);
 }
@@ -125,7 +125,7 @@ TEST_F(ReaderTest, LeavesTheLoggingSwitchAsTheCallerSetIt) {
 TEST_F(ReaderTest, RiseAfterLoggingIsSwitchedOnIsLoggedAtOnce) {
     int shown = 0;
     display.onIncoming = [&] {
-        if (++shown == 4) logging = 1;
+        if (++shown == 4) logging.set(true);
     };
     run(framed("04", "    1.0") + framed("04", "    2.0") + framed("04", "    3.0") +
         framed("04", "    4.0"));
@@ -133,7 +133,7 @@ TEST_F(ReaderTest, RiseAfterLoggingIsSwitchedOnIsLoggedAtOnce) {
 }
 
 TEST_F(ReaderTest, ChannelZeroIsLoggedAsDoubleZeroAndOutOfTableNever) {
-    display.onIncoming = [this] { logging = 1; };
+    display.onIncoming = [this] { logging.set(true); };
     std::string stream;
     for (const char* v : {"    1.0", "    2.0", "    3.0"})
         stream += framed("  ", v) + framed("31", v) + framed("-3", v);
@@ -141,17 +141,18 @@ TEST_F(ReaderTest, ChannelZeroIsLoggedAsDoubleZeroAndOutOfTableNever) {
     EXPECT_EQ(log.lines, (Events{"00 14:03:09 11/05/04\r\n"}));
 }
 
-TEST_F(ReaderTest, FailedAppendSwitchesLoggingOffAndReportsOnce) {
+TEST_F(ReaderTest, FailedAppendSwitchesLoggingOffAndReportsOnceWithItsReason) {
+    const std::string told = "log failed: 28";
     // The user switches logging on until told it failed.
-    display.onIncoming = [this] {
+    display.onIncoming = [&] {
         const Events& e = display.events;
-        if (std::find(e.begin(), e.end(), "log failed") == e.end()) logging = 1;
+        if (std::find(e.begin(), e.end(), told) == e.end()) logging.set(true);
     };
-    log.failing = true;
+    log.failing = 28;
     run(framed("02", "    1.0") + framed("02", "    2.0") + framed("02", "    3.0") +
         framed("02", "    4.0"));
-    EXPECT_EQ(logging, 0);
-    EXPECT_EQ(std::count(display.events.begin(), display.events.end(), "log failed"), 1);
+    EXPECT_FALSE(logging.isOn());
+    EXPECT_EQ(std::count(display.events.begin(), display.events.end(), told), 1);
 }
 
 TEST_F(ReaderTest, LeavesLineAndDisplayAloneOnceStopped) {
@@ -194,7 +195,7 @@ TEST_F(ReaderTest, PortThatOpensButFailsAtOnceIsTriedOnlyEverySecond) {
 }
 
 TEST_F(ReaderTest, DeviceAwayIsOpenedAgainEverySecondWithTheSameTable) {
-    logging = 1;
+    logging.set(true);
     const std::string cut = framed("03", "    9.0").substr(0, 10);
     line.thenGone(2)  // not there at start
         .then(framed("03", "    5.0") + framed("03", "    6.0") + cut)
@@ -266,7 +267,7 @@ TEST_F(ReaderTest, TellsRisesStrayBytesAndTheLineWhetherOrNotLogging) {
         SCOPED_TRACE(switchedOn);
         display.notes.clear();
         log.lines.clear();
-        logging = switchedOn;
+        logging.set(switchedOn);
         line = MemoryLine("xy\x0d\xff" + framed("03", "    5.0") + framed("03", "    6.0") + "ab" +
                           framed("03", "    7.0"));
         line.thenGone(1).then(framed("03", "    6.5") + "z" + framed("31", "    9.0") +

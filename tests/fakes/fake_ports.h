@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "acquisition/reader_environment.h"
+#include "formats/channels.h"
 
 namespace tessivane {
 
@@ -118,29 +120,34 @@ private:
     std::deque<Step> steps_;
 };
 
-class RecordingDisplay : public Display {
+// events: each record's text, and its value where the monitor has a box
+// for its channel (isShownChannel), as the monitor shows them.
+class RecordingSink : public ReadingSink {
 public:
-    void showRecord(const char* recordText, int channel, const char* valueText) override {
-        events.push_back("in:" + std::string(recordText));
-        if (valueText != nullptr) events.push_back(std::to_string(channel) + ":" + valueText);
+    void take(const LiveReading& reading) override {
+        events.push_back("in:" + std::string(reading.recordText));
+        if (isShownChannel(reading.channel))
+            events.push_back(std::to_string(reading.channel) + ":" + reading.value.text);
+        readings.push_back(std::to_string(reading.channel) + "|" + reading.value.text + "|" +
+                           std::to_string(reading.value.number));
+        readingTimes.push_back(reading.time);
+        if (reading.rise) {
+            notes.push_back("rise " + std::to_string(reading.channel));
+            char text[9];
+            formatLogTime(reading.time, text);
+            rises.push_back(std::to_string(reading.channel) + " " + text);
+        }
         if (onIncoming) onIncoming();
     }
-    void reportLogFailure() override { events.push_back("log failed"); }
-    void reportLineHeld() override { events.push_back("line held"); }
-    void takeReading(int channel, const Value& value, const LocalTime& time) override {
-        readings.push_back(std::to_string(channel) + "|" + value.text + "|" +
-                           std::to_string(value.number));
-        readingTimes.push_back(time);
+    void lineChanged(LineEvent event) override {
+        if (event == LineEvent::Held) events.push_back("line held");
+        if (event == LineEvent::Opened) notes.push_back("opened");
+        if (event == LineEvent::Gone) notes.push_back("gone");
     }
-    void takeRise(int channel, const LocalTime& time) override {
-        notes.push_back("rise " + std::to_string(channel));
-        char text[9];
-        formatLogTime(time, text);
-        rises.push_back(std::to_string(channel) + " " + text);
+    void strayBytes(int count) override { notes.push_back("stray " + std::to_string(count)); }
+    void logFailed(const FileResult& failure) override {
+        events.push_back("log failed: " + std::to_string(failure.error));
     }
-    void skipBytes(int count) override { notes.push_back("stray " + std::to_string(count)); }
-    void lineOpened() override { notes.push_back("opened"); }
-    void lineGone() override { notes.push_back("gone"); }
 
     std::vector<std::string> events;
     std::vector<std::string> readings;
@@ -152,14 +159,14 @@ public:
 
 class MemoryLog : public EventLog {
 public:
-    bool append(const LogLine& line) override {
-        if (failing) return false;
+    FileResult append(const LogLine& line) override {
+        if (failing != 0) return {failing};
         lines.emplace_back(line.bytes, kLogLineLength);
-        return true;
+        return {};
     }
 
     std::vector<std::string> lines;
-    bool failing = false;
+    unsigned long failing = 0;  // the reason it refuses lines with, 0 while it takes them
 };
 
 // 14:03:09 on 5 November 2004, a second later at each reading after the
@@ -194,6 +201,16 @@ public:
     std::vector<int> timedWaits;  // each waitFor's time, in order
     int stopAfterMilliseconds = 1 << 30;
 };
+
+// A record as the reader hands it over.
+inline LiveReading readingOf(int channel, const char* valueText, float number,
+                             const LocalTime& time, bool rise = false,
+                             const char* recordText = "") {
+    LiveReading reading{recordText, channel, {}, time, rise};
+    std::snprintf(reading.value.text, sizeof reading.value.text, "%s", valueText);
+    reading.value.number = number;
+    return reading;
+}
 
 // A record as the device frames it: form feed, then 16 characters.
 inline std::string framed(const char* channel, const std::string& value,

@@ -22,7 +22,7 @@ protected:
     // The log refuses a line, as on a full disk: the reader switches off.
     static void failWrite(AppendFile& file, LogSwitch& logging) {
         EXPECT_FALSE(file.append("x\r\n", 3));
-        logging.reader() = 0;
+        logging.reader().set(false);
     }
 
     const std::string path = testing::TempDir() + "log_switch_test.log";

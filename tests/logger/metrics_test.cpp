@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -51,26 +50,27 @@ std::vector<std::string> samples(const std::vector<MetricFamily>& families,
 
 class DeviceMetricsTest : public ::testing::Test {
 protected:
+    void SetUp() override { logging.set(true); }
     std::vector<MetricFamily> scrape(std::int64_t at = kNow) {
         return DeviceMetrics(figures, logging, "ttyLab1", log, readings).collectAt(at);
     }
     // A reading as the reader hands it over.
     void read(int channel, const char* text, float number) {
-        tap.takeReading(channel, value(text, number), kTime);
+        tap.take(readingOf(channel, text, number, kTime));
     }
 
     DeviceFigures figures;
-    std::atomic<int> logging{1};
+    LoggingSwitch logging;
     AppendFile log{testing::TempDir() + "metrics_test.log"};
     const AppendFile* readings = nullptr;
-    RecordingDisplay next;
+    RecordingSink next;
     FiguresDisplay tap{next, figures};
 };
 
 TEST_F(DeviceMetricsTest, ValuesAreShownOnlyWhileTheLineIsOpenAndOnlyFromThisOpening) {
     EXPECT_EQ(samples(scrape(), "tessivane_device_up"),
               (std::vector<std::string>{"tessivane_device_up 0"}));
-    tap.lineOpened();
+    tap.lineChanged(LineEvent::Opened);
     figures.takeReading(3, value("  42.00", 42.0f), kTime);
     figures.takeReading(7, value("   5.50", 5.5f), kTime);
     EXPECT_EQ(samples(scrape(), "tessivane_channel_utilization_ratio"),
@@ -78,12 +78,12 @@ TEST_F(DeviceMetricsTest, ValuesAreShownOnlyWhileTheLineIsOpenAndOnlyFromThisOpe
                                         "tessivane_channel_utilization_ratio channel=7 0.055"}));
     EXPECT_EQ(samples(scrape(), "tessivane_device_up"),
               (std::vector<std::string>{"tessivane_device_up 1"}));
-    tap.lineGone();
+    tap.lineChanged(LineEvent::Gone);
     EXPECT_TRUE(samples(scrape(), "tessivane_channel_utilization_ratio").empty());
     EXPECT_EQ(samples(scrape(), "tessivane_device_up"),
               (std::vector<std::string>{"tessivane_device_up 0"}));
     // Back: nothing shown until the channel is read again.
-    tap.lineOpened();
+    tap.lineChanged(LineEvent::Opened);
     EXPECT_TRUE(samples(scrape(), "tessivane_channel_utilization_ratio").empty());
     figures.takeReading(7, value("   6.00", 6.0f), kTime);
     EXPECT_EQ(samples(scrape(), "tessivane_channel_utilization_ratio"),
@@ -94,7 +94,7 @@ TEST_F(DeviceMetricsTest, ValuesAreShownOnlyWhileTheLineIsOpenAndOnlyFromThisOpe
 }
 
 TEST_F(DeviceMetricsTest, AnOpenLineWithoutRecentRecordsIsNotUp) {
-    tap.lineOpened();
+    tap.lineChanged(LineEvent::Opened);
     figures.takeReading(1, value("   1.00", 1.0f), kTime);
     for (const auto& [after, up] : {std::pair{kUpWithinMilliseconds, "1"},
                                     std::pair{kUpWithinMilliseconds + 1, "0"}}) {
@@ -109,13 +109,13 @@ TEST_F(DeviceMetricsTest, AnOpenLineWithoutRecentRecordsIsNotUp) {
 }
 
 TEST_F(DeviceMetricsTest, RecordsAreCountedWithWhatMadeThemUnusable) {
-    tap.lineOpened();
+    tap.lineChanged(LineEvent::Opened);
     read(3, "  42.00", 42.0f);
     read(31, "   1.00", 1.0f);   // no entry in the table
     read(-1, "   1.00", 1.0f);   // no channel number at all
     read(4, "  abc  ", 0.0f);    // no number
-    tap.skipBytes(3);
-    tap.skipBytes(2);
+    tap.strayBytes(3);
+    tap.strayBytes(2);
     const auto families = scrape();
     EXPECT_EQ(samples(families, "tessivane_records_total"),
               (std::vector<std::string>{"tessivane_records_total 4"}));
@@ -130,8 +130,8 @@ TEST_F(DeviceMetricsTest, RecordsAreCountedWithWhatMadeThemUnusable) {
 }
 
 TEST_F(DeviceMetricsTest, RisesOfEveryChannelAreThereFromTheStartAndLogLinesCounted) {
-    tap.takeRise(5, kTime);
-    tap.takeRise(5, kTime);
+    tap.take(readingOf(5, "   2.00", 2, kTime, true));
+    tap.take(readingOf(5, "   3.00", 3, kTime, true));
     MemoryLog log;
     FiguresLog countedLog(log, figures);
     const LogLine line = composeLogLine(5, kTime);
@@ -160,7 +160,7 @@ TEST_F(DeviceMetricsTest, FilesAreToldWhileInUseAndLoggingFollowsTheSwitch) {
     EXPECT_EQ(samples(scrape(), "tessivane_file_usable"),
               (Lines{"tessivane_file_usable file=log 1", "tessivane_file_usable file=readings 1"}));
     full.append("x\n", 2);
-    logging = 0;  // by the user: the log is not in use
+    logging.set(false);  // by the user: the log is not in use
     auto families = scrape();
     EXPECT_EQ(samples(families, "tessivane_file_usable"),
               (Lines{"tessivane_file_usable file=readings 0"}));

@@ -17,27 +17,19 @@ namespace {
 
 const LocalTime kTime = {2026, 12, 22, 14, 3, 9, 123, 60};
 
-Value value(const char* text, float number) {
-    Value v{};
-    std::snprintf(v.text, sizeof v.text, "%s", text);
-    v.number = number;
-    return v;
-}
-
 TEST(RecorderTest, EveryReadingBecomesARowAndTheScreenSeesTheRest) {
     const std::string path = testing::TempDir() + "recorder_readings.csv";
     std::remove(path.c_str());
     AppendFile log("unused.log");
     AppendFile readings(path);
     ASSERT_TRUE(readings.open(kReadingsHeader));
-    RecordingDisplay screen;
+    RecordingSink screen;
     RecordingEvents events;
     DeviceFigures figures;
     Recorder recorder(screen, events, log, &readings, figures);
-    recorder.showRecord("UTIL 99    1.00", 99, nullptr);
-    recorder.takeReading(99, value("   1.00", 1.0f), kTime);
-    recorder.showRecord("UTIL 03    2.50", 3, "   2.50");
-    recorder.takeReading(3, value("   2.50", 2.5f), {2027, 1, 2, 3, 4, 5, 6, -90});
+    recorder.take(readingOf(99, "   1.00", 1.0f, kTime, false, "UTIL 99    1.00"));
+    recorder.take(readingOf(3, "   2.50", 2.5f, {2027, 1, 2, 3, 4, 5, 6, -90}, false,
+                            "UTIL 03    2.50"));
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -55,35 +47,35 @@ TEST(RecorderTest, FailuresAreToldOnceWithTheFileAndWhy) {
     AppendFile log("/dev/full");
     AppendFile readings("/dev/full");
     ASSERT_TRUE(readings.open());
-    RecordingDisplay screen;
+    RecordingSink screen;
     RecordingEvents events;
     DeviceFigures figures;
     Recorder recorder(screen, events, log, &readings, figures);
-    recorder.takeReading(1, value("   1.00", 1.0f), kTime);
-    recorder.takeReading(1, value("   2.00", 2.0f), kTime);
+    recorder.take(readingOf(1, "   1.00", 1.0f, kTime));
+    recorder.take(readingOf(1, "   2.00", 2.0f, kTime));
     ASSERT_TRUE(readings.open());  // as SIGHUP or a retry does
-    recorder.takeReading(1, value("   3.00", 3.0f), kTime);
-    recorder.takeReading(1, value("   4.00", 4.0f), kTime);
+    recorder.take(readingOf(1, "   3.00", 3.0f, kTime));
+    recorder.take(readingOf(1, "   4.00", 4.0f, kTime));
     ASSERT_TRUE(log.open());
-    log.append("x", 1);
-    recorder.reportLogFailure();
+    recorder.logFailed(log.append("x", 1));
     EXPECT_EQ(events.lines,
               (std::vector<std::string>{
                   "readings /dev/full unusable: No space left on device",
                   "readings /dev/full unusable: No space left on device",
                   "log /dev/full unusable: No space left on device; logging is off"}));
-    EXPECT_EQ(screen.events, (std::vector<std::string>{"log failed"}));
+    ASSERT_FALSE(screen.events.empty());
+    EXPECT_EQ(screen.events.back(), "log failed: 28") << "the screen told too";
     // Told once an opening, counted every time.
     EXPECT_EQ(figures.writeFailures(TrackedFile::Readings), 4u);
 }
 
 TEST(RecorderTest, WithoutAReadingsFileNothingIsWritten) {
     AppendFile log("unused.log");
-    RecordingDisplay screen;
+    RecordingSink screen;
     RecordingEvents events;
     DeviceFigures figures;
     Recorder recorder(screen, events, log, nullptr, figures);
-    recorder.takeReading(1, value("   1.00", 1.0f), kTime);
+    recorder.take(readingOf(1, "   1.00", 1.0f, kTime));
     EXPECT_TRUE(events.lines.empty());
 }
 
@@ -93,7 +85,7 @@ TEST(RecorderTest, FileRemovedWhileInUseIsToldAndTakenUpAgain) {
     std::remove(path.c_str());
     AppendFile log(path);
     ASSERT_TRUE(log.open());
-    RecordingDisplay screen;
+    RecordingSink screen;
     RecordingEvents events;
     DeviceFigures figures;
     Recorder recorder(screen, events, log, nullptr, figures);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fakes/fake_ports.h"
+
 namespace tessivane {
 namespace {
 
@@ -10,9 +12,11 @@ TEST(ScreenModelTest, ChangesAreHandedOutOnceAndKeepTheLatest) {
     ScreenContents contents;
     EXPECT_TRUE(model.takeChanges(contents)) << "the first drawing";
     EXPECT_FALSE(model.takeChanges(contents));
-    model.showRecord("UTIL 07    1.00", 7, "   1.00");
-    model.showRecord("UTIL 30  1234567", 30, "1234567");
-    model.showRecord("UTIL 99    5.00", 99, nullptr);
+    const LocalTime time = {2004, 11, 5, 14, 3, 9, 250, 60};
+    model.take(readingOf(7, "   1.00", 1, time, false, "UTIL 07    1.00"));
+    model.take(readingOf(30, "1234567", 1234567, time, false, "UTIL 30  1234567"));
+    model.take(readingOf(0, "   4.00", 4, time, false, "UTIL 00    4.00"));
+    model.take(readingOf(99, "   5.00", 5, time, false, "UTIL 99    5.00"));
     model.portState("/dev/ttyUSB0", "open", true);
     model.problem("log x unusable");
     ASSERT_TRUE(model.takeChanges(contents));
@@ -20,6 +24,7 @@ TEST(ScreenModelTest, ChangesAreHandedOutOnceAndKeepTheLatest) {
     EXPECT_STREQ(contents.channels[7], "   1.00");
     EXPECT_STREQ(contents.channels[30], "1234567");
     EXPECT_STREQ(contents.channels[1], "");
+    EXPECT_STREQ(contents.channels[0], "") << "channel 0 has no place of its own";
     EXPECT_EQ(contents.portState, "open");
     EXPECT_EQ(contents.problem, "log x unusable");
     EXPECT_FALSE(model.takeChanges(contents));

@@ -19,7 +19,8 @@ namespace {
 TEST(WatchedLineTest, TellsEachChangeOfTheLineOnce) {
     const std::string link = testing::TempDir() + "watched_line_device";
     std::remove(link.c_str());
-    SerialLine serial(link);
+    StopEvent stop;
+    SerialLine serial(link, stop);
     RecordingEvents events;
     FixedClock clock;
     WatchedLine line(serial, events, clock);
@@ -62,9 +63,10 @@ TEST(WatchedLineTest, LineInUseNamesTheProgramThatHoldsIt) {
     std::string name;
     std::getline(std::ifstream("/proc/self/comm"), name);
     EXPECT_EQ(describeOpenError(EBUSY, pty.path()), "in use by another program");
-    SerialLine holder(pty.path());
+    StopEvent stop;
+    SerialLine holder(pty.path(), stop);
     ASSERT_EQ(holder.open(), LineSource::Opened::Yes);
-    SerialLine second(pty.path());
+    SerialLine second(pty.path(), stop);
     RecordingEvents events;
     FixedClock clock;
     WatchedLine line(second, events, clock);

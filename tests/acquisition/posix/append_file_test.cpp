@@ -99,7 +99,7 @@ bool appendWithSizeLimit(AppendFile& file, rlim_t bytes, const std::string& line
     const rlimit limit = {bytes, old.rlim_max};
     const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &limit);
-    const bool appended = file.append(line.data(), line.size());
+    const bool appended = static_cast<bool>(file.append(line.data(), line.size()));
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldHandler);
     return appended;

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <thread>
 
-#include "acquisition/posix/interrupt.h"
 #include "acquisition/posix/stop_event.h"
 #include "milliseconds_since.h"
 #include "pty_pair.h"
@@ -19,36 +18,34 @@ namespace {
 
 using Clock = SteadyClock;
 
-// Bounds the blocking reads of a test: once the time is up, the test's
-// thread is interrupted until the test ends, so that every read returns.
+// Bounds the reads of a test: once the time is up, the line's stop is
+// requested, so that every read returns.
 class ReadDeadline {
 public:
-    explicit ReadDeadline(int milliseconds) : test_(pthread_self()) {
-        installInterruptHandler();
-        watchdog_ = std::thread([this, milliseconds] {
-            if (!over_.waitFor(milliseconds)) interruptUntilEnded(test_, over_);
-        });
-    }
+    ReadDeadline(StopEvent& stop, int milliseconds)
+        : watchdog_([this, &stop, milliseconds] {
+              if (!over_.waitFor(milliseconds)) stop.request();
+          }) {}
     ~ReadDeadline() {
         over_.request();
         watchdog_.join();
     }
 
 private:
-    const pthread_t test_;
     StopEvent over_;
     std::thread watchdog_;
 };
 
 // A line opened on a pseudo-terminal of the test's own; no read of the
-// test blocks longer than five seconds.
+// test waits longer than five seconds.
 class OpenSerialLineTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(line.open(), LineSource::Opened::Yes); }
 
     PtyPair pty;
-    SerialLine line{pty.path()};
-    const ReadDeadline deadline{5000};
+    StopEvent stop;
+    SerialLine line{pty.path(), stop};
+    const ReadDeadline deadline{stop, 5000};
 };
 
 std::string readAll(SerialLine& line, int count) {
@@ -85,16 +82,24 @@ TEST_F(OpenSerialLineTest, HandsOutEveryByteAsSentWhateverTheReadSizes) {
     EXPECT_EQ(got, bytes);
 }
 
-TEST_F(OpenSerialLineTest, QuietLineHoldsTheReadUntilItsThreadIsInterruptedAndStaysOpen) {
+// The stop comes from another thread while the read waits, as the
+// program's does.
+TEST_F(OpenSerialLineTest, QuietLineHoldsTheReadUntilTheStopAndStaysOpen) {
     char buffer[16];
-    {
-        const ReadDeadline soon(300);
-        const Clock::time_point start = Clock::now();
-        EXPECT_EQ(line.read(buffer, 16), 0);
-        EXPECT_GE(millisecondsSince(start), 290);
-    }
+    const ReadDeadline soon(stop, 300);
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(line.read(buffer, 16), 0);
+    EXPECT_GE(millisecondsSince(start), 290);
+    EXPECT_LT(millisecondsSince(start), 2000) << "the stop ends the wait at once";
+    EXPECT_EQ(line.open(), LineSource::Opened::Yes);
+}
+
+TEST_F(OpenSerialLineTest, StopRequestedBeforeTheReadLeavesTheBytesWaiting) {
     pty.send("abc");
-    EXPECT_EQ(readAll(line, 3), "abc");
+    stop.request();
+    char buffer[16];
+    EXPECT_EQ(line.read(buffer, 16), 0);
+    EXPECT_EQ(line.open(), LineSource::Opened::Yes);
 }
 
 TEST_F(OpenSerialLineTest, ShortTailIsHandedOutOnceTheLineIsQuiet) {
@@ -127,7 +132,7 @@ TEST_F(OpenSerialLineTest, PulledCableIsGoneAfterTheBytesSentBeforeAndOpensAgain
     EXPECT_EQ(line.read(buffer, 4), LineSource::kGone);
     EXPECT_EQ(line.read(buffer, 4), LineSource::kGone);
     PtyPair replugged;
-    SerialLine again(replugged.path());
+    SerialLine again(replugged.path(), stop);
     EXPECT_EQ(again.open(), LineSource::Opened::Yes);
 }
 
@@ -144,7 +149,8 @@ TEST(SerialLineTest, OpenFailuresMayComeRightAndTellWhy) {
         {"/dev/urandom", ENOTTY},  // its driver answers terminal requests with EINVAL
     };
     for (const auto& c : cases) {
-        SerialLine line(c.path);
+        StopEvent stop;
+        SerialLine line(c.path, stop);
         EXPECT_EQ(line.open(), LineSource::Opened::NotNow) << c.path;
         EXPECT_EQ(line.openError(), c.error) << c.path;
         char buffer[1];
@@ -157,7 +163,7 @@ TEST(SerialLineTest, OpenFailuresMayComeRightAndTellWhy) {
 // them all, whether the second is one of ours or sets exclusive mode
 // alone. Root ignores exclusive mode; the lock holds all the same.
 TEST_F(OpenSerialLineTest, LineIsHeldForThisReaderAlone) {
-    SerialLine second(pty.path());
+    SerialLine second(pty.path(), stop);
     EXPECT_EQ(second.open(), LineSource::Opened::NotNow);
     EXPECT_EQ(second.openError(), EBUSY);
     pty.send("abc");
@@ -168,7 +174,8 @@ TEST(SerialLineTest, ExclusiveModeEndsWithTheReader) {
     PtyPair pty;
     int exclusive = 0;
     {
-        SerialLine line(pty.path());
+        StopEvent stop;
+        SerialLine line(pty.path(), stop);
         ASSERT_EQ(line.open(), LineSource::Opened::Yes);
         ASSERT_EQ(ioctl(pty.slave(), TIOCGEXCL, &exclusive), 0);
         EXPECT_EQ(exclusive, 1);
@@ -182,7 +189,8 @@ TEST(SerialLineTest, LineInAnotherProgramsExclusiveModeIsLeftAlone) {
     ASSERT_EQ(ioctl(pty.slave(), TIOCEXCL), 0);
     termios before;
     ASSERT_EQ(tcgetattr(pty.slave(), &before), 0);
-    SerialLine line(pty.path());
+    StopEvent stop;
+    SerialLine line(pty.path(), stop);
     EXPECT_EQ(line.open(), LineSource::Opened::NotNow);
     EXPECT_EQ(line.openError(), EBUSY);
     termios after;

@@ -54,7 +54,7 @@ TEST_F(EventLogFileTest, SecondOpenWhileHeldIsUnusableAndSaysWhy) {
         EventLogFile second;
         second.open();
         EXPECT_EQ(second.failure(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-        EXPECT_FALSE(second.append(lineFor(1)));
+        EXPECT_EQ(second.append(lineFor(1)).error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
         EXPECT_TRUE(first.append(lineFor(2)));
         EXPECT_EQ(contents(), "") << "nobody else may read the log while it is held";
     }

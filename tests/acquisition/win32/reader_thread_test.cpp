@@ -1,6 +1,5 @@
 #include "acquisition/win32/reader_thread.h"
 
-#include <atomic>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -16,13 +15,14 @@ using ReaderSessionTest = InFreshFolder;
 // The window takes presses as soon as it shows, which may be before the
 // reader thread has run at all, or while it still opens the log or the port.
 TEST_F(ReaderSessionTest, StartLoggingPressedBeforeTheReaderRunsStands) {
-    std::atomic<int> logging{1};
-    ReaderSession session(-1, logging, std::make_unique<RecordingDisplay>());
-    EXPECT_EQ(logging, 0);
-    logging = 1;  // Start Logging
+    LoggingSwitch logging;
+    logging.set(true);
+    ReaderSession session(-1, logging, std::make_unique<RecordingSink>());
+    EXPECT_FALSE(logging.isOn());
+    logging.set(true);  // Start Logging
     session.requestStop();
     session.run();
-    EXPECT_EQ(logging, 1);
+    EXPECT_TRUE(logging.isOn());
 }
 
 }  // namespace

@@ -41,15 +41,14 @@ std::string escaped(const char* text) {
     return out;
 }
 
-class PrintingDisplay : public Display {
+class PrintingDisplay : public ReadingSink {
 public:
     PrintingDisplay(StopEvent& stop, int records) : stop_(stop), left_(records) {}
-    void showRecord(const char* text, int, const char*) override {
-        std::printf("record %s\n", escaped(text).c_str());
+    void take(const LiveReading& reading) override {
+        std::printf("record %s\n", escaped(reading.recordText).c_str());
         std::fflush(stdout);
         if (--left_ == 0) stop_.request();
     }
-    void reportLogFailure() override {}
 
 private:
     StopEvent& stop_;
@@ -58,7 +57,7 @@ private:
 
 class NoLog : public EventLog {
 public:
-    bool append(const LogLine&) override { return true; }
+    FileResult append(const LogLine&) override { return {}; }
 };
 
 // Tells apart the two ways the reader ends: asked to, or the line failed.
@@ -87,7 +86,7 @@ int readRecords(SerialPort& port, int records) {
     NoLog log;
     LocalClock clock;
     ReportingStop stop(stopEvent);
-    std::atomic<int> logging{0};
+    LoggingSwitch logging;
     runReader({port, display, log, clock, logging, stop});
     return 0;
 }
@@ -171,7 +170,7 @@ int readAfterFailingReads(SerialPort& port) {
     PrintingDisplay display(stop, 1);
     NoLog log;
     LocalClock clock;
-    std::atomic<int> logging{0};
+    LoggingSwitch logging;
     runReader({line, display, log, clock, logging, stop});
     std::printf("reads while failing %d\n", line.failing);
     return 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tests/fakes/fake_ports.h"
 #include "logger/mqtt/broker_address.h"
 #include "logger/mqtt/credentials.h"
 #include "logger/mqtt/outbox.h"
@@ -129,26 +130,20 @@ TEST(TopicsTest, DiscoveryIdsAndJsonStayValidForAnyDeviceName) {
 
 constexpr LocalTime kTime = {2004, 11, 5, 14, 3, 9, 250, 60};
 
-Value value(const char* text) {
-    Value v{};
-    std::snprintf(v.text, sizeof v.text, "%s", text);
-    return v;
-}
-
-TEST(OutboxTest, LatestValueWinsAndOnlyChannelsWithABox) {
+TEST(OutboxTest, LatestValueWinsAndOnlyShownChannels) {
     Outbox outbox(10);
-    outbox.takeReading(3, value("   1.00"), kTime);
-    outbox.takeReading(3, value("   2.00"), kTime);
-    outbox.takeReading(0, value("   9.00"), kTime);
-    outbox.takeReading(31, value("   9.00"), kTime);
-    outbox.takeReading(30, value("  abc  "), kTime);
+    outbox.take(readingOf(3, "   1.00", 0, kTime));
+    outbox.take(readingOf(3, "   2.00", 0, kTime));
+    outbox.take(readingOf(0, "   9.00", 0, kTime));
+    outbox.take(readingOf(31, "   9.00", 0, kTime));
+    outbox.take(readingOf(30, "  abc  ", 0, kTime));
     const std::vector<ChannelValue> changed = outbox.changedValues();
     ASSERT_EQ(changed.size(), 2u);
     EXPECT_EQ(changed[0].channel, 3);
     EXPECT_EQ(changed[0].text, "   2.00");
     EXPECT_EQ(changed[1].channel, 30);
     EXPECT_TRUE(outbox.changedValues().empty());
-    outbox.takeReading(30, value("  50.00"), kTime);
+    outbox.take(readingOf(30, "  50.00", 0, kTime));
     EXPECT_EQ(outbox.allValues().size(), 2u) << "all there are, for a new connection";
     EXPECT_TRUE(outbox.changedValues().empty());
 }
@@ -156,17 +151,17 @@ TEST(OutboxTest, LatestValueWinsAndOnlyChannelsWithABox) {
 TEST(OutboxTest, DeviceStateOnceWhenItChanges) {
     Outbox outbox(10);
     EXPECT_FALSE(outbox.changedDevice());
-    outbox.lineOpened();
+    outbox.lineChanged(LineEvent::Opened);
     EXPECT_EQ(outbox.changedDevice(), std::optional<bool>(true));
     EXPECT_FALSE(outbox.changedDevice());
-    outbox.lineGone();
+    outbox.lineChanged(LineEvent::Gone);
     EXPECT_FALSE(outbox.deviceConnected());
     EXPECT_FALSE(outbox.changedDevice()) << "told with the state";
 }
 
 TEST(OutboxTest, RisesInOrderBoundedWithTheRestCounted) {
     Outbox outbox(3);
-    for (int channel = 1; channel <= 5; ++channel) outbox.takeRise(channel, kTime);
+    for (int channel = 1; channel <= 5; ++channel) outbox.take(readingOf(channel, "   1.00", 1, kTime, true));
     EXPECT_EQ(outbox.held(), 3u);
     EXPECT_EQ(outbox.dropped(), 2u);
     std::optional<Rise> first = outbox.nextRise();
@@ -174,7 +169,7 @@ TEST(OutboxTest, RisesInOrderBoundedWithTheRestCounted) {
     EXPECT_EQ(first->channel, 1);
     EXPECT_EQ(first->number, 1u);
     EXPECT_EQ(outbox.inFlight(), 1u);
-    outbox.takeRise(6, kTime);
+    outbox.take(readingOf(6, "   1.00", 1, kTime, true));
     EXPECT_EQ(outbox.dropped(), 3u) << "in flight still counts against the bound";
     outbox.sendAgainFirst(std::move(*first));
     EXPECT_EQ(outbox.inFlight(), 0u);
@@ -182,7 +177,7 @@ TEST(OutboxTest, RisesInOrderBoundedWithTheRestCounted) {
     EXPECT_EQ(outbox.nextRise()->channel, 2);
     outbox.delivered();
     outbox.delivered();
-    outbox.takeRise(7, kTime);
+    outbox.take(readingOf(7, "   1.00", 1, kTime, true));
     const std::optional<Rise> third = outbox.nextRise();
     EXPECT_EQ(third->channel, 3);
     const std::optional<Rise> seventh = outbox.nextRise();

@@ -19,6 +19,11 @@ constexpr int kChannels = tessivane::kShownChannelCount;
 constexpr DWORD kRoundLimitMilliseconds = 10000;
 const char kAfterDetach[] = "after";
 
+// A record of the channel, as the reader hands it over.
+tessivane::LiveReading reading(int channel) {
+    return {"UTIL 07    12.50", channel, {"  12.50", 12.5f}, {2004, 11, 5, 14, 3, 9, 0, 60}, false};
+}
+
 // A plain window with the Incoming Data box and the thirty channel boxes,
 // which sets the texts the display hands over, as the monitor window does.
 class Boxes {
@@ -84,7 +89,7 @@ DWORD WINAPI feed(LPVOID parameter) {
     Feeder& feeder = *static_cast<Feeder*>(parameter);
     while (!feeder.quit) {
         const long call = feeder.calls;
-        feeder.display->showRecord("UTIL 07    12.50", 1 + call % kChannels, "  12.50");
+        feeder.display->take(reading(1 + call % kChannels));
         feeder.calls = call + 1;
     }
     return 0;
@@ -109,29 +114,28 @@ bool letFeederRun(Feeder& feeder, long calls) {
 struct OneRecord {
     MonitorDisplay* display;
     int channel;
-    const char* value;
 };
 
 DWORD WINAPI showOne(LPVOID parameter) {
     const OneRecord& record = *static_cast<OneRecord*>(parameter);
-    record.display->showRecord("UTIL 07    12.50", record.channel, record.value);
+    record.display->take(reading(record.channel));
     return 0;
 }
 
-// A record from another thread reaches the Incoming Data box and, when it
-// has a value for one, its channel's box only; showRecord returns once both
-// are set.
+// A record from another thread reaches the Incoming Data box and, when its
+// channel has a box (1 to 30), that box only; take returns once both are
+// set.
 TEST(MonitorDisplayHandOver, RecordReachesIncomingAndItsChannelsBox) {
     struct Case {
         int channel;
-        const char* value;
         int firstUnmarked;  // 0: incoming, n: channel n, -1: none
     };
-    for (const Case& c : {Case{7, "  12.50", 7}, Case{0, nullptr, -1}}) {
+    for (const Case& c : {Case{7, 7}, Case{1, 1}, Case{30, 30}, Case{0, -1}, Case{31, -1},
+                          Case{-3, -1}}) {
         Boxes boxes;
         MonitorDisplay display(boxes.window);
         boxes.markAll();
-        OneRecord record = {&display, c.channel, c.value};
+        OneRecord record = {&display, c.channel};
         const HANDLE thread = CreateThread(nullptr, 0, showOne, &record, 0, nullptr);
         ASSERT_NE(thread, nullptr);
         DWORD ended = WAIT_TIMEOUT;
@@ -141,7 +145,7 @@ TEST(MonitorDisplayHandOver, RecordReachesIncomingAndItsChannelsBox) {
             ended = WaitForSingleObject(thread, 1);
         }
         CloseHandle(thread);
-        ASSERT_EQ(ended, WAIT_OBJECT_0) << "channel " << c.channel << ": showRecord hangs";
+        ASSERT_EQ(ended, WAIT_OBJECT_0) << "channel " << c.channel << ": take hangs";
         EXPECT_EQ(boxes.firstUnmarked(), 0) << "channel " << c.channel;
         SetWindowTextA(boxes.incoming.m_hWnd, kAfterDetach);
         EXPECT_EQ(boxes.firstUnmarked(), c.firstUnmarked) << "channel " << c.channel;
