@@ -44,6 +44,7 @@ private:
     static int takeExclusively(int fd);
     static int configure(int fd);
     int fill();
+    bool gatherRecord();
     void closeLine();
 
     const std::string path_;

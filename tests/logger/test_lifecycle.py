@@ -5,6 +5,7 @@ on SIGINT and SIGTERM with whole lines, and reopens its files on SIGHUP."""
 import os
 import re
 import signal
+import time
 import unittest
 
 from local_server import spare_port
@@ -83,15 +84,20 @@ class SignalsTest(unittest.TestCase):
 
     def test_sigterm_ends_at_once_on_a_quiet_line_and_while_the_device_is_away(self):
         # The metrics endpoint's server waits seconds for a connection
-        # before it looks whether it is to stop.
-        for case in ("quiet line", "device away", "device away, serving metrics"):
+        # before it looks whether it is to stop; stray bytes coming slower
+        # than the line's tail time never make a whole record.
+        lines = {"quiet line": ["sleep 60000"],
+                 "bytes trickling in": ["bytes 41", "sleep 190"] * 300}
+        for case in ("quiet line", "bytes trickling in", "device away",
+                     "device away, serving metrics"):
             with self.subTest(case=case), TemporaryFolder() as folder:
-                if case == "quiet line":
-                    quiet = script(os.path.join(folder, "quiet"), ["sleep 60000"])
+                if case in lines:
+                    played = script(os.path.join(folder, "played"), lines[case])
                     device = self.enterContext(harness.Simulator(
-                        DEVSIM, ["--script", quiet, "--wait-open"]))
+                        DEVSIM, ["--script", played, "--wait-open"]))
                     logger = self.enterContext(Logger(["--port", device.tty], folder))
                     logger.wait_holds(device.tty)
+                    time.sleep(0.5)  # inside a wait for the bytes of a record
                 else:
                     absent = os.path.join(folder, "ttyUSB-unplugged")
                     metrics = ["--metrics", f"127.0.0.1:{spare_port()}"] if "metrics" in case else []
