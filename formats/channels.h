@@ -12,7 +12,11 @@ constexpr int kShownChannelCount = kLastChannel - kFirstShownChannel + 1;
 constexpr int kTrackedChannelCount = kLastChannel + 1;
 static_assert(kFirstChannel == 0, "a tracked channel's number is its index");
 
-constexpr bool isTrackedChannel(int channel) { return channel >= kFirstChannel && channel <= kLastChannel; }
-constexpr bool isShownChannel(int channel) { return channel >= kFirstShownChannel && channel <= kLastChannel; }
+constexpr bool isTrackedChannel(int channel) {
+    return channel >= kFirstChannel && channel <= kLastChannel;
+}
+constexpr bool isShownChannel(int channel) {
+    return channel >= kFirstShownChannel && channel <= kLastChannel;
+}
 
 }  // namespace tessivane

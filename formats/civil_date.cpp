@@ -47,8 +47,7 @@ CivilDate civilDate(int dayNumber) {
     const int shifted = dayNumber + 719468;
     const int era = floorDiv(shifted, 146097);
     const int dayOfEra = shifted - era * 146097;
-    const int yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
     const int monthFromMarch = (5 * dayOfYear + 2) / 153;
     const int day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;

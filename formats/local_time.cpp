@@ -5,10 +5,9 @@
 namespace tessivane {
 
 long long unixMilliseconds(const LocalTime& time) {
-    const long long seconds = static_cast<long long>(dayNumber({time.year, time.month, time.day})) *
-                                  kSecondsPerDay +
-                              time.hour * 3600 + time.minute * 60 + time.second -
-                              time.utcOffsetMinutes * 60;
+    const long long seconds =
+        static_cast<long long>(dayNumber({time.year, time.month, time.day})) * kSecondsPerDay +
+        time.hour * 3600 + time.minute * 60 + time.second - time.utcOffsetMinutes * 60;
     return seconds * 1000 + time.millisecond;
 }
 

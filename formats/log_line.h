@@ -50,7 +50,8 @@ public:
     std::optional<LogEntry> parse(std::string_view line) {
         if (line.size() != kLogLineTextLength) return std::nullopt;
         const std::uint64_t clock = digitsAt(line.data(), kClockDigits, kClockSeparators);
-        const std::uint64_t secondsAndDate = digitsAt(line.data() + 8, kMiddleDigits, kMiddleSeparators);
+        const std::uint64_t secondsAndDate =
+            digitsAt(line.data() + 8, kMiddleDigits, kMiddleSeparators);
         const std::uint64_t date = wordAt(line.data() + 12);
         if (clock == kNotDigits || secondsAndDate == kNotDigits || !yearDigits(line.data() + 16)) {
             return std::nullopt;
@@ -83,7 +84,8 @@ private:
     // The word less '0' in each digit byte, or kNotDigits if a digit byte is
     // no digit or a separator byte is not the one expected. A byte below '0'
     // borrows from the next, but is then rejected itself.
-    static std::uint64_t digitsAt(const char* text, std::uint64_t digitMask, std::uint64_t separators) {
+    static std::uint64_t digitsAt(const char* text, std::uint64_t digitMask,
+                                  std::uint64_t separators) {
         const std::uint64_t word = wordAt(text);
         const std::uint64_t separatorMask = ~digitMask;
         if ((word & separatorMask) != separators) return kNotDigits;
@@ -94,12 +96,13 @@ private:
     }
 
     static int twoDigits(std::uint64_t values, int at) {
-        return static_cast<int>((values >> (8 * at)) & 0xFF) * 10 + static_cast<int>((values >> (8 * at + 8)) & 0xFF);
+        return static_cast<int>((values >> (8 * at)) & 0xFF) * 10 +
+               static_cast<int>((values >> (8 * at + 8)) & 0xFF);
     }
 
     static bool yearDigits(const char* text) {  // "d/yy" at 16
-        return text[1] == '/' && text[2] >= '0' && text[2] <= '9' && text[3] >= '0' && text[3] <= '9' &&
-               text[0] >= '0' && text[0] <= '9';
+        return text[1] == '/' && text[2] >= '0' && text[2] <= '9' && text[3] >= '0' &&
+               text[3] <= '9' && text[0] >= '0' && text[0] <= '9';
     }
 
     bool readDate(const char* dateText, std::uint64_t date);

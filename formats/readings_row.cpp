@@ -56,9 +56,9 @@ bool parseTime(std::string_view text, Reading& reading) {
     const int hour = digitsValue(text, 11, 2), minute = digitsValue(text, 14, 2);
     const int second = digitsValue(text, 17, 2), millisecond = digitsValue(text, 20, 3);
     const int offsetHours = digitsValue(text, 24, 2), offsetMinutes = digitsValue(text, 27, 2);
-    if (date.year < 0 || !isValidDate(date) || hour < 0 || hour > 23 || minute < 0 ||
-        minute > 59 || second < 0 || second > 59 || millisecond < 0 || offsetHours < 0 ||
-        offsetHours > 23 || offsetMinutes < 0 || offsetMinutes > 59) {
+    if (date.year < 0 || !isValidDate(date) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+        second < 0 || second > 59 || millisecond < 0 || offsetHours < 0 || offsetHours > 23 ||
+        offsetMinutes < 0 || offsetMinutes > 59) {
         return false;
     }
     const int offset = (text[23] == '-' ? -1 : 1) * (offsetHours * 60 + offsetMinutes);

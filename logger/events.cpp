@@ -44,8 +44,8 @@ StderrEvents::StderrEvents(bool problemsOnly)
     : problemsOnly_(problemsOnly), toJournal_(standardErrorIsTheJournal()) {}
 
 void StderrEvents::writeLine(const char* priority, const std::string& text) const {
-    const std::string line = std::string(toJournal_ ? priority : "") + "tessivane-log: " +
-                             escapeControls(text) + "\n";
+    const std::string line =
+        std::string(toJournal_ ? priority : "") + "tessivane-log: " + escapeControls(text) + "\n";
     (void)!write(STDERR_FILENO, line.data(), line.size());
 }
 

@@ -10,8 +10,9 @@ namespace tessivane {
 // the reason is told first.
 void ServiceNotifier::ready() {
     const int sent = sd_notify(0, "READY=1");
-    if (sent < 0) events_.problem("cannot tell systemd the logger is ready: " +
-                                  std::string(std::strerror(-sent)));
+    if (sent < 0)
+        events_.problem("cannot tell systemd the logger is ready: " +
+                        std::string(std::strerror(-sent)));
 }
 
 // A status is one line: a newline would start another assignment. It is

@@ -136,10 +136,9 @@ std::string Session::startMetrics() {
     if (options_.metricsAddress.empty()) return "";
     try {
         metrics_ = std::make_unique<MetricsEndpoint>(
-            options_.metricsAddress,
-            std::make_shared<DeviceMetrics>(
-                figures_, logSwitch_.reader(), options_.device, logFile_,
-                options_.readingsPath.empty() ? nullptr : &readingsFile_));
+            options_.metricsAddress, std::make_shared<DeviceMetrics>(
+                                         figures_, logSwitch_.reader(), options_.device, logFile_,
+                                         options_.readingsPath.empty() ? nullptr : &readingsFile_));
     } catch (const std::runtime_error& error) {
         return error.what();
     }
@@ -157,8 +156,7 @@ int Session::run() {
     // is away. A line another program holds stays with it: waiting for it
     // would take it over at the next replug, from a program logging with
     // it. Anything else may come right, and the reader retries.
-    const int openError =
-        serial_.open() == LineSource::Opened::NotNow ? serial_.openError() : 0;
+    const int openError = serial_.open() == LineSource::Opened::NotNow ? serial_.openError() : 0;
     if (openError == ENOTTY || openError == EBUSY)
         return refuse(options_.port + ": " + describeOpenError(openError, options_.port));
     const std::string metricsProblem = startMetrics();

@@ -24,7 +24,8 @@ std::function<std::string(const std::string&)> dayInto(int& day) {
     };
 }
 
-void describe(CLI::App& app, tessivane::report::ReportOptions& options, std::string& from, std::string& to) {
+void describe(CLI::App& app, tessivane::report::ReportOptions& options, std::string& from,
+              std::string& to) {
     app.footer(
         "The log writes local time without a zone and two-digit years: a year yy is read as 20yy "
         "(--century 19 reads it as 19yy).\nExit status: 0 the page was written, 1 a file could not "
@@ -37,9 +38,11 @@ void describe(CLI::App& app, tessivane::report::ReportOptions& options, std::str
         ->expected(1)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--from", from, "only days from this one on")->type_name("YYYY-MM-DD")
+    app.add_option("--from", from, "only days from this one on")
+        ->type_name("YYYY-MM-DD")
         ->check(dayInto(options.days.from));
-    app.add_option("--to", to, "only days up to this one")->type_name("YYYY-MM-DD")
+    app.add_option("--to", to, "only days up to this one")
+        ->type_name("YYYY-MM-DD")
         ->check(dayInto(options.days.to));
     app.add_option("-o,--output", options.output, "the page to write")->capture_default_str();
     app.add_option("--csv", options.csv, "also write the log as CSV (channel, local ISO 8601 time)")
@@ -54,14 +57,16 @@ void describe(CLI::App& app, tessivane::report::ReportOptions& options, std::str
 
 int main(int argc, char** argv) {
     tessivane::report::ReportOptions options;
-    CLI::App app{"Turns Tessivane event logs, and optionally the readings files of tessivane-log "
-                 "--readings, into one self-contained HTML page.",
-                 kName};
+    CLI::App app{
+        "Turns Tessivane event logs, and optionally the readings files of tessivane-log "
+        "--readings, into one self-contained HTML page.",
+        kName};
     std::string from, to;
     describe(app, options, from, to);
     const std::vector<std::string> arguments = tessivane::report::commandLineArguments(argc, argv);
     // CLI11 takes them last first, without the program's name.
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend() - (arguments.empty() ? 0 : 1));
+    std::vector<std::string> reversed(arguments.rbegin(),
+                                      arguments.rend() - (arguments.empty() ? 0 : 1));
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {

@@ -3,7 +3,7 @@
 # skipping what is already there. Needs root (or sudo).
 set -eu
 
-packages="cmake make g++ clang libclang-rt-14-dev googletest libbenchmark-dev python3
+packages="cmake make g++ clang clang-format libclang-rt-14-dev googletest libbenchmark-dev python3
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth
   imagemagick procps fonts-wine tzdata chromium time
   pkg-config libserialport-dev libcli11-dev libncurses-dev tmux man-db

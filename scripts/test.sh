@@ -9,6 +9,10 @@ jobs=$(nproc)
 
 "$root/scripts/install-deps.sh"
 
+# The tree's C and C++ in its one format (.clang-format); vendored code as it came.
+cd "$root"
+git ls-files '*.c' '*.cpp' '*.h' | grep -v '/vendor/' | xargs clang-format --dry-run --Werror
+
 cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build/native" -j "$jobs"
 ctest --test-dir "$build/native" --output-on-failure --timeout 600 -j 4
@@ -19,7 +23,6 @@ cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build/win32" -j "$jobs"
 
 # The Windows tests run under Wine, on this display or a private one.
-cd "$root"
 python3 -m tests.e2e.harness.session "$build/win32/wineprefix" \
   ctest --test-dir "$build/win32" --output-on-failure --timeout 900 -j 4
 

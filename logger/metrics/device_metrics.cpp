@@ -75,8 +75,7 @@ std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t unixMilliseconds
     list.add("tessivane_stray_bytes_total", "bytes between records that belong to none", counter);
     list.sample(f.strayBytes());
     if (last != 0) {
-        list.add("tessivane_last_record_timestamp_seconds", "when the last record was read",
-                 gauge);
+        list.add("tessivane_last_record_timestamp_seconds", "when the last record was read", gauge);
         list.sample(last / 1000.0);
     }
 
@@ -101,8 +100,7 @@ std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t unixMilliseconds
     list.sample(logging ? 1 : 0);
     // A log is in use while logging is on, and told unusable while it is
     // failed, whatever the switch.
-    list.add("tessivane_file_usable", "1 while the file can be written, 0 after it failed",
-             gauge);
+    list.add("tessivane_file_usable", "1 while the file can be written, 0 after it failed", gauge);
     if (logging || log_.error() != 0) list.sample(log_.error() == 0 ? 1 : 0, {"file", "log"});
     if (readings_ != nullptr) list.sample(readings_->error() == 0 ? 1 : 0, {"file", "readings"});
     list.add("tessivane_file_write_failures_total", "writes the file refused", counter);

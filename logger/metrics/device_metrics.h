@@ -23,8 +23,8 @@ class DeviceMetrics : public prometheus::Collectable {
 public:
     // logging: the reader's switch; readings:
     // nullptr without a readings file.
-    DeviceMetrics(const DeviceFigures& figures, const LoggingSwitch& logging,
-                  std::string device, const AppendFile& log, const AppendFile* readings)
+    DeviceMetrics(const DeviceFigures& figures, const LoggingSwitch& logging, std::string device,
+                  const AppendFile& log, const AppendFile* readings)
         : figures_(figures),
           logging_(logging),
           device_(std::move(device)),

@@ -9,7 +9,8 @@
 
 namespace tessivane {
 
-constexpr const char* kOpenMetricsType = "application/openmetrics-text; version=1.0.0; charset=utf-8";
+constexpr const char* kOpenMetricsType =
+    "application/openmetrics-text; version=1.0.0; charset=utf-8";
 
 // Counter families are named with their "_total", as prometheus-cpp has
 // them; here the family goes without it and each sample with it.

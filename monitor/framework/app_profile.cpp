@@ -30,8 +30,7 @@ static HKEY OpenSectionKey(const std::string& path, REGSAM access) {
 }
 
 UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) {
-    HKEY key = OpenSectionKey(SectionPath(m_registryKey, m_appName, lpszSection),
-                              KEY_READ);
+    HKEY key = OpenSectionKey(SectionPath(m_registryKey, m_appName, lpszSection), KEY_READ);
     if (key == NULL) return static_cast<UINT>(nDefault);
     DWORD type = REG_NONE;
     DWORD value = 0;
@@ -48,8 +47,7 @@ UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) 
 }
 
 BOOL CWinApp::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue) {
-    HKEY key = OpenSectionKey(SectionPath(m_registryKey, m_appName, lpszSection),
-                              KEY_SET_VALUE);
+    HKEY key = OpenSectionKey(SectionPath(m_registryKey, m_appName, lpszSection), KEY_SET_VALUE);
     if (key == NULL) return FALSE;
     DWORD value = static_cast<DWORD>(nValue);
     const LONG status = ::RegSetValueExA(key, lpszEntry, 0, REG_DWORD,

@@ -52,7 +52,8 @@ void CMonitorDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_STOP_LOGGING, m_btnStopLogging);
     DDX_Control(pDX, IDC_START_LOGGING, m_btnStartLogging);
     for (int channel : kBindingOrder)
-        DDX_Control(pDX, IDC_INCOMING + channel, m_editChannel[channel - tessivane::kFirstShownChannel]);
+        DDX_Control(pDX, IDC_INCOMING + channel,
+                    m_editChannel[channel - tessivane::kFirstShownChannel]);
     DDX_Control(pDX, IDC_INCOMING, m_editIncoming);
 }
 
@@ -113,9 +114,7 @@ void CMonitorDlg::OnPaint() {
 
 HCURSOR CMonitorDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
-void CMonitorDlg::OnPort() {
-    AskForNextPort();
-}
+void CMonitorDlg::OnPort() { AskForNextPort(); }
 
 void CMonitorDlg::OnStartLogging() {
     // The user may have freed space or ended the program holding the log.
@@ -152,7 +151,8 @@ void CMonitorDlg::moveFocusOffDisabledButton(CButton& newFocus) {
 LRESULT CMonitorDlg::OnShowRecord(WPARAM, LPARAM lParam) {
     const auto& shown = *reinterpret_cast<const MonitorDisplay::ShownRecord*>(lParam);
     m_editIncoming.SetWindowText(shown.recordText);
-    if (shown.valueText != nullptr) m_editChannel[shown.channel - tessivane::kFirstShownChannel].SetWindowText(shown.valueText);
+    if (shown.valueText != nullptr)
+        m_editChannel[shown.channel - tessivane::kFirstShownChannel].SetWindowText(shown.valueText);
     return 0;
 }
 

@@ -15,7 +15,8 @@ namespace {
 // The same path, whether or not the file is there yet.
 std::filesystem::path normalPath(const std::string& path) {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::u8path(path), error);
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(std::filesystem::u8path(path), error);
     return (error ? std::filesystem::u8path(path) : absolute).lexically_normal();
 }
 
@@ -29,12 +30,13 @@ bool sameFile(const Named& a, const Named& b) {
     return normalPath(a.path) == normalPath(b.path);
 }
 
-void addInputs(const std::vector<std::string>& paths, std::vector<InputFile>& kept, std::vector<Named>& seen,
-               std::vector<std::string>& repeated) {
+void addInputs(const std::vector<std::string>& paths, std::vector<InputFile>& kept,
+               std::vector<Named>& seen, std::vector<std::string>& repeated) {
     for (const std::string& path : paths) {
         errno = 0;
         const std::optional<FileFacts> facts = fileFacts(path);
-        if (!facts) throw FileError("cannot open " + path + ": " + std::strerror(errno ? errno : ENOENT));
+        if (!facts)
+            throw FileError("cannot open " + path + ": " + std::strerror(errno ? errno : ENOENT));
         const Named named{path, facts};
         bool again = false;
         for (const Named& earlier : seen) again = again || sameFile(earlier, named);
@@ -55,9 +57,12 @@ void checkOverwritten(const Named& output, const char* beginning) {
     if (!file) return;  // writing it says why
     char head[32] = {};
     const std::size_t length = std::strlen(beginning);
-    const bool ours = std::fread(head, 1, length, file) == length && std::memcmp(head, beginning, length) == 0;
+    const bool ours =
+        std::fread(head, 1, length, file) == length && std::memcmp(head, beginning, length) == 0;
     std::fclose(file);
-    if (!ours) throw UsageError("will not overwrite " + output.path + ": it is not a file this command wrote");
+    if (!ours)
+        throw UsageError("will not overwrite " + output.path +
+                         ": it is not a file this command wrote");
 }
 
 }  // namespace
@@ -74,8 +79,9 @@ FilePlan planFiles(const ReportOptions& options) {
         if (output.facts && !output.facts->regular) continue;
         for (const Named& input : inputs) {
             if (sameFile(output, input)) {
-                throw UsageError("will not write " + output.path + ": it is " +
-                                 (input.path == output.path ? "an input" : "the input " + input.path));
+                throw UsageError(
+                    "will not write " + output.path + ": it is " +
+                    (input.path == output.path ? "an input" : "the input " + input.path));
             }
         }
     }

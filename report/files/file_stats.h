@@ -11,9 +11,9 @@ constexpr std::size_t kRejectedLinesShown = 5;
 struct FileStats {
     std::string path;
     long long lines = 0;
-    long long accepted = 0;      // lines that were log lines or readings rows
-    long long outsideDates = 0;  // of those, dated outside --from/--to
-    long long rejected = 0;      // lines that were neither
+    long long accepted = 0;                // lines that were log lines or readings rows
+    long long outsideDates = 0;            // of those, dated outside --from/--to
+    long long rejected = 0;                // lines that were neither
     std::vector<long long> firstRejected;  // their line numbers, the first few
 
     void reject(long long lineNumber) {

@@ -57,7 +57,8 @@ ChannelSummary RiseTally::summary(int channel) const {
             const Moment first{day, hour * 3600 + cell.first};
             if (summary.last) {
                 const long long quiet = secondsFrom1970(first) - secondsFrom1970(*summary.last);
-                if (quiet >= 3600 && (!summary.longestQuiet || quiet > summary.longestQuiet->seconds)) {
+                if (quiet >= 3600 &&
+                    (!summary.longestQuiet || quiet > summary.longestQuiet->seconds)) {
                     summary.longestQuiet = QuietStretch{*summary.last, first, quiet};
                 }
             }

@@ -86,7 +86,8 @@ FileStats scanPart(const std::string& path, long long begin, long long limit, in
 // Adds a later part's figures, its line numbers counted on from the earlier's.
 void addPart(FileStats& total, const FileStats& part) {
     for (long long line : part.firstRejected) {
-        if (total.firstRejected.size() < kRejectedLinesShown) total.firstRejected.push_back(total.lines + line);
+        if (total.firstRejected.size() < kRejectedLinesShown)
+            total.firstRejected.push_back(total.lines + line);
     }
     total.lines += part.lines;
     total.accepted += part.accepted;
@@ -112,9 +113,13 @@ FileStats scanInOneGo(const InputFile& file, int century, const DayRange& days, 
 // than there are threads formatted ahead.
 class PartsScan {
 public:
-    PartsScan(const InputFile& file, int century, const DayRange& days, RiseTally& tally, CsvExport* csv,
-              const LogScanShape& shape)
-        : file_(file), century_(century), days_(days), tally_(tally), csv_(csv),
+    PartsScan(const InputFile& file, int century, const DayRange& days, RiseTally& tally,
+              CsvExport* csv, const LogScanShape& shape)
+        : file_(file),
+          century_(century),
+          days_(days),
+          tally_(tally),
+          csv_(csv),
           parts_(std::max<long long>(1, file.facts.size / std::max<long long>(1, shape.partBytes))),
           threads_(static_cast<int>(std::clamp<long long>(parts_, 1, std::max(1, shape.threads)))),
           results_(parts_) {}
@@ -215,8 +220,8 @@ LogScanShape defaultShape(bool csv) {
     return {std::clamp(cores, 1, kMostThreads), csv ? 2 << 20 : 16 << 20};
 }
 
-FileStats scanLog(const InputFile& file, int century, const DayRange& days, RiseTally& tally, CsvExport* csv,
-                  const LogScanShape& shape) {
+FileStats scanLog(const InputFile& file, int century, const DayRange& days, RiseTally& tally,
+                  CsvExport* csv, const LogScanShape& shape) {
     if (!file.facts.regular) return scanInOneGo(file, century, days, tally, csv);
     return PartsScan(file, century, days, tally, csv, shape).run();
 }

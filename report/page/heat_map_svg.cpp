@@ -47,7 +47,8 @@ std::string heatMapLegend(const HeatMap& map) {
 std::string heatMapSvg(const HeatMap& map) {
     const int columns = static_cast<int>(map.columnNames.size());
     const int cellWidth = std::max(1, (kWidth - kLeft) / std::max(1, columns));
-    const int width = kLeft + cellWidth * columns, height = kTop + kRowHeight * kTrackedChannelCount;
+    const int width = kLeft + cellWidth * columns,
+              height = kTop + kRowHeight * kTrackedChannelCount;
     const std::uint64_t most = mostInACell(map);
     char text[160];
     std::snprintf(text, sizeof text,
@@ -55,12 +56,14 @@ std::string heatMapSvg(const HeatMap& map) {
                   map.id.c_str(), width, height, width, height);
     std::string svg = text;
     for (const auto& [column, label] : map.columnLabels) {
-        std::snprintf(text, sizeof text, "<text class=\"col\" x=\"%d\" y=\"12\">", kLeft + column * cellWidth);
+        std::snprintf(text, sizeof text, "<text class=\"col\" x=\"%d\" y=\"12\">",
+                      kLeft + column * cellWidth);
         svg += text + escapeHtml(label) + "</text>";
     }
     for (int channel = 0; channel < kTrackedChannelCount; ++channel) {
         const int y = kTop + channel * kRowHeight;
-        std::snprintf(text, sizeof text, "<g data-channel=\"%d\"><text class=\"row\" x=\"0\" y=\"%d\">%02d</text>",
+        std::snprintf(text, sizeof text,
+                      "<g data-channel=\"%d\"><text class=\"row\" x=\"0\" y=\"%d\">%02d</text>",
                       channel, y + kRowHeight - 3, channel);
         svg += text;
         for (int column = 0; column < columns; ++column) {
@@ -68,9 +71,10 @@ std::string heatMapSvg(const HeatMap& map) {
             std::snprintf(text, sizeof text,
                           "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" class=\"s%d\" "
                           "data-count=\"%llu\"><title>%02d ",
-                          kLeft + column * cellWidth, y, cellWidth, kRowHeight - 1, shade(count, most),
-                          static_cast<unsigned long long>(count), channel);
-            svg += text + map.columnNames[column] + ": " + std::to_string(count) + "</title></rect>";
+                          kLeft + column * cellWidth, y, cellWidth, kRowHeight - 1,
+                          shade(count, most), static_cast<unsigned long long>(count), channel);
+            svg +=
+                text + map.columnNames[column] + ": " + std::to_string(count) + "</title></rect>";
         }
         svg += "</g>";
     }

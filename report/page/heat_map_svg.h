@@ -15,7 +15,7 @@ namespace tessivane::report {
 
 struct HeatMap {
     std::string id;
-    std::vector<std::string> columnNames;                  // for the tooltips
+    std::vector<std::string> columnNames;                   // for the tooltips
     std::vector<std::pair<int, std::string>> columnLabels;  // column, label above it
     std::array<std::vector<std::uint64_t>, kTrackedChannelCount> counts;
 };

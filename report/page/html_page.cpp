@@ -10,10 +10,10 @@ std::string htmlPage(const ReportInput& input) {
            "\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
            "<title>Tessivane report</title><style>" +
-           kUplotStyle + kPageStyle + "</style></head><body><h1>Tessivane report</h1>" + noticesSection(input) +
-           sourcesSection(input) + risesSection(input.tally) + channelsSection(input.tally) +
-           readingsSection(input) + "<script>" + kUplotScript + "</script><script>" + kPageScript +
-           "</script></body></html>\n";
+           kUplotStyle + kPageStyle + "</style></head><body><h1>Tessivane report</h1>" +
+           noticesSection(input) + sourcesSection(input) + risesSection(input.tally) +
+           channelsSection(input.tally) + readingsSection(input) + "<script>" + kUplotScript +
+           "</script><script>" + kPageScript + "</script></body></html>\n";
 }
 
 }  // namespace tessivane::report

@@ -18,7 +18,8 @@ long long sum(const std::vector<FileStats>& files, long long FileStats::*field) 
 // What of the inputs reached the page, or why nothing did.
 std::string emptyText(const std::vector<FileStats>& files, const char* kind, const char* what) {
     const long long accepted = sum(files, &FileStats::accepted);
-    if (accepted == 0) return std::string("no line of the ") + kind + " is a " + what + ": nothing to show";
+    if (accepted == 0)
+        return std::string("no line of the ") + kind + " is a " + what + ": nothing to show";
     if (accepted == sum(files, &FileStats::outsideDates)) {
         return std::string("every ") + what + " of the " + kind + " is outside the days asked for";
     }
@@ -30,7 +31,8 @@ std::string outlierText(const RiseTally& tally) {
     if (outliers.empty()) return "";
     std::string text = "some rises lie far from all the others and are left out of the timeline (";
     for (std::size_t i = 0; i < outliers.size() && i < kOutlierDaysShown; ++i) {
-        text += (i ? ", " : "") + isoDay(outliers[i].first) + ": " + counted(outliers[i].second, "rise", "rises");
+        text += (i ? ", " : "") + isoDay(outliers[i].first) + ": " +
+                counted(outliers[i].second, "rise", "rises");
     }
     return text + (outliers.size() > kOutlierDaysShown ? ", ...)" : ")") +
            "; a clock set wrong gives such lines";
@@ -44,15 +46,19 @@ std::vector<std::string> pageNotices(const ReportInput& input) {
         if (!text.empty()) notices.push_back(text);
     };
     add(emptyText(input.logs, "logs", "log line"));
-    if (!input.readings.files.empty()) add(emptyText(input.readings.files, "readings files", "readings row"));
+    if (!input.readings.files.empty())
+        add(emptyText(input.readings.files, "readings files", "readings row"));
     add(outlierText(input.tally));
-    if (!input.tally.empty() && (!input.tally.outlierDays().empty() ||
-                                 input.tally.lastDay() - input.tally.firstDay() > kPlausibleSpanDays)) {
+    if (!input.tally.empty() &&
+        (!input.tally.outlierDays().empty() ||
+         input.tally.lastDay() - input.tally.firstDay() > kPlausibleSpanDays)) {
         add("the log's years have two digits, read as " + std::to_string(input.century) +
-            "yy: a log that runs across the end of a century cannot be read right, and lines decades apart "
+            "yy: a log that runs across the end of a century cannot be read right, and lines "
+            "decades apart "
             "more likely come from a clock that was reset");
     }
-    for (const std::string& path : input.repeated) add(path + " is the same file as one named before: read once");
+    for (const std::string& path : input.repeated)
+        add(path + " is the same file as one named before: read once");
     return notices;
 }
 

@@ -26,8 +26,10 @@ std::string seconds(long long milliseconds) {
 }
 
 long long breakAfter(const ReadingsSeries& series, const ChannelSeries& data) {
-    const long long span = (static_cast<long long>(data.slices.size())) * series.sliceMilliseconds();
-    const long long interval = span / static_cast<long long>(std::max<std::uint64_t>(1, data.all.count));
+    const long long span =
+        (static_cast<long long>(data.slices.size())) * series.sliceMilliseconds();
+    const long long interval =
+        span / static_cast<long long>(std::max<std::uint64_t>(1, data.all.count));
     return std::max(kAwayMilliseconds, kIntervalsBeforeABreak * interval);
 }
 
@@ -39,7 +41,8 @@ std::string breaksJson(const ReadingsSeries& series, const ChannelSeries& data) 
     for (int slice = 0; slice < series.slices(); ++slice) {
         if (series.slice(data, slice).count == 0) continue;
         if (before >= 0 && (slice - before) * series.sliceMilliseconds() > limit) {
-            json += (json.size() > 1 ? ",[" : "[") + std::to_string(before) + "," + std::to_string(slice) + "]";
+            json += (json.size() > 1 ? ",[" : "[") + std::to_string(before) + "," +
+                    std::to_string(slice) + "]";
         }
         before = slice;
     }
@@ -67,8 +70,10 @@ std::string readingsJson(const ReadingsSeries& series, int offset) {
             for (int i = 0; i < series.slices(); ++i) {
                 const ValueStats& slice = series.slice(data, i);
                 if (i) json += ',';
-                if (slice.count == 0) json += "null";
-                else json += number(which == 0 ? slice.min : which == 1 ? slice.mean() : slice.max);
+                if (slice.count == 0)
+                    json += "null";
+                else
+                    json += number(which == 0 ? slice.min : which == 1 ? slice.mean() : slice.max);
             }
             json += "]";
         }
@@ -88,14 +93,20 @@ std::string chartRow(int channel, const ValueStats& all) {
 
 std::string readingsSection(const ReportInput& input) {
     std::string html = "<section><h2>Readings</h2>";
-    if (!input.readingsGiven) return html + "<p>No readings file was given (--readings).</p></section>";
+    if (!input.readingsGiven)
+        return html + "<p>No readings file was given (--readings).</p></section>";
     const ReadingsSeries& series = input.readings.series;
     if (series.empty()) return html + "<p>The readings files hold no value.</p></section>";
     html += "<p>Each channel's value over one time axis, as the mean of each of " +
-            std::to_string(series.slices()) + " equal slices of " + duration(series.sliceMilliseconds() / 1000) +
-            (series.sliceMilliseconds() < 1000 ? " (" + std::to_string(series.sliceMilliseconds()) + " ms)" : "") +
-            " with the band from minimum to maximum; the line breaks where a channel sent nothing for " +
-            "at least " + std::to_string(kAwayMilliseconds / 1000) + " s and four times its usual interval "
+            std::to_string(series.slices()) + " equal slices of " +
+            duration(series.sliceMilliseconds() / 1000) +
+            (series.sliceMilliseconds() < 1000
+                 ? " (" + std::to_string(series.sliceMilliseconds()) + " ms)"
+                 : "") +
+            " with the band from minimum to maximum; the line breaks where a channel sent nothing "
+            "for " +
+            "at least " + std::to_string(kAwayMilliseconds / 1000) +
+            " s and four times its usual interval "
             "(the device was away, or left that channel out).</p>";
     for (const auto& [channel, data] : series.channels()) html += chartRow(channel, data.all);
     return html + "<script type=\"application/json\" id=\"readings-data\">" +

@@ -24,12 +24,14 @@ HeatMap timelineMap(const Timeline& timeline) {
     const int columnsPerDay = timeline.hoursPerColumn == 1 ? 24 : 1;
     const int days = (timeline.columns + columnsPerDay - 1) / columnsPerDay;
     const int step = columnsPerDay * std::max(1, (days + kLabelsAcross - 1) / kLabelsAcross);
-    const bool crossesYear = civilDate(timeline.firstDay).year != civilDate(timeline.firstDay + days - 1).year;
+    const bool crossesYear =
+        civilDate(timeline.firstDay).year != civilDate(timeline.firstDay + days - 1).year;
     for (int column = 0; column < timeline.columns; ++column) {
         map.columnNames.push_back(columnName(timeline, column));
         if (column % step == 0) {
             const int day = timeline.firstDay + column * timeline.hoursPerColumn / 24;
-            map.columnLabels.emplace_back(column, crossesYear ? isoDay(day) : isoDay(day).substr(5));
+            map.columnLabels.emplace_back(column,
+                                          crossesYear ? isoDay(day) : isoDay(day).substr(5));
         }
     }
     return map;
@@ -48,12 +50,14 @@ HeatMap hoursMap(const HourOfDayCounts& counts) {
 }
 
 std::string hoursTable(const HourOfDayCounts& counts) {
-    std::string html = "<div class=\"wide\"><table class=\"counts\" id=\"by-hour-table\"><tr><th>ch</th>";
+    std::string html =
+        "<div class=\"wide\"><table class=\"counts\" id=\"by-hour-table\"><tr><th>ch</th>";
     for (int hour = 0; hour < 24; ++hour) html += "<th>" + channelText(hour) + "</th>";
     html += "</tr>";
     for (int channel = 0; channel < kTrackedChannelCount; ++channel) {
         html += "<tr><th>" + channelText(channel) + "</th>";
-        for (std::uint64_t count : counts[channel]) html += "<td>" + std::to_string(count) + "</td>";
+        for (std::uint64_t count : counts[channel])
+            html += "<td>" + std::to_string(count) + "</td>";
         html += "</tr>";
     }
     return html + "</table></div>";
@@ -61,9 +65,11 @@ std::string hoursTable(const HourOfDayCounts& counts) {
 
 // The timeline's counts, a row per column of time, for reading and for print.
 std::string timelineTable(const HeatMap& map) {
-    std::string html = "<details><summary>The counts as a table</summary><div class=\"wide\">"
-                       "<table class=\"counts\" id=\"timeline-table\"><tr><th>from</th>";
-    for (int channel = 0; channel < kTrackedChannelCount; ++channel) html += "<th>" + channelText(channel) + "</th>";
+    std::string html =
+        "<details><summary>The counts as a table</summary><div class=\"wide\">"
+        "<table class=\"counts\" id=\"timeline-table\"><tr><th>from</th>";
+    for (int channel = 0; channel < kTrackedChannelCount; ++channel)
+        html += "<th>" + channelText(channel) + "</th>";
     html += "</tr>";
     for (std::size_t column = 0; column < map.columnNames.size(); ++column) {
         html += "<tr><th>" + escapeHtml(map.columnNames[column]) + "</th>";
@@ -81,12 +87,14 @@ std::string risesSection(const RiseTally& tally) {
     if (tally.empty()) return "<section><h2>Rises</h2><p>No log line to show.</p></section>";
     const Timeline timeline = tally.timeline();
     const HourOfDayCounts hours = tally.byHourOfDay();
-    const std::string unit = timeline.hoursPerColumn == 1    ? "hour"
-                             : timeline.hoursPerColumn == 24 ? "day"
-                                                             : std::to_string(timeline.hoursPerColumn / 24) + " days";
+    const std::string unit = timeline.hoursPerColumn == 1 ? "hour"
+                             : timeline.hoursPerColumn == 24
+                                 ? "day"
+                                 : std::to_string(timeline.hoursPerColumn / 24) + " days";
     const HeatMap overTime = timelineMap(timeline), overHours = hoursMap(hours);
     return "<section><h2>Rises per channel over time</h2><p>One column per " + unit +
-           ", channels 00 to 30 down; darker means more rises. Hover over a cell for its count.</p>" +
+           ", channels 00 to 30 down; darker means more rises. Hover over a cell for its "
+           "count.</p>" +
            heatMapSvg(overTime) + heatMapLegend(overTime) + timelineTable(overTime) +
            "<h2>Rises per channel and hour of the day</h2><p>All days added up. On a day the clock "
            "was set back, the hour written twice counts in that one hour; on a day it was set "

@@ -10,13 +10,17 @@ std::string rejectedText(const FileStats& file) {
     if (file.rejected == 0) return "0";
     std::string text = thousands(file.rejected) + " <span class=\"span\">(";
     for (std::size_t i = 0; i < file.firstRejected.size(); ++i) {
-        text += (i ? ", " : "") + escapeHtml(file.path) + ":" + std::to_string(file.firstRejected[i]);
+        text +=
+            (i ? ", " : "") + escapeHtml(file.path) + ":" + std::to_string(file.firstRejected[i]);
     }
-    return text + (static_cast<std::size_t>(file.rejected) > file.firstRejected.size() ? ", &hellip;)" : ")") +
+    return text +
+           (static_cast<std::size_t>(file.rejected) > file.firstRejected.size() ? ", &hellip;)"
+                                                                                : ")") +
            "</span>";
 }
 
-std::string filesTable(const char* kind, const char* one, const char* many, const std::vector<FileStats>& files) {
+std::string filesTable(const char* kind, const char* one, const char* many,
+                       const std::vector<FileStats>& files) {
     std::string html;
     for (const FileStats& file : files) {
         html += "<tr><td>" + std::string(kind) + "</td><td>" + escapeHtml(file.path) + "</td><td>" +
@@ -32,7 +36,8 @@ std::string risesSpan(const RiseTally& tally) {
     for (int channel = 0; channel < kTrackedChannelCount; ++channel) {
         const ChannelSummary summary = tally.summary(channel);
         if (!summary.first) continue;
-        if (!first || secondsFrom1970(*summary.first) < secondsFrom1970(*first)) first = summary.first;
+        if (!first || secondsFrom1970(*summary.first) < secondsFrom1970(*first))
+            first = summary.first;
         if (!last || secondsFrom1970(*summary.last) > secondsFrom1970(*last)) last = summary.last;
     }
     return "Rises from " + momentText(*first) + " to " + momentText(*last) + ". ";
@@ -51,7 +56,8 @@ std::string timeStatement(const ReportInput& input) {
     std::string text = "Times of the log are local and without a zone, as the log writes them.";
     const std::vector<int>& offsets = input.readings.offsets;
     if (offsets.empty()) return text;
-    text += " Readings are shown in the UTC offset they were recorded with, " + offsetText(offsets.front());
+    text += " Readings are shown in the UTC offset they were recorded with, " +
+            offsetText(offsets.front());
     if (offsets.size() == 1) return text + ".";
     text += " (they also carry";
     for (std::size_t i = 1; i < offsets.size() && i < 4; ++i) text += " " + offsetText(offsets[i]);
@@ -87,13 +93,13 @@ std::string sourcesSection(const ReportInput& input) {
     const int century = input.century;
     return "<section><h2>What was read</h2><p>" + spanText(input) +
            "The log writes the year in two digits; a year yy is read as " +
-           std::to_string(century) + "yy (--century changes it). Every line that is neither a log "
+           std::to_string(century) +
+           "yy (--century changes it). Every line that is neither a log "
            "line nor a readings row is counted below.</p>"
            "<div class=\"wide\"><table id=\"files\"><tr><th>kind</th><th>file</th>"
            "<th>lines</th><th>read</th><th>outside the dates</th><th>not understood</th></tr>" +
            filesTable("log", "rise", "rises", input.logs) +
-           filesTable("readings", "row", "rows", input.readings.files) +
-           "</table></div></section>";
+           filesTable("readings", "row", "rows", input.readings.files) + "</table></div></section>";
 }
 
 }  // namespace tessivane::report

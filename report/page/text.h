@@ -12,7 +12,7 @@ std::string escapeHtml(std::string_view text);
 // "3 d 04:05:06", or "04:05:06" under a day.
 std::string duration(long long seconds);
 std::string momentText(const Moment& moment);
-std::string channelText(int channel);  // two digits, as the log writes it
+std::string channelText(int channel);              // two digits, as the log writes it
 std::string thousands(unsigned long long number);  // 1 234 567
 // "1 rise", "2 rises" (the number as thousands() writes it).
 std::string counted(unsigned long long count, const char* one, const char* many);

@@ -11,7 +11,9 @@ namespace {
 constexpr int kMostLinesJoined = kValueLength;
 
 // An odd number of quotes leaves a quoted field open at the line's end.
-bool leavesQuoteOpen(std::string_view text) { return std::count(text.begin(), text.end(), '"') % 2 == 1; }
+bool leavesQuoteOpen(std::string_view text) {
+    return std::count(text.begin(), text.end(), '"') % 2 == 1;
+}
 
 }  // namespace
 
@@ -22,7 +24,8 @@ bool ReadingsRows::next(std::string_view& row) {
     const std::size_t firstLineLength = row_.size();
     std::deque<std::pair<long long, std::string>> joined;
     std::pair<long long, std::string> more;
-    while (leavesQuoteOpen(row_) && joined.size() < kMostLinesJoined && nextLine(more.second, more.first)) {
+    while (leavesQuoteOpen(row_) && joined.size() < kMostLinesJoined &&
+           nextLine(more.second, more.first)) {
         if (beginsReadingRow(more.second)) {
             held_.push_front(std::move(more));
             break;

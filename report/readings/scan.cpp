@@ -32,7 +32,8 @@ FileStats scanFile(const std::string& path, const DayRange& days, ReadingsResult
             ++stats.outsideDates;
             continue;
         }
-        if (std::find(result.offsets.begin(), result.offsets.end(), reading->utcOffset) == result.offsets.end()) {
+        if (std::find(result.offsets.begin(), result.offsets.end(), reading->utcOffset) ==
+            result.offsets.end()) {
             result.offsets.push_back(reading->utcOffset);
         }
         if (reading->value) result.series.add(*reading);
@@ -43,7 +44,8 @@ FileStats scanFile(const std::string& path, const DayRange& days, ReadingsResult
 
 }  // namespace
 
-ReadingsResult scanReadings(const std::vector<InputFile>& files, const DayRange& days, int mostSlices) {
+ReadingsResult scanReadings(const std::vector<InputFile>& files, const DayRange& days,
+                            int mostSlices) {
     ReadingsResult result{{}, ReadingsSeries(mostSlices), {}};
     for (const InputFile& file : files) result.files.push_back(scanFile(file.path, days, result));
     return result;

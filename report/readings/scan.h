@@ -13,11 +13,13 @@ namespace tessivane::report {
 struct ReadingsResult {
     std::vector<FileStats> files;
     ReadingsSeries series;
-    std::vector<int> offsets;  // the UTC offsets the readings carry, in seconds, in the order first seen
+    std::vector<int>
+        offsets;  // the UTC offsets the readings carry, in seconds, in the order first seen
 };
 
 // Throws FileError if a file cannot be read. A row of a channel no device
 // sends is not understood.
-ReadingsResult scanReadings(const std::vector<InputFile>& files, const DayRange& days, int mostSlices);
+ReadingsResult scanReadings(const std::vector<InputFile>& files, const DayRange& days,
+                            int mostSlices);
 
 }  // namespace tessivane::report

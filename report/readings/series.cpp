@@ -25,7 +25,8 @@ void ReadingsSeries::add(const Reading& reading) {
     }
     first_ = std::min(first_, time);
     last_ = std::max(last_, time);
-    while (floorDiv(last_, sliceLength_) - floorDiv(first_, sliceLength_) + 1 > mostSlices_) halveSlices();
+    while (floorDiv(last_, sliceLength_) - floorDiv(first_, sliceLength_) + 1 > mostSlices_)
+        halveSlices();
     const long long slice = floorDiv(time, sliceLength_);
     low_ = std::min(low_, slice);
     high_ = std::max(high_, slice);
@@ -35,7 +36,8 @@ void ReadingsSeries::add(const Reading& reading) {
         series.slices.emplace_front();
         --series.firstSlice;
     }
-    while (slice >= series.firstSlice + static_cast<long long>(series.slices.size())) series.slices.emplace_back();
+    while (slice >= series.firstSlice + static_cast<long long>(series.slices.size()))
+        series.slices.emplace_back();
     series.slices[slice - series.firstSlice].add(*reading.value);
     series.all.add(*reading.value);
 }
@@ -49,7 +51,8 @@ void ReadingsSeries::halveSlices() {
         std::deque<ValueStats> joined;
         const long long firstSlice = floorDiv(series.firstSlice, 2);
         for (std::size_t i = 0; i < series.slices.size(); ++i) {
-            const long long at = floorDiv(series.firstSlice + static_cast<long long>(i), 2) - firstSlice;
+            const long long at =
+                floorDiv(series.firstSlice + static_cast<long long>(i), 2) - firstSlice;
             if (at >= static_cast<long long>(joined.size())) joined.emplace_back();
             joined[at].add(series.slices[i]);
         }

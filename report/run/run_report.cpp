@@ -30,7 +30,8 @@ long long total(const std::vector<FileStats>& files, long long FileStats::*field
 
 void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warnings) {
     if (options.days.from > options.days.to) {
-        throw UsageError("--from " + isoDay(options.days.from) + " is after --to " + isoDay(options.days.to));
+        throw UsageError("--from " + isoDay(options.days.from) + " is after --to " +
+                         isoDay(options.days.to));
     }
     const FilePlan plan = planFiles(options);
     auto input = std::make_unique<ReportInput>();  // the tally is large for the stack
@@ -42,7 +43,8 @@ void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warn
     if (!options.csv.empty()) csv = std::make_unique<CsvExport>(options.csv);
     const LogScanShape shape = defaultShape(csv != nullptr);
     for (const InputFile& log : plan.logs) {
-        input->logs.push_back(scanLog(log, options.century, options.days, input->tally, csv.get(), shape));
+        input->logs.push_back(
+            scanLog(log, options.century, options.days, input->tally, csv.get(), shape));
     }
     if (csv) csv->commit();
     input->readings = scanReadings(plan.readings, options.days, kReadingSlices);
@@ -54,8 +56,10 @@ void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warn
         std::fprintf(warnings, "tessivane-report: %s\n", notice.c_str());
     }
     const std::vector<FileStats>& readings = input->readings.files;
-    const std::string text = options.output + ": " +
-        counted(total(input->logs, &FileStats::accepted), "log line", "log lines") + " from " + counted(static_cast<long long>(plan.logs.size()), "file", "files") + ", " +
+    const std::string text =
+        options.output + ": " +
+        counted(total(input->logs, &FileStats::accepted), "log line", "log lines") + " from " +
+        counted(static_cast<long long>(plan.logs.size()), "file", "files") + ", " +
         counted(total(readings, &FileStats::accepted), "readings row", "readings rows") + " from " +
         counted(static_cast<long long>(readings.size()), "file", "files") + ", " +
         counted(total(input->logs, &FileStats::rejected) + total(readings, &FileStats::rejected),

@@ -244,8 +244,8 @@ TEST_F(ReaderTest, ReadsThatKeepFailingArePacedUpToTheReopenIntervalAndRecover) 
     line = MemoryLine(first.substr(0, 6));
     line.thenFailedReads(12).then(first.substr(6)).thenFailedReads(2).then(framed("06", "    2.0"));
     run();
-    EXPECT_EQ(display.events, (Events{shown(first), "5:    1.0", shown(framed("06", "    2.0")),
-                                      "6:    2.0"}));
+    EXPECT_EQ(display.events,
+              (Events{shown(first), "5:    1.0", shown(framed("06", "    2.0")), "6:    2.0"}));
     // Twice as long each time, up to the interval; a read that succeeds
     // starts over; the last is the wait before opening the gone line again.
     EXPECT_EQ(stop.timedWaits, (std::vector<int>{10, 20, 40, 80, 160, 320, 640, 1000, 1000, 1000,
@@ -273,8 +273,8 @@ TEST_F(ReaderTest, TellsRisesStrayBytesAndTheLineWhetherOrNotLogging) {
         line.thenGone(1).then(framed("03", "    6.5") + "z" + framed("31", "    9.0") +
                               framed("03", "    8.0"));
         run();
-        EXPECT_EQ(display.notes, (Events{"opened", "stray 4", "stray 2", "rise 3", "gone",
-                                         "opened", "stray 1", "rise 3", "gone"}));
+        EXPECT_EQ(display.notes, (Events{"opened", "stray 4", "stray 2", "rise 3", "gone", "opened",
+                                         "stray 1", "rise 3", "gone"}));
         EXPECT_EQ(log.lines.size(), switchedOn == 1 ? 2u : 0u);
     }
 }

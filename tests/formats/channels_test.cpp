@@ -11,7 +11,7 @@ TEST(Channels, TrackedZeroToThirtyShownOneToThirty) {
         int channel;
         bool tracked;
         bool shown;
-    } cases[] = {{-1, false, false}, {0, true, false}, {1, true, true},
+    } cases[] = {{-1, false, false}, {0, true, false},   {1, true, true},
                  {30, true, true},   {31, false, false}, {99, false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(isTrackedChannel(c.channel), c.tracked) << c.channel;

@@ -19,7 +19,8 @@ TEST(CivilDate, EveryDayOfFourCenturiesRoundTrips) {
             for (int day = 1; isValidDate({year, month, day}); ++day, ++expected) {
                 ASSERT_EQ(dayNumber({year, month, day}), expected);
                 const CivilDate back = civilDate(expected);
-                ASSERT_EQ(back.year * 10000 + back.month * 100 + back.day, year * 10000 + month * 100 + day);
+                ASSERT_EQ(back.year * 10000 + back.month * 100 + back.day,
+                          year * 10000 + month * 100 + day);
             }
         }
     }
@@ -27,9 +28,15 @@ TEST(CivilDate, EveryDayOfFourCenturiesRoundTrips) {
 
 TEST(CivilDate, ParsesIsoDays) {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"1970-01-01", 0},     {"2000-02-29", 11016},  {"1900-02-29", std::nullopt},
-        {"2026-13-01", std::nullopt}, {"2026-1-01", std::nullopt}, {"2026-01-01x", std::nullopt},
-        {"2026/01/01", std::nullopt}, {"", std::nullopt},         {"abcd-ef-gh", std::nullopt},
+        {"1970-01-01", 0},
+        {"2000-02-29", 11016},
+        {"1900-02-29", std::nullopt},
+        {"2026-13-01", std::nullopt},
+        {"2026-1-01", std::nullopt},
+        {"2026-01-01x", std::nullopt},
+        {"2026/01/01", std::nullopt},
+        {"", std::nullopt},
+        {"abcd-ef-gh", std::nullopt},
     };
     for (const auto& [text, day] : cases) EXPECT_EQ(parseIsoDay(text), day) << text;
 }

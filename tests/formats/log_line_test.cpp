@@ -73,7 +73,8 @@ TEST(LogLineParser, ReadsALine) {
 // Every character of the line is checked: a digit that is not one, and a
 // separator that is another character, each make it no log line.
 TEST(LogLineParser, EveryCharacterCounts) {
-    const char notDigits[] = {'/', ':', ' ', 'a', '\0', '\n', '\x80', '\xb9', '\xff', '0' - 1, '9' + 1};
+    const char notDigits[] = {'/',    ':',    ' ',    'a',     '\0',   '\n',
+                              '\x80', '\xb9', '\xff', '0' - 1, '9' + 1};
     const char notSeparators[] = {'0', '5', '\0', '\n', '\t', '-', '\xa0', '.'};
     for (std::size_t at = 0; at < kLine.size(); ++at) {
         const bool separator = kSeparatorAt[at] == 'x';
@@ -89,13 +90,16 @@ TEST(LogLineParser, EveryCharacterCounts) {
 
 TEST(LogLineParser, Ranges) {
     const std::pair<const char*, bool> cases[] = {
-        {"00 00:00:00 01/01/00", true},  {"30 23:59:59 12/31/99", true}, {"31 00:00:00 01/01/00", false},
-        {"99 00:00:00 01/01/00", false}, {"00 24:00:00 01/01/00", false}, {"00 00:60:00 01/01/00", false},
-        {"00 00:00:60 01/01/00", false}, {"00 00:00:00 00/01/00", false}, {"00 00:00:00 01/00/00", false},
-        {"00 00:00:00 02/29/00", true},  {"00 00:00:00 02/29/01", false}, {"00 00:00:00 04/31/04", false},
+        {"00 00:00:00 01/01/00", true},    {"30 23:59:59 12/31/99", true},
+        {"31 00:00:00 01/01/00", false},   {"99 00:00:00 01/01/00", false},
+        {"00 24:00:00 01/01/00", false},   {"00 00:60:00 01/01/00", false},
+        {"00 00:00:60 01/01/00", false},   {"00 00:00:00 00/01/00", false},
+        {"00 00:00:00 01/00/00", false},   {"00 00:00:00 02/29/00", true},
+        {"00 00:00:00 02/29/01", false},   {"00 00:00:00 04/31/04", false},
         {"07 14:03:09 11/05/04\r", false}, {"07 14:03:09 11/05/0", false},
     };
-    for (const auto& [line, valid] : cases) EXPECT_EQ(LogLineParser().parse(line).has_value(), valid) << line;
+    for (const auto& [line, valid] : cases)
+        EXPECT_EQ(LogLineParser().parse(line).has_value(), valid) << line;
 }
 
 // The date of the line before is kept; a new date is still checked.

@@ -81,7 +81,8 @@ TEST(ReadingsRow, TimeIsIsoWithMillisecondsAndTheOffset) {
         {{2010, 6, 1, 12, 0, 0, 10, -600}, "2010-06-01T12:00:00.010-10:00"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(readingRow(c.time, 1, valueOf("   1.00")), std::string(c.text) + ",1,\"   1.00\",1\r\n");
+        EXPECT_EQ(readingRow(c.time, 1, valueOf("   1.00")),
+                  std::string(c.text) + ",1,\"   1.00\",1\r\n");
 }
 
 TEST(ReadingsRow, NumberStartsWithADigitOrAPointAndADigit) {
@@ -142,7 +143,6 @@ TEST(ReadingsRow, ReadsTheHeader) {
     EXPECT_FALSE(isReadingsHeader("time,channel,value"));
 }
 
-
 // What tessivane-log writes, the report reads back: the value text byte for
 // byte (quotes, commas, line ends, bytes above 0x7F; a NUL ends the text as
 // it does in the record), the number to the bit, or none for a text without
@@ -156,8 +156,10 @@ TEST(ReadingsRow, ReadsBackWhatIsWritten) {
         // clang-format on
     };
     const LocalTime times[] = {
-        {2026, 12, 22, 14, 3, 9, 123, 60}, {1970, 1, 1, 0, 0, 0, 0, 0},
-        {2000, 2, 29, 23, 59, 59, 999, -720}, {9999, 12, 31, 23, 59, 59, 999, 840},
+        {2026, 12, 22, 14, 3, 9, 123, 60},
+        {1970, 1, 1, 0, 0, 0, 0, 0},
+        {2000, 2, 29, 23, 59, 59, 999, -720},
+        {9999, 12, 31, 23, 59, 59, 999, 840},
     };
     for (const LocalTime& time : times) {
         for (const std::string& text : texts) {
@@ -175,8 +177,10 @@ TEST(ReadingsRow, ReadsBackWhatIsWritten) {
                 EXPECT_FALSE(read->value) << row;
             }
             const int day = dayNumber({time.year, time.month, time.day});
-            const long long local = (day * 86400LL + time.hour * 3600 + time.minute * 60 + time.second);
-            EXPECT_EQ(read->utcMilliseconds, (local - time.utcOffsetMinutes * 60) * 1000 + time.millisecond);
+            const long long local =
+                (day * 86400LL + time.hour * 3600 + time.minute * 60 + time.second);
+            EXPECT_EQ(read->utcMilliseconds,
+                      (local - time.utcOffsetMinutes * 60) * 1000 + time.millisecond);
             EXPECT_EQ(read->localDay, day);
             EXPECT_EQ(read->utcOffset, time.utcOffsetMinutes * 60);
         }

@@ -78,11 +78,11 @@ TEST(ComposeRecord, ReadsBackWhatIsComposed) {
         const char* read;
         float number;
     } cases[] = {
-        {"12.50", 5, "  12.50", 12.5f},       {"\"a\",\"", 5, "  \"a\",\"", 0.0f},
-        {"1,5", 3, "    1,5", 1.0f},          {"\r\n\r\n", 4, "   \r\n\r\n", 0.0f},
-        {"1\0 2", 4, "   1", 1.0f},           {"\x80\xff\x7f", 3, "    \x80\xff\x7f", 0.0f},
-        {"3.4e38", 6, " 3.4e38", 3.4e38f},    {"-3.5e38", 7, "-3.5e38", -INFINITY},
-        {"1e-45", 5, "  1e-45", 1e-45f},      {"", 0, "       ", 0.0f},
+        {"12.50", 5, "  12.50", 12.5f},    {"\"a\",\"", 5, "  \"a\",\"", 0.0f},
+        {"1,5", 3, "    1,5", 1.0f},       {"\r\n\r\n", 4, "   \r\n\r\n", 0.0f},
+        {"1\0 2", 4, "   1", 1.0f},        {"\x80\xff\x7f", 3, "    \x80\xff\x7f", 0.0f},
+        {"3.4e38", 6, " 3.4e38", 3.4e38f}, {"-3.5e38", 7, "-3.5e38", -INFINITY},
+        {"1e-45", 5, "  1e-45", 1e-45f},   {"", 0, "       ", 0.0f},
     };
     for (int channel : {kFirstChannel, kLastChannel, 99}) {
         for (const auto& c : cases) {

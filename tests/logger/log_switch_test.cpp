@@ -56,8 +56,8 @@ TEST_F(LogSwitchTest, KeyOnAnUnusableLogLeavesLoggingOffAndSaysWhy) {
     unusable.toggle();
     EXPECT_FALSE(unusable.on());
     EXPECT_FALSE(unusable.failed()) << "the user's try ends the wish: nothing to retry";
-    EXPECT_EQ(events.lines, (Lines{"log " + missing.path() +
-                                   " unusable: No such file or directory"}));
+    EXPECT_EQ(events.lines,
+              (Lines{"log " + missing.path() + " unusable: No such file or directory"}));
 }
 
 TEST_F(LogSwitchTest, LogThatFailedIsTakenUpAgainByItselfOrByRotation) {

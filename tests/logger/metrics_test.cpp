@@ -96,8 +96,8 @@ TEST_F(DeviceMetricsTest, ValuesAreShownOnlyWhileTheLineIsOpenAndOnlyFromThisOpe
 TEST_F(DeviceMetricsTest, AnOpenLineWithoutRecentRecordsIsNotUp) {
     tap.lineChanged(LineEvent::Opened);
     figures.takeReading(1, value("   1.00", 1.0f), kTime);
-    for (const auto& [after, up] : {std::pair{kUpWithinMilliseconds, "1"},
-                                    std::pair{kUpWithinMilliseconds + 1, "0"}}) {
+    for (const auto& [after, up] :
+         {std::pair{kUpWithinMilliseconds, "1"}, std::pair{kUpWithinMilliseconds + 1, "0"}}) {
         const auto families = scrape(kNow + after);
         EXPECT_EQ(samples(families, "tessivane_device_up"),
                   (std::vector<std::string>{std::string("tessivane_device_up ") + up}));
@@ -111,9 +111,9 @@ TEST_F(DeviceMetricsTest, AnOpenLineWithoutRecentRecordsIsNotUp) {
 TEST_F(DeviceMetricsTest, RecordsAreCountedWithWhatMadeThemUnusable) {
     tap.lineChanged(LineEvent::Opened);
     read(3, "  42.00", 42.0f);
-    read(31, "   1.00", 1.0f);   // no entry in the table
-    read(-1, "   1.00", 1.0f);   // no channel number at all
-    read(4, "  abc  ", 0.0f);    // no number
+    read(31, "   1.00", 1.0f);  // no entry in the table
+    read(-1, "   1.00", 1.0f);  // no channel number at all
+    read(4, "  abc  ", 0.0f);   // no number
     tap.strayBytes(3);
     tap.strayBytes(2);
     const auto families = scrape();
@@ -171,7 +171,8 @@ TEST_F(DeviceMetricsTest, FilesAreToldWhileInUseAndLoggingFollowsTheSwitch) {
     ASSERT_TRUE(fullLog.open());
     fullLog.append("x\n", 2);
     families = DeviceMetrics(figures, logging, "ttyLab1", fullLog, nullptr).collectAt(kNow);
-    EXPECT_EQ(samples(families, "tessivane_file_usable"), (Lines{"tessivane_file_usable file=log 0"}));
+    EXPECT_EQ(samples(families, "tessivane_file_usable"),
+              (Lines{"tessivane_file_usable file=log 0"}));
     EXPECT_EQ(samples(families, "tessivane_build_info"),
               (std::vector<std::string>{std::string("tessivane_build_info version=") +
                                         kLoggerVersion + " 1"}));
@@ -196,7 +197,8 @@ TEST(UnixMillisecondsTest, CountsFromNineteenSeventyUtcAcrossLeapYearsAndOffsets
 }
 
 TEST(OpenMetricsTest, CountersLoseTheirTotalInTheFamilyNameAndLabelsAreEscaped) {
-    MetricFamily counter{"x_rises_total", "rises \"up\"\nand \\ more", prometheus::MetricType::Counter, {}};
+    MetricFamily counter{
+        "x_rises_total", "rises \"up\"\nand \\ more", prometheus::MetricType::Counter, {}};
     counter.metric.resize(2);
     counter.metric[0].label = {{"device", "a\"b\\c"}, {"channel", "3"}};
     counter.metric[0].counter.value = 12;
@@ -223,12 +225,12 @@ TEST(MetricsAddressTest, TakesNumericIPv4AndBracketedIPv6WithAPort) {
         const char* address;
         bool good;
     } cases[] = {
-        {"127.0.0.1:9464", true},   {"0.0.0.0:1", true},        {"[::1]:9464", true},
-        {"[fe80::1]:65535", true},  {"127.0.0.1", false},       {"127.0.0.1:", false},
-        {"127.0.0.1:0", false},     {"127.0.0.1:65536", false}, {"127.0.0.1:99999999", false},
-        {"127.0.0.1:94a", false},   {"localhost:9464", false},  {"::1:9464", false},
-        {"[::1]", false},           {"[]:9464", false},         {":9464", false},
-        {"9464", false},            {"127.0.0.1:+9464", false}, {"127.0.0.1:9464s", false},
+        {"127.0.0.1:9464", true},  {"0.0.0.0:1", true},        {"[::1]:9464", true},
+        {"[fe80::1]:65535", true}, {"127.0.0.1", false},       {"127.0.0.1:", false},
+        {"127.0.0.1:0", false},    {"127.0.0.1:65536", false}, {"127.0.0.1:99999999", false},
+        {"127.0.0.1:94a", false},  {"localhost:9464", false},  {"::1:9464", false},
+        {"[::1]", false},          {"[]:9464", false},         {":9464", false},
+        {"9464", false},           {"127.0.0.1:+9464", false}, {"127.0.0.1:9464s", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(metricsAddressProblem(c.address).empty(), c.good) << c.address;

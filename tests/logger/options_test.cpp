@@ -111,8 +111,8 @@ TEST(OptionsTest, MqttDefaultsToTheDevicesTopicsAndRefusesOptionsThatDoNotFit) {
     EXPECT_EQ(plain.options->mqtt.broker.port, 1883);
     EXPECT_EQ(plain.options->mqtt.queueLength, 10000);
     EXPECT_FALSE(parse({}).options->mqtt.broker.tls);
-    const Parsed tls = parse({"--mqtt", "mqtts://broker.lan", "--mqtt-ca", "ca.crt",
-                              "--mqtt-topic", "site/line 3", "--mqtt-queue", "50"});
+    const Parsed tls = parse({"--mqtt", "mqtts://broker.lan", "--mqtt-ca", "ca.crt", "--mqtt-topic",
+                              "site/line 3", "--mqtt-queue", "50"});
     ASSERT_TRUE(tls.options);
     EXPECT_EQ(tls.options->mqtt.topicPrefix, "site/line 3");
     EXPECT_EQ(tls.options->mqtt.queueLength, 50);

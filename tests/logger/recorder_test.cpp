@@ -28,16 +28,16 @@ TEST(RecorderTest, EveryReadingBecomesARowAndTheScreenSeesTheRest) {
     DeviceFigures figures;
     Recorder recorder(screen, events, log, &readings, figures);
     recorder.take(readingOf(99, "   1.00", 1.0f, kTime, false, "UTIL 99    1.00"));
-    recorder.take(readingOf(3, "   2.50", 2.5f, {2027, 1, 2, 3, 4, 5, 6, -90}, false,
-                            "UTIL 03    2.50"));
+    recorder.take(
+        readingOf(3, "   2.50", 2.5f, {2027, 1, 2, 3, 4, 5, 6, -90}, false, "UTIL 03    2.50"));
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), std::string(kReadingsHeader) +
                               "2026-12-22T14:03:09.123+01:00,99,\"   1.00\",1\r\n"
                               "2027-01-02T03:04:05.006-01:30,3,\"   2.50\",2.5\r\n");
-    EXPECT_EQ(screen.events, (std::vector<std::string>{"in:UTIL 99    1.00", "in:UTIL 03    2.50",
-                                                        "3:   2.50"}));
+    EXPECT_EQ(screen.events,
+              (std::vector<std::string>{"in:UTIL 99    1.00", "in:UTIL 03    2.50", "3:   2.50"}));
     EXPECT_TRUE(events.lines.empty());
     std::remove(path.c_str());
 }
@@ -94,9 +94,9 @@ TEST(RecorderTest, FileRemovedWhileInUseIsToldAndTakenUpAgain) {
     std::remove(path.c_str());
     std::this_thread::sleep_for(std::chrono::milliseconds(1050));
     ASSERT_TRUE(recorder.append(line));
-    EXPECT_EQ(events.lines, (std::vector<std::string>{
-                                "log " + path +
-                                " was removed or replaced; taken up again by its name"}));
+    EXPECT_EQ(events.lines,
+              (std::vector<std::string>{"log " + path +
+                                        " was removed or replaced; taken up again by its name"}));
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "07 14:03:09 12/22/26\r\n");
     std::remove(path.c_str());

@@ -72,9 +72,9 @@ TEST(WatchedLineTest, LineInUseNamesTheProgramThatHoldsIt) {
     WatchedLine line(second, events, clock);
     EXPECT_EQ(line.open(), LineSource::Opened::NotNow);
     const std::string holderText = name + ", pid " + std::to_string(getpid());
-    EXPECT_EQ(events.lines, (std::vector<std::string>{pty.path() +
-                                                       ": waiting for the device (in use by " +
-                                                       holderText + ")"}));
+    EXPECT_EQ(events.lines,
+              (std::vector<std::string>{pty.path() + ": waiting for the device (in use by " +
+                                        holderText + ")"}));
 }
 
 }  // namespace

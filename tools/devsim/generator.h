@@ -11,7 +11,7 @@ struct GeneratorSettings {
     std::uint64_t records = 0;  // 0: until stopped
     std::uint64_t seed = 1;
     int channels = tessivane::kLastChannel;  // channels 1..channels, in turn
-    std::uint32_t strayMax = 0;  // 0..strayMax stray bytes before each record
+    std::uint32_t strayMax = 0;              // 0..strayMax stray bytes before each record
 };
 
 // Records of per-channel random walks between 0.00 and 100.00; the same

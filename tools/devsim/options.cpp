@@ -121,7 +121,8 @@ Options parseOptions(int argc, const char* const argv[]) {
             options.generator.seed =
                 number(name, value(), 0, std::numeric_limits<std::uint64_t>::max());
         } else if (name == "--channels") {
-            options.generator.channels = static_cast<int>(number(name, value(), tessivane::kFirstShownChannel, tessivane::kLastChannel));
+            options.generator.channels = static_cast<int>(
+                number(name, value(), tessivane::kFirstShownChannel, tessivane::kLastChannel));
         } else if (name == "--stray") {
             options.generator.strayMax =
                 static_cast<std::uint32_t>(number(name, value(), 0, kMaxStray));

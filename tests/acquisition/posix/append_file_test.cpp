@@ -142,10 +142,12 @@ TEST_F(AppendFileTest, FileRemovedOrReplacedIsTakenUpAgainByItsName) {
         const char* after;
     } cases[] = {
         {"removed", [&] { std::remove(path.c_str()); }, "h\r\nb\r\n"},
-        {"replaced", [&] {
+        {"replaced",
+         [&] {
              std::ofstream(other, std::ios::binary) << "h\r\nnew\r\n";
              std::rename(other.c_str(), path.c_str());
-         }, "h\r\nnew\r\nb\r\n"},
+         },
+         "h\r\nnew\r\nb\r\n"},
     };
     for (const auto& c : cases) {
         std::remove(path.c_str());

@@ -29,8 +29,8 @@ TEST(LocalClock, GivesTheFieldsOfGetLocalTimeAndTheZonesOffset) {
     EXPECT_LT(time.millisecond, 1000);
     TIME_ZONE_INFORMATION zone;
     const DWORD which = GetTimeZoneInformation(&zone);
-    const LONG bias = zone.Bias + (which == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias
-                                                                   : zone.StandardBias);
+    const LONG bias =
+        zone.Bias + (which == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias : zone.StandardBias);
     EXPECT_EQ(time.utcOffsetMinutes, -bias);
 }
 

@@ -125,8 +125,8 @@ int readAfterFailedRead(SerialPort& port) {
     void* readOnly = VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READONLY);
     const int failed = port.read(static_cast<char*>(readOnly), 1);
     std::printf("failed read returned %s\n", failed == LineSource::kGone     ? "gone"
-                                              : failed == LineSource::kFailed ? "failed"
-                                                                              : "bytes");
+                                             : failed == LineSource::kFailed ? "failed"
+                                                                             : "bytes");
     VirtualFree(readOnly, 0, MEM_RELEASE);
     char next[1 + kRecordLength + 1] = "";
     int received = 0;
@@ -180,8 +180,9 @@ int readAfterFailingReads(SerialPort& port) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: serial_probe <port index> "
-                             "<records>|close-pending|failed-read|failing-reads\n");
+        std::fprintf(stderr,
+                     "usage: serial_probe <port index> "
+                     "<records>|close-pending|failed-read|failing-reads\n");
         return 2;
     }
     SerialPort port(std::atoi(argv[1]));

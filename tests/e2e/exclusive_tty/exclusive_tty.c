@@ -13,8 +13,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-static int exclusive(int fd)
-{
+static int exclusive(int fd) {
     if (fd >= 0 && isatty(fd))
         ioctl(fd, TIOCEXCL);
     else if (fd < 0 && errno == EBUSY)
@@ -22,33 +21,30 @@ static int exclusive(int fd)
     return fd;
 }
 
-static mode_t mode_argument(int flags, va_list arguments)
-{
+static mode_t mode_argument(int flags, va_list arguments) {
     return (flags & (O_CREAT | O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
 }
 
-#define OPEN_AT(name)                                                              \
-    int name(int dir, const char *path, int flags, ...)                            \
-    {                                                                              \
-        static int (*next)(int, const char *, int, mode_t);                        \
-        va_list arguments;                                                         \
-        va_start(arguments, flags);                                                \
-        const mode_t mode = mode_argument(flags, arguments);                       \
-        va_end(arguments);                                                         \
-        if (!next) next = (int (*)(int, const char *, int, mode_t))dlsym(RTLD_NEXT, #name); \
-        return exclusive(next(dir, path, flags, mode));                            \
+#define OPEN_AT(name)                                                                      \
+    int name(int dir, const char* path, int flags, ...) {                                  \
+        static int (*next)(int, const char*, int, mode_t);                                 \
+        va_list arguments;                                                                 \
+        va_start(arguments, flags);                                                        \
+        const mode_t mode = mode_argument(flags, arguments);                               \
+        va_end(arguments);                                                                 \
+        if (!next) next = (int (*)(int, const char*, int, mode_t))dlsym(RTLD_NEXT, #name); \
+        return exclusive(next(dir, path, flags, mode));                                    \
     }
 
-#define OPEN(name)                                                                 \
-    int name(const char *path, int flags, ...)                                     \
-    {                                                                              \
-        static int (*next)(const char *, int, mode_t);                             \
-        va_list arguments;                                                         \
-        va_start(arguments, flags);                                                \
-        const mode_t mode = mode_argument(flags, arguments);                       \
-        va_end(arguments);                                                         \
-        if (!next) next = (int (*)(const char *, int, mode_t))dlsym(RTLD_NEXT, #name); \
-        return exclusive(next(path, flags, mode));                                 \
+#define OPEN(name)                                                                    \
+    int name(const char* path, int flags, ...) {                                      \
+        static int (*next)(const char*, int, mode_t);                                 \
+        va_list arguments;                                                            \
+        va_start(arguments, flags);                                                   \
+        const mode_t mode = mode_argument(flags, arguments);                          \
+        va_end(arguments);                                                            \
+        if (!next) next = (int (*)(const char*, int, mode_t))dlsym(RTLD_NEXT, #name); \
+        return exclusive(next(path, flags, mode));                                    \
     }
 
 OPEN(open)

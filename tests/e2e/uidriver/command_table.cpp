@@ -15,7 +15,7 @@ namespace {
 struct Command {
     const char* name;
     std::string (*run)(const Arguments&);
-    const char* arguments; // the kinds, optional ones in brackets
+    const char* arguments;  // the kinds, optional ones in brackets
 };
 
 #define COMMAND(name, function, arguments, answer) {#name, function, arguments},
@@ -26,8 +26,7 @@ const Command kCommands[] = {
 
 // Throws unless the line holds every required argument of the command and
 // no more than all of them, so that a command reads its arguments unchecked.
-void checkArgumentCount(const Command& command, const Arguments& args)
-{
+void checkArgumentCount(const Command& command, const Arguments& args) {
     size_t required = 0;
     size_t all = 0;
     bool inKind = false;
@@ -45,10 +44,9 @@ void checkArgumentCount(const Command& command, const Arguments& args)
     if (given > all) throw CommandError{"too many arguments"};
 }
 
-} // namespace
+}  // namespace
 
-std::string runCommand(const Arguments& args)
-{
+std::string runCommand(const Arguments& args) {
     if (args.empty()) throw CommandError{"empty line"};
     for (const Command& command : kCommands) {
         if (args[0] == command.name) {

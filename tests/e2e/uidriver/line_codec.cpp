@@ -7,8 +7,7 @@
 
 namespace {
 
-int hexDigit(char c)
-{
+int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -17,8 +16,7 @@ int hexDigit(char c)
 
 // Decodes the escape starting at line[pos] (a backslash) into out and
 // returns the position after it.
-size_t decodeEscape(const std::string& line, size_t pos, std::string& out)
-{
+size_t decodeEscape(const std::string& line, size_t pos, std::string& out) {
     if (pos + 1 >= line.size()) throw CommandError{"bad escape"};
     const char kind = line[pos + 1];
     if (kind == '\\' || kind == '"') {
@@ -30,10 +28,9 @@ size_t decodeEscape(const std::string& line, size_t pos, std::string& out)
     return pos + 4;
 }
 
-} // namespace
+}  // namespace
 
-Arguments splitArguments(const std::string& line)
-{
+Arguments splitArguments(const std::string& line) {
     Arguments arguments;
     size_t pos = 0;
     while (true) {
@@ -57,8 +54,7 @@ Arguments splitArguments(const std::string& line)
     }
 }
 
-std::string escapeText(const std::string& text, const char* alsoEscaped)
-{
+std::string escapeText(const std::string& text, const char* alsoEscaped) {
     std::string escaped;
     for (const char c : text) {
         const unsigned char byte = static_cast<unsigned char>(c);
@@ -75,13 +71,9 @@ std::string escapeText(const std::string& text, const char* alsoEscaped)
     return escaped;
 }
 
-std::string escapeField(const std::string& text)
-{
-    return escapeText(text, "|;");
-}
+std::string escapeField(const std::string& text) { return escapeText(text, "|;"); }
 
-std::string joinEntries(const std::vector<std::string>& entries)
-{
+std::string joinEntries(const std::vector<std::string>& entries) {
     std::string joined;
     for (const std::string& entry : entries) {
         if (!joined.empty()) joined += ';';
@@ -90,12 +82,6 @@ std::string joinEntries(const std::vector<std::string>& entries)
     return joined;
 }
 
-std::string decimal(unsigned long value)
-{
-    return std::to_string(value);
-}
+std::string decimal(unsigned long value) { return std::to_string(value); }
 
-std::string flag(bool value)
-{
-    return value ? "1" : "0";
-}
+std::string flag(bool value) { return value ? "1" : "0"; }

@@ -15,8 +15,7 @@
 
 namespace {
 
-bool readLine(std::string& line)
-{
+bool readLine(std::string& line) {
     line.clear();
     int c;
     while ((c = std::getchar()) != EOF && c != '\n') line += static_cast<char>(c);
@@ -24,17 +23,15 @@ bool readLine(std::string& line)
     return c != EOF || !line.empty();
 }
 
-void answer(const std::string& text)
-{
+void answer(const std::string& text) {
     std::fputs(text.c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
-} // namespace
+}  // namespace
 
-int main()
-{
+int main() {
     // Plain "\n" line ends both ways, whatever the C run-time's text mode does.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);

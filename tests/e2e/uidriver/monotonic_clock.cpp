@@ -4,8 +4,7 @@
 
 namespace {
 
-std::int64_t counterFrequency()
-{
+std::int64_t counterFrequency() {
     static const std::int64_t frequency = [] {
         LARGE_INTEGER value;
         QueryPerformanceFrequency(&value);
@@ -14,10 +13,9 @@ std::int64_t counterFrequency()
     return frequency;
 }
 
-} // namespace
+}  // namespace
 
-std::int64_t monotonicNs()
-{
+std::int64_t monotonicNs() {
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     const std::int64_t frequency = counterFrequency();
@@ -26,7 +24,6 @@ std::int64_t monotonicNs()
     return ticks / frequency * 1000000000 + ticks % frequency * 1000000000 / frequency;
 }
 
-std::string readClock(const Arguments&)
-{
+std::string readClock(const Arguments&) {
     return std::to_string(monotonicNs()) + ' ' + std::to_string(counterFrequency());
 }

@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-std::string probeDllPath()
-{
+std::string probeDllPath() {
     char path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, path, sizeof path);
     std::string probe = path;

@@ -6,8 +6,7 @@
 
 #include "command_error.h"
 
-std::string makeKeyReadOnly(const Arguments& args)
-{
+std::string makeKeyReadOnly(const Arguments& args) {
     HKEY key = nullptr;
     LONG status = RegCreateKeyExA(HKEY_CURRENT_USER, args[1].c_str(), 0, nullptr, 0,
                                   KEY_READ | WRITE_DAC, nullptr, &key, nullptr);

@@ -20,19 +20,17 @@ const DWORD kPollIntervalMs = 10;
 struct SentMessage {
     HWND window;
     UINT message;
-    std::vector<char> text; // WM_GETTEXT's buffer; empty for other messages
+    std::vector<char> text;  // WM_GETTEXT's buffer; empty for other messages
     DWORD_PTR result;
     bool delivered;
     LONG owners;
 };
 
-void release(SentMessage* sent)
-{
+void release(SentMessage* sent) {
     if (InterlockedDecrement(&sent->owners) == 0) delete sent;
 }
 
-DWORD WINAPI deliver(LPVOID parameter)
-{
+DWORD WINAPI deliver(LPVOID parameter) {
     SentMessage* sent = static_cast<SentMessage*>(parameter);
     const WPARAM wParam = sent->text.size();
     const LPARAM lParam = sent->text.empty() ? 0 : reinterpret_cast<LPARAM>(sent->text.data());
@@ -44,17 +42,16 @@ DWORD WINAPI deliver(LPVOID parameter)
 
 // Sends the message with wParam = textCapacity and, if textCapacity is not
 // 0, lParam = a buffer of that size whose text is stored in *text.
-LRESULT sendFromWorker(HWND window, UINT message, size_t textCapacity, std::string* text)
-{
-    SentMessage* sent = new SentMessage{window, message, std::vector<char>(textCapacity, '\0'), 0,
-                                        false, 2};
+LRESULT sendFromWorker(HWND window, UINT message, size_t textCapacity, std::string* text) {
+    SentMessage* sent =
+        new SentMessage{window, message, std::vector<char>(textCapacity, '\0'), 0, false, 2};
     HANDLE worker = CreateThread(nullptr, 0, deliver, sent, 0, nullptr);
     if (worker == nullptr) {
         delete sent;
         throw CommandError{"no thread"};
     }
-    const bool finished = WaitForSingleObject(worker, kMessageTimeoutMs + kWorkerGraceMs) ==
-                          WAIT_OBJECT_0;
+    const bool finished =
+        WaitForSingleObject(worker, kMessageTimeoutMs + kWorkerGraceMs) == WAIT_OBJECT_0;
     CloseHandle(worker);
     if (!finished) {
         release(sent);
@@ -73,8 +70,7 @@ LRESULT sendFromWorker(HWND window, UINT message, size_t textCapacity, std::stri
 // The window's thread has handled its activation: the system's foreground
 // window changes at once, the thread's active window only once the thread
 // has got to the activation.
-bool activationHandled(HWND root)
-{
+bool activationHandled(HWND root) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     return GetForegroundWindow() == root &&
@@ -82,15 +78,13 @@ bool activationHandled(HWND root)
            info.hwndActive == root;
 }
 
-} // namespace
+}  // namespace
 
-LRESULT sendBounded(HWND window, UINT message)
-{
+LRESULT sendBounded(HWND window, UINT message) {
     return sendFromWorker(window, message, 0, nullptr);
 }
 
-std::string controlText(HWND control)
-{
+std::string controlText(HWND control) {
     // The text may grow between the two messages (a reader thread updates
     // it): ask again with a bigger buffer until it fits.
     size_t capacity = static_cast<size_t>(sendBounded(control, WM_GETTEXTLENGTH)) + 64;
@@ -102,29 +96,25 @@ std::string controlText(HWND control)
     }
 }
 
-std::string windowCaption(HWND window)
-{
+std::string windowCaption(HWND window) {
     std::vector<char> buffer(static_cast<size_t>(GetWindowTextLengthA(window)) + 64, '\0');
     const int length = GetWindowTextA(window, buffer.data(), static_cast<int>(buffer.size()));
     return std::string(buffer.data(), static_cast<size_t>(length > 0 ? length : 0));
 }
 
-std::string className(HWND window)
-{
+std::string className(HWND window) {
     char name[256] = "";
     GetClassNameA(window, name, sizeof name);
     return name;
 }
 
-void requireUsable(HWND window)
-{
+void requireUsable(HWND window) {
     HWND root = GetAncestor(window, GA_ROOT);
     if (!IsWindowVisible(window)) throw CommandError{"hidden"};
     if (!IsWindowEnabled(window) || !IsWindowEnabled(root)) throw CommandError{"disabled"};
 }
 
-void bringToForeground(HWND window)
-{
+void bringToForeground(HWND window) {
     HWND root = GetAncestor(window, GA_ROOT);
     if (activationHandled(root)) return;
     SetForegroundWindow(root);

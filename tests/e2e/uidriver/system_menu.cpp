@@ -16,8 +16,7 @@ const DWORD kRemoteThreadTimeoutMs = 5000;
 class ScopedHandle {
 public:
     explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
-    ~ScopedHandle()
-    {
+    ~ScopedHandle() {
         if (handle_ != nullptr) CloseHandle(handle_);
     }
     ScopedHandle(const ScopedHandle&) = delete;
@@ -34,8 +33,7 @@ public:
     RemoteString(HANDLE process, const std::string& text)
         : process_(process),
           address_(VirtualAllocEx(process, nullptr, text.size() + 1, MEM_COMMIT | MEM_RESERVE,
-                                  PAGE_READWRITE))
-    {
+                                  PAGE_READWRITE)) {
         if (address_ == nullptr ||
             !WriteProcessMemory(process, address_, text.c_str(), text.size() + 1, nullptr)) {
             throw CommandError{"cannot write to process"};
@@ -51,18 +49,15 @@ private:
     void* address_;
 };
 
-LPTHREAD_START_ROUTINE asThreadStart(void* address)
-{
+LPTHREAD_START_ROUTINE asThreadStart(void* address) {
     return reinterpret_cast<LPTHREAD_START_ROUTINE>(address);
 }
 
-void* kernel32Function(const char* name)
-{
+void* kernel32Function(const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), name));
 }
 
-DWORD runRemoteThread(HANDLE process, void* start, void* argument)
-{
+DWORD runRemoteThread(HANDLE process, void* start, void* argument) {
     ScopedHandle thread(
         CreateRemoteThread(process, nullptr, 0, asThreadStart(start), argument, 0, nullptr));
     if (thread.get() == nullptr) throw CommandError{"no remote thread"};
@@ -76,28 +71,25 @@ DWORD runRemoteThread(HANDLE process, void* start, void* argument)
 
 // The probe's entry point lies at the same offset from the DLL's base in
 // every process; only the base may differ.
-ULONG_PTR probeEntryOffset(const std::string& path)
-{
+ULONG_PTR probeEntryOffset(const std::string& path) {
     static HMODULE localProbe = LoadLibraryA(path.c_str());
     FARPROC entry = localProbe ? GetProcAddress(localProbe, kSystemMenuProbeExport) : nullptr;
     if (entry == nullptr) throw CommandError{"no probe " + escapeText(path)};
     return reinterpret_cast<ULONG_PTR>(entry) - reinterpret_cast<ULONG_PTR>(localProbe);
 }
 
-std::string readMapping(HANDLE mapping)
-{
-    const char* view =
-        static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kSystemMenuMappingSize));
+std::string readMapping(HANDLE mapping) {
+    const char* view = static_cast<const char*>(
+        MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kSystemMenuMappingSize));
     if (view == nullptr) throw CommandError{"cannot map answer"};
     const std::string payload(view, strnlen(view, kSystemMenuMappingSize));
     UnmapViewOfFile(view);
     return payload;
 }
 
-} // namespace
+}  // namespace
 
-std::string readSystemMenu(const Arguments& args)
-{
+std::string readSystemMenu(const Arguments& args) {
     HWND window = windowArgument(args, 1);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
@@ -118,8 +110,8 @@ std::string readSystemMenu(const Arguments& args)
     const ULONG_PTR remoteBase =
         runRemoteThread(process.get(), kernel32Function("LoadLibraryA"), remotePath.address());
     if (remoteBase == 0) throw CommandError{"probe not loaded"};
-    const DWORD status = runRemoteThread(
-        process.get(), reinterpret_cast<void*>(remoteBase + entryOffset), window);
+    const DWORD status =
+        runRemoteThread(process.get(), reinterpret_cast<void*>(remoteBase + entryOffset), window);
     runRemoteThread(process.get(), kernel32Function("FreeLibrary"),
                     reinterpret_cast<void*>(remoteBase));
     if (status == kProbeNoMenu) throw CommandError{"no system menu"};

@@ -15,7 +15,6 @@ const char kSystemMenuProbeExport[] = "WriteSystemMenu";
 
 enum ProbeStatus : DWORD { kProbeOk = 0, kProbeNoMapping = 1, kProbeNoMenu = 2 };
 
-inline std::string systemMenuMappingName(DWORD processId)
-{
+inline std::string systemMenuMappingName(DWORD processId) {
     return "uidriver-sysmenu-" + std::to_string(processId);
 }

@@ -15,10 +15,9 @@ const UINT kHookTimeoutMs = 5000;
 const DWORD kPollIntervalMs = 10;
 
 HookLog* g_log = nullptr;
-LONG g_taken = 0; // entries answered so far
+LONG g_taken = 0;  // entries answered so far
 
-HookLog* createLog()
-{
+HookLog* createLog() {
     const HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                               sizeof(HookLog), kHookLogName);
     if (!mapping) return nullptr;
@@ -26,8 +25,7 @@ HookLog* createLog()
 }
 
 // The hook stays until the driver ends, which removes it.
-bool hookThreadOf(HWND control)
-{
+bool hookThreadOf(HWND control) {
     const HMODULE module = LoadLibraryA(probeDllPath().c_str());
     // Through void*: FARPROC and HOOKPROC differ in their parameters.
     const auto proc = reinterpret_cast<HOOKPROC>(
@@ -36,17 +34,15 @@ bool hookThreadOf(HWND control)
                                      GetWindowThreadProcessId(control, nullptr));
 }
 
-std::string describe(const HookEntry& entry)
-{
+std::string describe(const HookEntry& entry) {
     const std::string ns = std::to_string(entry.ns);
     if (entry.kind == HookEventKind::Painted) return ns + "|painted|";
     return ns + "|text|" + escapeField(entry.text);
 }
 
-} // namespace
+}  // namespace
 
-std::string hookControl(const Arguments& args)
-{
+std::string hookControl(const Arguments& args) {
     if (g_log) throw CommandError{"hooked already"};
     HWND window = windowArgument(args, 1);
     HWND control = controlArgument(window, args, 2);
@@ -66,8 +62,7 @@ std::string hookControl(const Arguments& args)
     return "";
 }
 
-std::string takeHookEvents(const Arguments&)
-{
+std::string takeHookEvents(const Arguments&) {
     if (!g_log) throw CommandError{"not hooked"};
     std::vector<std::string> entries;
     while (g_taken < kHookLogCapacity && g_log->entries[g_taken].ready) {

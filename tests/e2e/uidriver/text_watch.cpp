@@ -17,7 +17,7 @@ const UINT kReadTimeoutMs = 1000;
 struct Watch {
     HWND control;
     DWORD intervalMs;
-    CRITICAL_SECTION lock; // over changes
+    CRITICAL_SECTION lock;  // over changes
     std::vector<std::pair<std::int64_t, std::string>> changes;
 };
 
@@ -25,8 +25,7 @@ Watch* g_watch = nullptr;
 
 // A direct WM_GETTEXT: this thread may wait for it. Empty when the control
 // did not answer.
-std::string readText(HWND control)
-{
+std::string readText(HWND control) {
     char text[256];
     DWORD_PTR length = 0;
     if (!SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
@@ -36,8 +35,7 @@ std::string readText(HWND control)
     return std::string(text, length);
 }
 
-DWORD WINAPI watchUntilTheEnd(LPVOID parameter)
-{
+DWORD WINAPI watchUntilTheEnd(LPVOID parameter) {
     Watch& watch = *static_cast<Watch*>(parameter);
     std::string shown;
     while (true) {
@@ -53,10 +51,9 @@ DWORD WINAPI watchUntilTheEnd(LPVOID parameter)
     }
 }
 
-} // namespace
+}  // namespace
 
-std::string watchText(const Arguments& args)
-{
+std::string watchText(const Arguments& args) {
     if (g_watch) throw CommandError{"watching already"};
     HWND window = windowArgument(args, 1);
     Watch* watch = new Watch{controlArgument(window, args, 2), parseNumber(args[3]), {}, {}};
@@ -72,8 +69,7 @@ std::string watchText(const Arguments& args)
     return "";
 }
 
-std::string takeTextChanges(const Arguments&)
-{
+std::string takeTextChanges(const Arguments&) {
     if (!g_watch) throw CommandError{"not watching"};
     std::vector<std::pair<std::int64_t, std::string>> changes;
     EnterCriticalSection(&g_watch->lock);

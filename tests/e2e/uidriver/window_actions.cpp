@@ -20,13 +20,9 @@ const DWORD kPollIntervalMs = 10;
 ULONG_PTR g_clicksSent = 0;
 ULONG_PTR g_lastClickDone = 0;
 
-void CALLBACK clickHandled(HWND, UINT, ULONG_PTR click, LRESULT)
-{
-    g_lastClickDone = click;
-}
+void CALLBACK clickHandled(HWND, UINT, ULONG_PTR click, LRESULT) { g_lastClickDone = click; }
 
-void pumpMessages()
-{
+void pumpMessages() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
@@ -36,8 +32,7 @@ void pumpMessages()
 // shown. Answers "done" once the handler has returned, "modal" once the
 // dialog has been disabled by a modal box, and "pending" when neither
 // happened within kClickWaitMs.
-std::string sendAndWait(HWND dialog, HWND target, UINT message, WPARAM wParam)
-{
+std::string sendAndWait(HWND dialog, HWND target, UINT message, WPARAM wParam) {
     requireUsable(target);
     bringToForeground(dialog);
     const ULONG_PTR click = ++g_clicksSent;
@@ -54,13 +49,11 @@ std::string sendAndWait(HWND dialog, HWND target, UINT message, WPARAM wParam)
     return "pending";
 }
 
-std::string clickAndWait(HWND dialog, HWND button)
-{
+std::string clickAndWait(HWND dialog, HWND button) {
     return sendAndWait(dialog, button, BM_CLICK, 0);
 }
 
-INPUT keyInput(WORD virtualKey, bool release)
-{
+INPUT keyInput(WORD virtualKey, bool release) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = virtualKey;
@@ -69,8 +62,7 @@ INPUT keyInput(WORD virtualKey, bool release)
     return input;
 }
 
-WORD modifierKey(const std::string& name)
-{
+WORD modifierKey(const std::string& name) {
     if (name == "shift") return VK_SHIFT;
     if (name == "ctrl") return VK_CONTROL;
     if (name == "alt") return VK_MENU;
@@ -78,24 +70,21 @@ WORD modifierKey(const std::string& name)
 }
 
 // Posts a system command to a top-level window a user could reach.
-std::string postToUsableWindow(const Arguments& args, WPARAM command)
-{
+std::string postToUsableWindow(const Arguments& args, WPARAM command) {
     HWND window = windowArgument(args, 1);
     requireUsable(window);
     if (!PostMessageA(window, WM_SYSCOMMAND, command, 0)) throw CommandError{"not posted"};
     return "";
 }
 
-} // namespace
+}  // namespace
 
-std::string clickButton(const Arguments& args)
-{
+std::string clickButton(const Arguments& args) {
     HWND dialog = windowArgument(args, 1);
     return clickAndWait(dialog, controlArgument(dialog, args, 2));
 }
 
-std::string checkButton(const Arguments& args)
-{
+std::string checkButton(const Arguments& args) {
     HWND dialog = windowArgument(args, 1);
     HWND button = controlArgument(dialog, args, 2);
     const std::string outcome = clickAndWait(dialog, button);
@@ -106,8 +95,7 @@ std::string checkButton(const Arguments& args)
 // Real key strokes through SendInput, so that the window's own message
 // loop (IsDialogMessage, message filters) and the keyboard state
 // (GetKeyState of the modifiers) see what a user's key press would give.
-std::string pressKey(const Arguments& args)
-{
+std::string pressKey(const Arguments& args) {
     HWND window = windowArgument(args, 1);
     const WORD virtualKey = static_cast<WORD>(parseNumber(args[2]));
     requireUsable(window);
@@ -122,28 +110,22 @@ std::string pressKey(const Arguments& args)
     return "";
 }
 
-std::string closeWindow(const Arguments& args)
-{
-    return postToUsableWindow(args, SC_CLOSE);
-}
+std::string closeWindow(const Arguments& args) { return postToUsableWindow(args, SC_CLOSE); }
 
 // What a program outside asks of a window it wants gone (a task list's End
 // Task, say): WM_CLOSE, posted whatever state the window is in.
-std::string postClose(const Arguments& args)
-{
+std::string postClose(const Arguments& args) {
     if (!PostMessageA(windowArgument(args, 1), WM_CLOSE, 0, 0)) throw CommandError{"not posted"};
     return "";
 }
 
 // As automation tools ask for a menu command: sent, so that its handler
 // runs inside the window's wait for messages. Answers as clickButton.
-std::string sendSysCommand(const Arguments& args)
-{
+std::string sendSysCommand(const Arguments& args) {
     HWND window = windowArgument(args, 1);
     return sendAndWait(window, window, WM_SYSCOMMAND, parseNumber(args[2]));
 }
 
-std::string postSysCommand(const Arguments& args)
-{
+std::string postSysCommand(const Arguments& args) {
     return postToUsableWindow(args, parseNumber(args[2]));
 }

@@ -161,7 +161,8 @@ TEST(OutboxTest, DeviceStateOnceWhenItChanges) {
 
 TEST(OutboxTest, RisesInOrderBoundedWithTheRestCounted) {
     Outbox outbox(3);
-    for (int channel = 1; channel <= 5; ++channel) outbox.take(readingOf(channel, "   1.00", 1, kTime, true));
+    for (int channel = 1; channel <= 5; ++channel)
+        outbox.take(readingOf(channel, "   1.00", 1, kTime, true));
     EXPECT_EQ(outbox.held(), 3u);
     EXPECT_EQ(outbox.dropped(), 2u);
     std::optional<Rise> first = outbox.nextRise();

@@ -29,8 +29,8 @@ tessivane::LiveReading reading(int channel) {
 class Boxes {
 public:
     Boxes() {
-        window.m_hWnd = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr,
-                                        nullptr, nullptr, nullptr);
+        window.m_hWnd = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                        nullptr, nullptr);
         SetWindowLongPtrA(window.m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         SetWindowLongPtrA(window.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
         incoming.m_hWnd = edit();
@@ -130,8 +130,8 @@ TEST(MonitorDisplayHandOver, RecordReachesIncomingAndItsChannelsBox) {
         int channel;
         int firstUnmarked;  // 0: incoming, n: channel n, -1: none
     };
-    for (const Case& c : {Case{7, 7}, Case{1, 1}, Case{30, 30}, Case{0, -1}, Case{31, -1},
-                          Case{-3, -1}}) {
+    for (const Case& c :
+         {Case{7, 7}, Case{1, 1}, Case{30, 30}, Case{0, -1}, Case{31, -1}, Case{-3, -1}}) {
         Boxes boxes;
         MonitorDisplay display(boxes.window);
         boxes.markAll();

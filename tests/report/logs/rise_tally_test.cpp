@@ -15,7 +15,7 @@ TEST(RiseTally, SummarisesAChannel) {
     const int d = day("2026-05-01");
     tally.add({3, d, at(8, 0, 5)});
     tally.add({3, d, at(8, 40, 0)});
-    tally.add({3, d, at(11, 0, 0)});  // quiet 2:20:00 since 08:40:00
+    tally.add({3, d, at(11, 0, 0)});      // quiet 2:20:00 since 08:40:00
     tally.add({3, d + 1, at(0, 30, 0)});  // quiet 13:30:00
     tally.add({4, d, at(9, 0, 0)});
     const ChannelSummary s = tally.summary(3);
@@ -56,7 +56,8 @@ TEST(RiseTally, OrderOfLinesDoesNotMatter) {
 TEST(RiseTally, ClockChangeDaysKeepTwentyFourHours) {
     RiseTally tally;
     const int autumn = day("2026-10-25");
-    for (int second : {at(1, 59, 0), at(2, 10, 0), at(2, 50, 0), at(2, 5, 0), at(2, 40, 0), at(3, 0, 0)}) {
+    for (int second :
+         {at(1, 59, 0), at(2, 10, 0), at(2, 50, 0), at(2, 5, 0), at(2, 40, 0), at(3, 0, 0)}) {
         tally.add({6, autumn, second});
     }
     const int spring = day("2026-03-29");

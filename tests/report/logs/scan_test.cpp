@@ -12,7 +12,9 @@
 namespace tessivane::report {
 namespace {
 
-InputFile input(const std::string& path) { return {path, fileFacts(path).value_or(FileFacts{{}, true, 0})}; }
+InputFile input(const std::string& path) {
+    return {path, fileFacts(path).value_or(FileFacts{{}, true, 0})};
+}
 
 using namespace std::string_literals;
 
@@ -31,34 +33,74 @@ const std::string kLongJunk(3 << 20, 'x');
 const std::string kBoundaryJunk(((1 << 20) - 11), 'y');
 
 const LogCase kCases[] = {
-    {"whole_crlf", "07 14:03:09 11/05/04\r\n07 14:03:10 11/05/04\r\n12 23:59:59 12/31/04\r\n", 3,
-     3, 0, {}, {{7, 2}, {12, 1}}},
+    {"whole_crlf",
+     "07 14:03:09 11/05/04\r\n07 14:03:10 11/05/04\r\n12 23:59:59 12/31/04\r\n",
+     3,
+     3,
+     0,
+     {},
+     {{7, 2}, {12, 1}}},
     {"lf_only", "07 14:03:09 11/05/04\n12 00:00:00 01/01/05\n", 2, 2, 0, {}, {{7, 1}, {12, 1}}},
     {"cut_last_line", "07 14:03:09 11/05/04\r\n08 14:0", 2, 1, 1, {2}, {{7, 1}}},
-    {"last_line_without_end", "07 14:03:09 11/05/04\r\n08 14:03:09 11/05/04", 2, 2, 0, {},
+    {"last_line_without_end",
+     "07 14:03:09 11/05/04\r\n08 14:03:09 11/05/04",
+     2,
+     2,
+     0,
+     {},
      {{7, 1}, {8, 1}}},
     {"junk",
      "hello\r\n07 14:03:09 11/05/04\r\n31 14:03:09 11/05/04\r\n07 24:00:00 11/05/04\r\n"
      "07 14:60:00 11/05/04\r\n07 14:03:09 02/30/04\r\n7 14:03:09 11/05/04\r\n"
      "07 14:03:09 11/05/04 \r\n07-14:03:09 11/05/04\r\n\r\n-1 14:03:09 11/05/04\r\n"
      "07 14:03:09 13/05/04\r\n",
-     12, 1, 11, {1, 3, 4, 5, 6}, {{7, 1}}},
-    {"channels_00_and_30", "00 01:00:00 02/29/04\r\n30 01:00:00 02/29/04\r\n00 02:00:00 02/29/04\r\n", 3,
-     3, 0, {}, {{0, 2}, {30, 1}}},
+     12,
+     1,
+     11,
+     {1, 3, 4, 5, 6},
+     {{7, 1}}},
+    {"channels_00_and_30",
+     "00 01:00:00 02/29/04\r\n30 01:00:00 02/29/04\r\n00 02:00:00 02/29/04\r\n",
+     3,
+     3,
+     0,
+     {},
+     {{0, 2}, {30, 1}}},
     {"empty", "", 0, 0, 0, {}, {}},
     // Autumn: 02:00 to 03:00 written twice; spring: 02:00 to 03:00 never written.
     {"clock_change_days",
-     "06 01:59:00 10/25/26\r\n06 02:10:00 10/25/26\r\n06 02:50:00 10/25/26\r\n06 02:05:00 10/25/26\r\n"
-     "06 02:40:00 10/25/26\r\n06 03:00:00 10/25/26\r\n09 01:59:59 03/29/26\r\n09 03:00:00 03/29/26\r\n",
-     8, 8, 0, {}, {{6, 6}, {9, 2}}},
-    {"another_program", "[Settings]\r\nPort=1\r\n\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, 5, 0, 5, {1, 2, 3, 4, 5},
+     "06 01:59:00 10/25/26\r\n06 02:10:00 10/25/26\r\n06 02:50:00 10/25/26\r\n06 02:05:00 "
+     "10/25/26\r\n"
+     "06 02:40:00 10/25/26\r\n06 03:00:00 10/25/26\r\n09 01:59:59 03/29/26\r\n09 03:00:00 "
+     "03/29/26\r\n",
+     8,
+     8,
+     0,
+     {},
+     {{6, 6}, {9, 2}}},
+    {"another_program",
+     "[Settings]\r\nPort=1\r\n\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s,
+     5,
+     0,
+     5,
+     {1, 2, 3, 4, 5},
      {}},
     {"line_longer_than_buffer", kLongJunk + "\n07 14:03:09 11/05/04\r\n", 2, 1, 1, {1}, {{7, 1}}},
     // The CR before the LF is part of the line: without it, 21 characters are no log line.
-    {"no_cr_before_lf", "07 14:03:08 11/05/04\r\n07 14:03:09 11/05/04x\n07 14:03:10 11/05/04\r\n", 3, 2, 1,
-     {2}, {{7, 2}}},
-    {"line_across_buffer_end", kBoundaryJunk + "\n05 14:03:09 11/05/04\r\n05 14:03:09 11/05/04\r\n", 3, 2,
-     1, {1}, {{5, 2}}},
+    {"no_cr_before_lf",
+     "07 14:03:08 11/05/04\r\n07 14:03:09 11/05/04x\n07 14:03:10 11/05/04\r\n",
+     3,
+     2,
+     1,
+     {2},
+     {{7, 2}}},
+    {"line_across_buffer_end",
+     kBoundaryJunk + "\n05 14:03:09 11/05/04\r\n05 14:03:09 11/05/04\r\n",
+     3,
+     2,
+     1,
+     {1},
+     {{5, 2}}},
 };
 
 class LogScanTest : public testing::TestWithParam<LogCase> {};
@@ -86,21 +128,27 @@ TEST_P(LogScanTest, PartsAddUpToTheWhole) {
     const TempFile file(std::string("log_parts_") + c.name + ".log", c.bytes);
     for (int parts = 1; parts <= 7; ++parts) {
         RiseTally tally;
-        const LogScanShape shape{3, std::max<long long>(1, static_cast<long long>(c.bytes.size()) / parts)};
-        const FileStats stats = scanLog(input(file.path()), kDefaultCentury, DayRange{}, tally, nullptr, shape);
+        const LogScanShape shape{
+            3, std::max<long long>(1, static_cast<long long>(c.bytes.size()) / parts)};
+        const FileStats stats =
+            scanLog(input(file.path()), kDefaultCentury, DayRange{}, tally, nullptr, shape);
         EXPECT_EQ(stats.lines, c.lines) << parts;
         EXPECT_EQ(stats.accepted, c.accepted) << parts;
         EXPECT_EQ(stats.rejected, c.rejected) << parts;
         EXPECT_EQ(stats.firstRejected, c.firstRejected) << parts;
         for (int channel = 0; channel < kTrackedChannelCount; ++channel) {
-            const auto expected = c.risesPerChannel.count(channel) ? c.risesPerChannel.at(channel) : 0;
-            EXPECT_EQ(tally.summary(channel).rises, expected) << parts << " parts, channel " << channel;
+            const auto expected =
+                c.risesPerChannel.count(channel) ? c.risesPerChannel.at(channel) : 0;
+            EXPECT_EQ(tally.summary(channel).rises, expected)
+                << parts << " parts, channel " << channel;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, LogScanTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<LogCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<LogCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(LogScan, KeepsOnlyTheDaysAsked) {
     const TempFile file("log_scan_days.log",
@@ -126,7 +174,8 @@ TEST(LogScan, MissingFileIsAnError) {
     RiseTally tally;
     const InputFile missing{"/nonexistent/Tessivane.log", {{}, true, 1000}};
     EXPECT_THROW(scanLog(missing, kDefaultCentury, DayRange{}, tally), FileError);
-    EXPECT_THROW(scanLog(missing, kDefaultCentury, DayRange{}, tally, nullptr, {3, 100}), FileError);
+    EXPECT_THROW(scanLog(missing, kDefaultCentury, DayRange{}, tally, nullptr, {3, 100}),
+                 FileError);
 }
 
 // A read that fails ends the scan with an error, not with the figures so far.
@@ -147,7 +196,8 @@ TEST(LogScan, PartsKeepFirstAndLastRise) {
     bytes += "04 13:00:00 03/01/26\r\n";
     const TempFile file("log_parts_moments.log", bytes);
     RiseTally tally;
-    scanLog(input(file.path()), kDefaultCentury, DayRange{}, tally, nullptr, {3, static_cast<long long>(bytes.size()) / 5});
+    scanLog(input(file.path()), kDefaultCentury, DayRange{}, tally, nullptr,
+            {3, static_cast<long long>(bytes.size()) / 5});
     const ChannelSummary summary = tally.summary(4);
     EXPECT_EQ(summary.rises, 61u);
     EXPECT_EQ(summary.first->secondOfDay, 10 * 3600);

@@ -11,7 +11,8 @@ namespace {
 std::vector<int> shades(const std::string& svg) {
     static const std::regex kCell("<rect [^>]*class=\"s(\\d)\"");
     std::vector<int> found;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kCell); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kCell);
+         it != std::sregex_iterator(); ++it) {
         found.push_back(std::stoi((*it)[1]));
     }
     return found;
@@ -22,7 +23,8 @@ std::vector<int> shades(const std::string& svg) {
 TEST(HeatMapSvg, ShadesFollowTheCounts) {
     HeatMap map{"test", {"a", "b", "c", "d"}, {}, {}};
     map.counts[0] = {0, 1, 500, 1000};
-    for (int channel = 1; channel < kTrackedChannelCount; ++channel) map.counts[channel].assign(4, 0);
+    for (int channel = 1; channel < kTrackedChannelCount; ++channel)
+        map.counts[channel].assign(4, 0);
     const std::vector<int> cells = shades(heatMapSvg(map));
     ASSERT_EQ(cells.size(), 4u * kTrackedChannelCount);
     EXPECT_EQ(cells[0], 0);

@@ -13,16 +13,16 @@ std::vector<InputFile> inputs(const std::string& path) { return {{path, *fileFac
 
 // Ten seconds of readings, one a second, none from second 4 to 7.
 const std::string kReadings = std::string(kReadingsHeader) +
-    "2026-12-22T14:00:00.000+01:00,3,\"   1.00\",1\r\n"
-    "2026-12-22T14:00:01.000+01:00,3,\"   3.00\",3\r\n"
-    "2026-12-22T14:00:01.000+01:00,31,\"    abc\",\r\n"
-    "2026-12-22T14:00:02.000+01:00,3,\"   2.00\",2\r\n"
-    "not a row\r\n"
-    "2026-12-22T14:00:03.000+01:00,-2,\"   5.00\",5\n"
-    "2026-12-22T14:00:03.000+01:00,100,\"   5.00\",5\n"
-    "2026-12-22T14:00:03.000+01:00,-10,\"   5.00\",5\n"
-    "2026-12-22T14:00:08.000+01:00,3,\"   8.00\",8\r\n"
-    "2026-12-22T14:00:09.999+01:00,3,\"   9.00\",9\r\n";
+                              "2026-12-22T14:00:00.000+01:00,3,\"   1.00\",1\r\n"
+                              "2026-12-22T14:00:01.000+01:00,3,\"   3.00\",3\r\n"
+                              "2026-12-22T14:00:01.000+01:00,31,\"    abc\",\r\n"
+                              "2026-12-22T14:00:02.000+01:00,3,\"   2.00\",2\r\n"
+                              "not a row\r\n"
+                              "2026-12-22T14:00:03.000+01:00,-2,\"   5.00\",5\n"
+                              "2026-12-22T14:00:03.000+01:00,100,\"   5.00\",5\n"
+                              "2026-12-22T14:00:03.000+01:00,-10,\"   5.00\",5\n"
+                              "2026-12-22T14:00:08.000+01:00,3,\"   8.00\",8\r\n"
+                              "2026-12-22T14:00:09.999+01:00,3,\"   9.00\",9\r\n";
 
 long long utcMilliseconds(const char* time) {
     Reading reading = *parseReadingRow(std::string(time) + ",3,\"      1\",1");
@@ -67,29 +67,35 @@ TEST(ReadingsScan, OrderOfRowsAndFilesDoesNotMatter) {
     std::string early = header, late = header, backwards = header;
     for (int second = 0; second < 600; ++second) {
         char row[80];
-        std::snprintf(row, sizeof row, "2026-12-22T14:%02d:%02d.000+01:00,3,\"%7d\",%d\r\n", second / 60,
-                      second % 60, second, second);
+        std::snprintf(row, sizeof row, "2026-12-22T14:%02d:%02d.000+01:00,3,\"%7d\",%d\r\n",
+                      second / 60, second % 60, second, second);
         (second < 300 ? early : late) += row;
         backwards.insert(header.size(), row);
     }
-    const TempFile first("readings_order_early.csv", early), second("readings_order_late.csv", late);
+    const TempFile first("readings_order_early.csv", early),
+        second("readings_order_late.csv", late);
     const TempFile reversed("readings_order_backwards.csv", backwards);
-    const ReadingsResult inOrder = scanReadings({inputs(first.path())[0], inputs(second.path())[0]}, DayRange{}, 50);
-    for (const ReadingsResult& other : {scanReadings({inputs(second.path())[0], inputs(first.path())[0]}, DayRange{}, 50),
-                                        scanReadings(inputs(reversed.path()), DayRange{}, 50)}) {
+    const ReadingsResult inOrder =
+        scanReadings({inputs(first.path())[0], inputs(second.path())[0]}, DayRange{}, 50);
+    for (const ReadingsResult& other :
+         {scanReadings({inputs(second.path())[0], inputs(first.path())[0]}, DayRange{}, 50),
+          scanReadings(inputs(reversed.path()), DayRange{}, 50)}) {
         ASSERT_EQ(other.series.slices(), inOrder.series.slices());
         const ChannelSeries& a = inOrder.series.channels().at(3);
         const ChannelSeries& b = other.series.channels().at(3);
         for (int slice = 0; slice < inOrder.series.slices(); ++slice) {
-            EXPECT_EQ(inOrder.series.slice(a, slice).count, other.series.slice(b, slice).count) << slice;
-            EXPECT_EQ(inOrder.series.slice(a, slice).max, other.series.slice(b, slice).max) << slice;
+            EXPECT_EQ(inOrder.series.slice(a, slice).count, other.series.slice(b, slice).count)
+                << slice;
+            EXPECT_EQ(inOrder.series.slice(a, slice).max, other.series.slice(b, slice).max)
+                << slice;
         }
     }
 }
 
 TEST(ReadingsScan, DaysOutsideAreLeftOut) {
     const TempFile file("readings_scan_days.csv", kReadings);
-    const ReadingsResult result = scanReadings(inputs(file.path()), DayRange{*parseIsoDay("2026-12-23"), *parseIsoDay("2026-12-31")}, 5);
+    const ReadingsResult result = scanReadings(
+        inputs(file.path()), DayRange{*parseIsoDay("2026-12-23"), *parseIsoDay("2026-12-31")}, 5);
     EXPECT_EQ(result.files[0].outsideDates, 7);
     EXPECT_TRUE(result.series.empty());
 }
@@ -110,20 +116,20 @@ TEST(ReadingsScan, DaysAreLocalDays) {
 // Value texts holding line ends, as a device may send them, each row whole
 // across its lines; a row cut inside its quotes takes nothing after it.
 const std::string kRowsAcrossLines = std::string(kReadingsHeader) +
-    "2026-12-22T14:00:00.000+01:00,3,\"  1\r\n"
-    "  \",1\r\n"
-    "2026-12-22T14:00:01.000+01:00,4,\"\n"
-    "\n"
-    " 2.5\",2.5\n"
-    "2026-12-22T14:00:02.000+01:00,3,\"  3.0\r\n"
-    "2026-12-22T14:00:03.000+01:00,3,\"   4.00\",4\r\n"
-    "junk \"\r\n"
-    "more junk\r\n"
-    "and more\r\n"
-    "2026-12-22T14:00:04.000+01:00,3,\"   5.00\",5\r\n"
-    "2026-12-22T14:00:05.000+01:00,3,\"  6\r\n"
-    "junk after a cut row\r\n"
-    "more junk\r\n";
+                                     "2026-12-22T14:00:00.000+01:00,3,\"  1\r\n"
+                                     "  \",1\r\n"
+                                     "2026-12-22T14:00:01.000+01:00,4,\"\n"
+                                     "\n"
+                                     " 2.5\",2.5\n"
+                                     "2026-12-22T14:00:02.000+01:00,3,\"  3.0\r\n"
+                                     "2026-12-22T14:00:03.000+01:00,3,\"   4.00\",4\r\n"
+                                     "junk \"\r\n"
+                                     "more junk\r\n"
+                                     "and more\r\n"
+                                     "2026-12-22T14:00:04.000+01:00,3,\"   5.00\",5\r\n"
+                                     "2026-12-22T14:00:05.000+01:00,3,\"  6\r\n"
+                                     "junk after a cut row\r\n"
+                                     "more junk\r\n";
 
 TEST(ReadingsScan, RowsAcrossLinesAreWholeAndCutRowsStandAlone) {
     const TempFile file("readings_scan_lines.csv", kRowsAcrossLines);

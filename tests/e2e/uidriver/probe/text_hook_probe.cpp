@@ -13,8 +13,7 @@ namespace {
 HookLog* g_log = nullptr;
 WNDPROC g_original = nullptr;
 
-void logEvent(HookEventKind kind, const char* text)
-{
+void logEvent(HookEventKind kind, const char* text) {
     const LONG index = InterlockedIncrement(&g_log->next) - 1;
     if (index >= kHookLogCapacity) return;
     HookEntry& entry = g_log->entries[index];
@@ -25,16 +24,15 @@ void logEvent(HookEventKind kind, const char* text)
     entry.ready = 1;
 }
 
-LRESULT CALLBACK watchedControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK watchedControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = CallWindowProcA(g_original, window, message, wParam, lParam);
-    if (message == WM_SETTEXT) logEvent(HookEventKind::TextSet, reinterpret_cast<const char*>(lParam));
+    if (message == WM_SETTEXT)
+        logEvent(HookEventKind::TextSet, reinterpret_cast<const char*>(lParam));
     if (message == WM_PAINT) logEvent(HookEventKind::Painted, nullptr);
     return result;
 }
 
-void startWatching()
-{
+void startWatching() {
     const HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, kHookLogName);
     if (!mapping) return;
     g_log = static_cast<HookLog*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
@@ -50,11 +48,10 @@ void startWatching()
     InterlockedExchange(&g_log->subclassed, 1);
 }
 
-} // namespace
+}  // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK AfterWindowProc(int code, WPARAM wParam,
-                                                                   LPARAM lParam)
-{
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    AfterWindowProc(int code, WPARAM wParam, LPARAM lParam) {
     static bool started = false;
     if (!started) {
         started = true;
