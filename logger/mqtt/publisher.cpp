@@ -222,8 +222,8 @@ void Publisher::tellQueue() {
                         " rises); further rises are counted, not published");
     } else if (queueFullTold_ && up_ && outbox_.held() == 0) {
         queueFullTold_ = false;
-        events_.problemOver(address_ + ": queue drained; " +
-                            std::to_string(dropped - droppedTold_) + " rises were not published");
+        events_.warning(address_ + ": queue drained; " + std::to_string(dropped - droppedTold_) +
+                        " rises were not published");
         droppedTold_ = dropped;
     }
 }
