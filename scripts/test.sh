@@ -26,9 +26,10 @@ cmake --build "$build/win32" -j "$jobs"
 python3 -m tests.e2e.harness.session "$build/win32/wineprefix" \
   ctest --test-dir "$build/win32" --output-on-failure --timeout 900 -j 4
 
-# The release: the .deb and the zip, built twice, installed here and purged.
+# The release: the .deb and the zip, built twice, installed here and purged;
+# in a Wine session too, where the zip's programs run.
 "$root/scripts/release.sh"
-python3 -m tests.release.test_release
+python3 -m tests.e2e.harness.session "$build/win32/wineprefix" python3 -m tests.release.test_release
 
 "$build/native/bench/core_benchmark" --benchmark_min_time=0.2
 python3 -m bench.report_benchmark
