@@ -41,10 +41,4 @@ private:
     ReadingSink* const feed_;
 };
 
-// "log Tessivane.log unusable: No space left on device", for any such file
-// and the failure it had.
-std::string fileProblem(const char* what, const AppendFile& file, const FileResult& failure);
-// "log Tessivane.log usable again".
-std::string fileUsableAgain(const char* what, const AppendFile& file);
-
 }  // namespace tessivane

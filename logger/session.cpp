@@ -17,6 +17,7 @@
 #include "acquisition/stop_event.h"
 #include "acquisition/reader.h"
 #include "formats/readings_row.h"
+#include "logger/file_problem.h"
 #include "logger/log_switch.h"
 #include "logger/metrics/device_metrics.h"
 #include "logger/metrics/figure_taps.h"

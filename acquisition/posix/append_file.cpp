@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace tessivane {
 
@@ -101,12 +100,6 @@ FileResult AppendFile::fail(int error) {
     fd_ = -1;
     error_ = error;
     return {static_cast<unsigned long>(error)};
-}
-
-std::string describeFileError(int error) {
-    if (error == EWOULDBLOCK) return "another program is writing it";
-    if (error == ENXIO) return "a pipe that nobody reads";
-    return std::strerror(error);
 }
 
 }  // namespace tessivane

@@ -63,7 +63,4 @@ private:
     Clock::time_point lastLook_;
 };
 
-// error() in words, for messages.
-std::string describeFileError(int error);
-
 }  // namespace tessivane
