@@ -56,6 +56,8 @@ void StderrEvents::portState(const std::string& port, const std::string& state, 
 
 void StderrEvents::problem(const std::string& text) { writeLine(SD_ERR, text); }
 
+void StderrEvents::warning(const std::string& text) { writeLine(SD_WARNING, text); }
+
 void StderrEvents::problemOver(const std::string& text) {
     if (!problemsOnly_) writeLine(SD_INFO, text);
 }

@@ -14,6 +14,9 @@ public:
     virtual void portState(const std::string& port, const std::string& state, bool open) = 0;
     // Something went wrong that the user should know of.
     virtual void problem(const std::string& text) = 0;
+    // Something the user should know of that the program has dealt with
+    // ("log ... was removed or replaced; taken up again by its name").
+    virtual void warning(const std::string& text) = 0;
     // A problem told before is over ("log ... usable again").
     virtual void problemOver(const std::string& text) = 0;
 };
@@ -27,6 +30,7 @@ public:
     explicit StderrEvents(bool problemsOnly);
     void portState(const std::string& port, const std::string& state, bool open) override;
     void problem(const std::string& text) override;
+    void warning(const std::string& text) override;
     void problemOver(const std::string& text) override;
 
 private:

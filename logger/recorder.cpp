@@ -35,7 +35,7 @@ FileResult Recorder::append(const LogLine& line) {
 
 void Recorder::tellIfReplaced(const char* what, AppendFile& file) {
     if (file.takeReplaced())
-        events_.problem(std::string(what) + " " + file.path() +
+        events_.warning(std::string(what) + " " + file.path() +
                         " was removed or replaced; taken up again by its name");
 }
 

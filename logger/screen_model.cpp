@@ -34,6 +34,8 @@ void ScreenModel::problem(const std::string& text) {
     changed_ = true;
 }
 
+void ScreenModel::warning(const std::string& text) { problem(text); }
+
 void ScreenModel::problemOver(const std::string& text) { problem(text); }
 
 bool ScreenModel::takeChanges(ScreenContents& contents) {

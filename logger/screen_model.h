@@ -26,6 +26,8 @@ public:
     void take(const LiveReading& reading) override;
     void portState(const std::string& port, const std::string& state, bool open) override;
     void problem(const std::string& text) override;
+    // Shown as a problem is.
+    void warning(const std::string& text) override;
     // Takes the problem's place on the screen.
     void problemOver(const std::string& text) override;
 

@@ -20,6 +20,7 @@ public:
 
     void portState(const std::string& port, const std::string& state, bool open) override;
     void problem(const std::string& text) override { events_.problem(text); }
+    void warning(const std::string& text) override { events_.warning(text); }
     void problemOver(const std::string& text) override { events_.problemOver(text); }
 
 private:

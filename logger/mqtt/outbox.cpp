@@ -59,7 +59,7 @@ std::optional<bool> Outbox::changedDevice() {
     return deviceConnected_;
 }
 
-bool Outbox::deviceConnected() {
+std::optional<bool> Outbox::deviceConnected() {
     std::lock_guard<std::mutex> lock(mutex_);
     deviceChanged_ = false;
     return deviceConnected_;

@@ -41,9 +41,10 @@ public:
     // values there are.
     std::vector<ChannelValue> changedValues();
     std::vector<ChannelValue> allValues();
-    // The device's state if it changed since the last call, or always.
+    // The device's state if it changed since the last call, or always;
+    // nothing before the reader first told it, when it is not known yet.
     std::optional<bool> changedDevice();
-    bool deviceConnected();
+    std::optional<bool> deviceConnected();
     // The oldest rise not sent yet, counted as in flight until delivered()
     // or handed back with sendAgainFirst().
     std::optional<Rise> nextRise();
@@ -66,7 +67,7 @@ private:
     std::string values_[kLastChannel + 1];
     bool changed_[kLastChannel + 1] = {};
     bool seen_[kLastChannel + 1] = {};
-    bool deviceConnected_ = false;
+    std::optional<bool> deviceConnected_;
     bool deviceChanged_ = false;
     std::deque<Rise> waiting_;
     size_t inFlight_ = 0;

@@ -133,8 +133,10 @@ void Publisher::connected(int code) {
     up_ = true;
     retryMilliseconds_ = kFirstRetryMilliseconds;
     publishRetained(topics_.status(), kOnline, 1);
-    publishRetained(topics_.device(), outbox_.deviceConnected() ? kDeviceConnected : kDeviceGone,
-                    1);
+    // Not before the reader opened the line or found it gone: a state it
+    // does not know yet is neither.
+    if (const std::optional<bool> device = outbox_.deviceConnected())
+        publishRetained(topics_.device(), *device ? kDeviceConnected : kDeviceGone, 1);
     for (const ChannelValue& value : outbox_.allValues())
         publishRetained(topics_.channel(value.channel), value.text, 0);
     valuesSent_ = Clock::now();
@@ -222,8 +224,8 @@ void Publisher::tellQueue() {
                         " rises); further rises are counted, not published");
     } else if (queueFullTold_ && up_ && outbox_.held() == 0) {
         queueFullTold_ = false;
-        events_.problemOver(address_ + ": queue drained; " +
-                            std::to_string(dropped - droppedTold_) + " rises were not published");
+        events_.warning(address_ + ": queue drained; " + std::to_string(dropped - droppedTold_) +
+                        " rises were not published");
         droppedTold_ = dropped;
     }
 }

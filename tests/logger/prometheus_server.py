@@ -77,11 +77,17 @@ class PrometheusServer(LocalServer):
         return body["data"]["result"]
 
     def wait_for(self, expression, condition, timeout, what):
-        """Polls the query until condition(result) holds; returns the result."""
+        """Polls the query until condition(result) holds; returns the result.
+        A time-out says what the query answered last."""
+        last = []
+
         def holds():
-            result = self.query(expression)
-            return (result,) if condition(result) else None
-        return harness.wait_until(holds, timeout, what)[0]
+            last[:] = [self.query(expression)]
+            return (last[0],) if condition(last[0]) else None
+        try:
+            return harness.wait_until(holds, timeout, what)[0]
+        except harness.HarnessError as error:
+            raise harness.HarnessError(f"{error}; the query answered {last}") from None
 
 
 def number(sample):

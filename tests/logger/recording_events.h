@@ -15,6 +15,7 @@ public:
         lineOpen.push_back(open);
     }
     void problem(const std::string& text) override { lines.push_back(text); }
+    void warning(const std::string& text) override { lines.push_back(text); }
     void problemOver(const std::string& text) override { lines.push_back(text); }
 
     std::vector<std::string> lines;

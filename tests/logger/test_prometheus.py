@@ -89,14 +89,17 @@ class PrometheusTest(unittest.TestCase):
             for device in DEVICES:
                 counts = []
 
+                # Unchanged for longer than the line's tail time (200 ms),
+                # after which the logger takes the last bytes that came.
                 def settled():
-                    counts.append(len(self.rows(device)))
-                    return len(counts) > 10 and counts[-1] == counts[-11]
+                    counts.append((len(self.rows(device)), time.monotonic()))
+                    first = next(c for c in counts if c[0] == counts[-1][0])
+                    return counts[-1][1] - first[1] > 1.0
                 harness.wait_until(settled, 10, f"{device}'s readings file settled")
                 self.server.wait_for(
                     f'tessivane_records_total{{device="{device}"}}',
-                    lambda result: result and number(result[0]) == counts[-1], 10,
-                    f"{device}'s last record scraped")
+                    lambda result: result and number(result[0]) == counts[-1][0], 10,
+                    f"{device}'s last record ({counts[-1][0]} rows) scraped")
             yield
         finally:
             for simulator in self.devices.values():

@@ -6,10 +6,11 @@ import os
 import re
 import subprocess
 import tempfile
+import time
 import unittest
 
 from logger_harness import (LOGGER, Logger, NotifySocket, TemporaryFolder, harness,
-                            journal_stream)
+                            journal_stream, line_ends, record)
 
 NOBODY = (65534, 65534)
 REFUSAL = "tessivane-log: log Tessivane.log unusable: Is a directory\n"
@@ -58,6 +59,23 @@ class JournalTest(unittest.TestCase):
                 f"<6>tessivane-log: {link}: open",
                 f"<4>tessivane-log: {link}: device gone",
                 f"<4>tessivane-log: {link}: waiting for the device (No such file or directory)"])
+
+    def test_a_file_taken_up_again_is_a_warning(self):
+        # A rotation that renames the log a moment before its SIGHUP may
+        # cause it: routine, not an error.
+        log = os.path.join(self.folder, "Tessivane.log")
+        with harness.RawLine() as line, \
+                Logger(["--port", line.tty], self.folder, journal=True) as logger:
+            line.wait_open()
+            line.write(b"".join(record("02", f"{v:>7}") for v in range(1, 5)))
+            harness.wait_until(lambda: line_ends(log) == 2, 10, "two rises")
+            os.remove(log)
+            time.sleep(1.2)  # looked at once a second
+            line.write(record("02", "      5"))
+            logger.wait_stderr("was removed or replaced")
+            self.assertEqual(logger.stop(), 0)
+            self.assertIn("<4>tessivane-log: log Tessivane.log was removed or replaced; "
+                          "taken up again by its name", logger.stderr_lines())
 
 
 class NotifyTest(unittest.TestCase):

@@ -148,14 +148,15 @@ TEST(OutboxTest, LatestValueWinsAndOnlyShownChannels) {
     EXPECT_TRUE(outbox.changedValues().empty());
 }
 
-TEST(OutboxTest, DeviceStateOnceWhenItChanges) {
+TEST(OutboxTest, DeviceStateOnceWhenItChangesAndNoneBeforeTheReaderTold) {
     Outbox outbox(10);
     EXPECT_FALSE(outbox.changedDevice());
+    EXPECT_FALSE(outbox.deviceConnected()) << "not known yet, so neither connected nor gone";
     outbox.lineChanged(LineEvent::Opened);
     EXPECT_EQ(outbox.changedDevice(), std::optional<bool>(true));
     EXPECT_FALSE(outbox.changedDevice());
     outbox.lineChanged(LineEvent::Gone);
-    EXPECT_FALSE(outbox.deviceConnected());
+    EXPECT_EQ(outbox.deviceConnected(), std::optional<bool>(false));
     EXPECT_FALSE(outbox.changedDevice()) << "told with the state";
 }
 
