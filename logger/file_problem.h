@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "acquisition/posix/append_file.h"
+#include "logger/append_file.h"
 
 namespace tessivane {
 

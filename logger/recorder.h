@@ -4,8 +4,8 @@
 // log or the readings file fails or was taken up again under its name.
 #pragma once
 
-#include "acquisition/posix/append_file.h"
 #include "acquisition/reader_environment.h"
+#include "logger/append_file.h"
 #include "logger/events.h"
 #include "logger/metrics/device_figures.h"
 

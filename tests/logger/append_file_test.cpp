@@ -1,4 +1,4 @@
-#include "acquisition/posix/append_file.h"
+#include "logger/append_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
