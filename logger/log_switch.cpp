@@ -1,6 +1,6 @@
 #include "logger/log_switch.h"
 
-#include "logger/recorder.h"
+#include "logger/file_problem.h"
 
 namespace tessivane {
 

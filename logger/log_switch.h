@@ -6,7 +6,7 @@
 #pragma once
 
 #include "acquisition/logging_switch.h"
-#include "acquisition/posix/append_file.h"
+#include "logger/append_file.h"
 #include "logger/events.h"
 
 namespace tessivane {

@@ -1,17 +1,9 @@
 #include "logger/recorder.h"
 
 #include "formats/readings_row.h"
+#include "logger/file_problem.h"
 
 namespace tessivane {
-
-std::string fileProblem(const char* what, const AppendFile& file, const FileResult& failure) {
-    return std::string(what) + " " + file.path() +
-           " unusable: " + describeFileError(static_cast<int>(failure.error));
-}
-
-std::string fileUsableAgain(const char* what, const AppendFile& file) {
-    return std::string(what) + " " + file.path() + " usable again";
-}
 
 void Recorder::logFailed(const FileResult& failure) {
     events_.problem(fileProblem("log", log_, failure) + "; logging is off");

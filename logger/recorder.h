@@ -4,8 +4,8 @@
 // log or the readings file fails or was taken up again under its name.
 #pragma once
 
-#include "acquisition/posix/append_file.h"
 #include "acquisition/reader_environment.h"
+#include "logger/append_file.h"
 #include "logger/events.h"
 #include "logger/metrics/device_figures.h"
 
@@ -40,11 +40,5 @@ private:
     DeviceFigures& figures_;
     ReadingSink* const feed_;
 };
-
-// "log Tessivane.log unusable: No space left on device", for any such file
-// and the failure it had.
-std::string fileProblem(const char* what, const AppendFile& file, const FileResult& failure);
-// "log Tessivane.log usable again".
-std::string fileUsableAgain(const char* what, const AppendFile& file);
 
 }  // namespace tessivane

@@ -11,12 +11,13 @@
 #include <string>
 #include <thread>
 
-#include "acquisition/posix/append_file.h"
-#include "acquisition/posix/local_clock.h"
+#include "acquisition/local_clock.h"
 #include "acquisition/posix/serial_line.h"
-#include "acquisition/posix/stop_event.h"
+#include "acquisition/stop_event.h"
 #include "acquisition/reader.h"
 #include "formats/readings_row.h"
+#include "logger/append_file.h"
+#include "logger/file_problem.h"
 #include "logger/log_switch.h"
 #include "logger/metrics/device_metrics.h"
 #include "logger/metrics/figure_taps.h"

@@ -1,9 +1,11 @@
-#include "acquisition/posix/local_clock.h"
+#include "acquisition/local_clock.h"
 
 #include <ctime>
 
 namespace tessivane {
 
+// Follows a change of the system's zone (/etc/localtime) at once, as a
+// command started afresh would, without a restart.
 LocalTime LocalClock::now() {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);

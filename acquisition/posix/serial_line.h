@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "acquisition/posix/stop_event.h"
+#include "acquisition/stop_event.h"
 #include "acquisition/reader_environment.h"
 
 namespace tessivane {

@@ -1,4 +1,4 @@
-#include "acquisition/posix/stop_event.h"
+#include "acquisition/stop_event.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -8,19 +8,19 @@
 
 namespace tessivane {
 
-StopEvent::StopEvent() : eventFd_(eventfd(0, EFD_CLOEXEC)) {}
+StopEvent::StopEvent() : native_(eventfd(0, EFD_CLOEXEC)) {}
 
-StopEvent::~StopEvent() { close(eventFd_); }
+StopEvent::~StopEvent() { close(native_); }
 
 void StopEvent::request() {
     requested_ = true;
     const std::uint64_t one = 1;
     // The counter is never read, so it stays readable and wakes every waiter.
-    (void)!write(eventFd_, &one, sizeof one);
+    (void)!write(native_, &one, sizeof one);
 }
 
 bool StopEvent::waitFor(int milliseconds) {
-    pollfd event = {eventFd_, POLLIN, 0};
+    pollfd event = {native_, POLLIN, 0};
     if (!requested_) poll(&event, 1, milliseconds);
     return requested_;
 }

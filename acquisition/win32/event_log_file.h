@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <string>
 
+#include "acquisition/line_file.h"
 #include "acquisition/reader_environment.h"
 
 namespace tessivane {
@@ -40,22 +40,11 @@ public:
     std::string path() const;
 
 private:
-    struct Opened {
-        HANDLE handle = INVALID_HANDLE_VALUE;
-        DWORD failure = 0;
-        std::int64_t end = 0;
-    };
-    static Opened openFile();
-    void install(const Opened& opened);
-    void closeLocked();
-    void cutBackLocked();
+    DWORD openFile();
 
     mutable CRITICAL_SECTION lock_;
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    LineFile file_;
     DWORD failure_ = 0;
-    // Where the next line starts. Nobody else may write the file while we
-    // hold it, so this is its end.
-    std::int64_t end_ = 0;
 };
 
 }  // namespace tessivane

@@ -1,4 +1,4 @@
-#include "acquisition/win32/local_clock.h"
+#include "acquisition/local_clock.h"
 
 #include <windows.h>
 

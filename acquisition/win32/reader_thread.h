@@ -34,9 +34,9 @@
 
 #include "acquisition/reader_environment.h"
 #include "acquisition/win32/event_log_file.h"
-#include "acquisition/win32/local_clock.h"
+#include "acquisition/local_clock.h"
 #include "acquisition/win32/serial_port.h"
-#include "acquisition/win32/stop_event.h"
+#include "acquisition/stop_event.h"
 
 namespace tessivane {
 

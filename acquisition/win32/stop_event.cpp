@@ -1,22 +1,22 @@
-#include "acquisition/win32/stop_event.h"
+#include "acquisition/stop_event.h"
+
+#include <windows.h>
 
 namespace tessivane {
 
-StopEvent::StopEvent() : event_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+StopEvent::StopEvent() : native_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
 
-StopEvent::~StopEvent() { CloseHandle(event_); }
+StopEvent::~StopEvent() { CloseHandle(native_); }
 
 void StopEvent::request() {
     requested_ = true;
-    SetEvent(event_);
+    SetEvent(native_);
 }
-
-bool StopEvent::requested() const { return requested_; }
 
 bool StopEvent::waitFor(int milliseconds) {
-    return WaitForSingleObject(event_, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
+    return WaitForSingleObject(native_, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
 }
 
-void StopEvent::waitUntilRequested() { WaitForSingleObject(event_, INFINITE); }
+void StopEvent::waitUntilRequested() { WaitForSingleObject(native_, INFINITE); }
 
 }  // namespace tessivane

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "acquisition/logging_switch.h"
-#include "acquisition/posix/append_file.h"
+#include "logger/append_file.h"
 #include "logger/metrics/device_figures.h"
 
 namespace tessivane {

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "acquisition/posix/stop_event.h"
+#include "acquisition/stop_event.h"
 #include "logger/events.h"
 #include "logger/mqtt/mqtt_options.h"
 #include "logger/mqtt/outbox.h"

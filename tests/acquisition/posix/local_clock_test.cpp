@@ -1,4 +1,4 @@
-#include "acquisition/posix/local_clock.h"
+#include "acquisition/local_clock.h"
 
 #include <gtest/gtest.h>
 

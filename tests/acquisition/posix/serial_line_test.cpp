@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "acquisition/posix/stop_event.h"
+#include "acquisition/stop_event.h"
 #include "milliseconds_since.h"
 #include "pty_pair.h"
 

@@ -1,4 +1,4 @@
-#include "acquisition/posix/stop_event.h"
+#include "acquisition/stop_event.h"
 
 #include <gtest/gtest.h>
 

@@ -19,9 +19,9 @@
 
 #include "acquisition/reader.h"
 #include "formats/record.h"
-#include "acquisition/win32/local_clock.h"
+#include "acquisition/local_clock.h"
 #include "acquisition/win32/serial_port.h"
-#include "acquisition/win32/stop_event.h"
+#include "acquisition/stop_event.h"
 
 namespace {
 

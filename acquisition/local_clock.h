@@ -1,4 +1,5 @@
-// The local wall-clock time, as the event log writes it.
+// The local wall-clock time, in the zone the system is set to now, with
+// the offset from UTC in force at that moment.
 #pragma once
 
 #include "acquisition/reader_environment.h"

@@ -1,4 +1,4 @@
-#include "acquisition/posix/append_file.h"
+#include "logger/append_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -72,7 +72,6 @@ TEST_F(AppendFileTest, SecondWriterIsRefusedWhileReadersStillRead) {
     AppendFile second(path);
     EXPECT_FALSE(second.open());
     EXPECT_EQ(second.error(), EWOULDBLOCK);
-    EXPECT_EQ(describeFileError(second.error()), "another program is writing it");
     EXPECT_FALSE(second.append("x\r\n", 3));
     EXPECT_EQ(contents(), "line\r\n");
 }

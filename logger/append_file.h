@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "acquisition/line_file.h"
 #include "acquisition/reader_environment.h"
 
 namespace tessivane {
@@ -16,7 +17,6 @@ namespace tessivane {
 class AppendFile {
 public:
     explicit AppendFile(std::string path) : path_(std::move(path)) {}
-    ~AppendFile();
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
 
@@ -49,21 +49,17 @@ private:
     using Clock = std::chrono::steady_clock;
 
     FileResult openLocked();
-    FileResult fail(int error);
-    bool pathNamesOpenFile() const;
+    FileResult fail(unsigned long error);
     FileResult headerIfEmpty(bool opening);
-    FileResult writeWhole(const char* bytes, size_t count);
+    FileResult writeOrFail(const char* bytes, size_t count);
 
     const std::string path_;
     std::mutex mutex_;
     std::string header_;
-    int fd_ = -1;
+    LineFile file_;
     std::atomic<int> error_{0};
     std::atomic<bool> replaced_{false};
     Clock::time_point lastLook_;
 };
-
-// error() in words, for messages.
-std::string describeFileError(int error);
 
 }  // namespace tessivane
