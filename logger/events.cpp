@@ -58,7 +58,11 @@ void StderrEvents::problem(const std::string& text) { writeLine(SD_ERR, text); }
 
 void StderrEvents::warning(const std::string& text) { writeLine(SD_WARNING, text); }
 
-void StderrEvents::problemOver(const std::string& text) {
+// Told also when only problems are: a problem's line would otherwise be the
+// last word on something that works again.
+void StderrEvents::problemOver(const std::string& text) { writeLine(SD_INFO, text); }
+
+void StderrEvents::information(const std::string& text) {
     if (!problemsOnly_) writeLine(SD_INFO, text);
 }
 

@@ -19,6 +19,9 @@ public:
     virtual void warning(const std::string& text) = 0;
     // A problem told before is over ("log ... usable again").
     virtual void problemOver(const std::string& text) = 0;
+    // Of note, but neither a problem nor the end of one ("mqtt://...:
+    // connected" at the first connect).
+    virtual void information(const std::string& text) = 0;
 };
 
 // For a service or a pipe: one line on standard error per event, written in
@@ -32,6 +35,7 @@ public:
     void problem(const std::string& text) override;
     void warning(const std::string& text) override;
     void problemOver(const std::string& text) override;
+    void information(const std::string& text) override;
 
 private:
     void writeLine(const char* priority, const std::string& text) const;

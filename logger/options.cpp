@@ -65,7 +65,7 @@ void describe(CLI::App& app, Options& options, bool& noLog) {
         });
     app.add_flag("--no-log", noLog, "start with logging off");
     app.add_flag("-q,--quiet", options.quiet,
-                 "no screen, and on standard error only what went wrong");
+                 "no screen, and on standard error only what went wrong, and when it is over");
     app.add_flag("--list", options.list, "list the serial ports present and end");
     addMqttOptions(app, options.mqtt);
     app.set_version_flag("-V,--version", kVersion);

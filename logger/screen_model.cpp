@@ -38,6 +38,8 @@ void ScreenModel::warning(const std::string& text) { problem(text); }
 
 void ScreenModel::problemOver(const std::string& text) { problem(text); }
 
+void ScreenModel::information(const std::string& text) { problem(text); }
+
 bool ScreenModel::takeChanges(ScreenContents& contents) {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (!changed_) return false;

@@ -28,8 +28,9 @@ public:
     void problem(const std::string& text) override;
     // Shown as a problem is.
     void warning(const std::string& text) override;
-    // Takes the problem's place on the screen.
+    // Each takes the problem's place on the screen.
     void problemOver(const std::string& text) override;
+    void information(const std::string& text) override;
 
     // A copy of the contents if they changed since the last call.
     bool takeChanges(ScreenContents& contents);

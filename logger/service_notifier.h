@@ -22,6 +22,7 @@ public:
     void problem(const std::string& text) override { events_.problem(text); }
     void warning(const std::string& text) override { events_.warning(text); }
     void problemOver(const std::string& text) override { events_.problemOver(text); }
+    void information(const std::string& text) override { events_.information(text); }
 
 private:
     Events& events_;

@@ -144,8 +144,12 @@ void Publisher::connected(int code) {
         for (const Retained& config : discoveryConfigs(topics_, device_))
             publishRetained(config.topic, config.payload, 1);
     }
+    // After a problem told, the end of it; otherwise only of note.
+    if (told_.empty())
+        events_.information(address_ + ": connected");
+    else
+        events_.problemOver(address_ + ": connected");
     told_.clear();
-    events_.problemOver(address_ + ": connected");
 }
 
 void Publisher::published(int messageId) {

@@ -17,6 +17,7 @@ public:
     void problem(const std::string& text) override { lines.push_back(text); }
     void warning(const std::string& text) override { lines.push_back(text); }
     void problemOver(const std::string& text) override { lines.push_back(text); }
+    void information(const std::string& text) override { lines.push_back(text); }
 
     std::vector<std::string> lines;
     std::vector<bool> lineOpen;  // with each port state

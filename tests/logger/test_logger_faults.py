@@ -4,6 +4,7 @@ device that floods without form feeds, a device that is not there. Each
 gives a clear message, loses no whole line, and never spins."""
 
 import os
+import shutil
 import signal
 import subprocess
 import time
@@ -79,6 +80,29 @@ class RemovedFileTest(FaultTestCase):
         self.assertEqual([row[2] for row in csv_rows(self, readings)], [b"      6", b"      7",
                                                                         b"      8"])
         self.assertEqual(log_channels(self, log), [2, 2, 2])
+
+
+    def test_quiet_tells_when_a_file_that_failed_is_usable_again(self):
+        # Otherwise the last word a quiet run leaves is "logging is off"
+        # while it logs again.
+        folder = os.path.join(self.folder, "logs")
+        os.mkdir(folder)
+        log, readings = os.path.join(folder, "Tessivane.log"), os.path.join(folder, "r.csv")
+        with harness.RawLine() as line, \
+                Logger(["--port", line.tty, "--log", log, "--readings", readings, "--quiet"],
+                       self.folder) as logger:
+            line.wait_open()
+            line.write(b"".join(record("02", f"{v:>7}") for v in range(1, 4)))
+            harness.wait_until(lambda: line_ends(readings) == 4, 10, "three rows")
+            shutil.rmtree(folder)
+            time.sleep(1.2)  # looked at once a second
+            line.write(record("02", "      4"))
+            logger.wait_stderr(f"log {log} unusable: No such file or directory; logging is off$")
+            os.mkdir(folder)
+            line.write(record("02", "      5"))
+            logger.wait_stderr(f"log {log} usable again; logging is on$", 15)
+            logger.wait_stderr(f"readings {readings} usable again$", 15)
+            self.assertEqual(logger.stop(), 0)
 
 
 class UnusableLogTest(FaultTestCase):
