@@ -14,7 +14,7 @@ class LineFile {
 public:
     LineFile() = default;
     ~LineFile() { close(); }
-    LineFile(LineFile&& other) noexcept : native_(std::exchange(other.native_, kClosed)) {}
+    LineFile(LineFile&& other) noexcept { *this = std::move(other); }
     LineFile& operator=(LineFile&& other) noexcept;
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;
@@ -56,12 +56,21 @@ private:
 #endif
 
     Native native_ = kClosed;
+#ifdef _WIN32
+    // Where the next piece starts. Nobody else may write the file while we
+    // hold it, so this is its end, kept here rather than asked for before
+    // every write.
+    long long end_ = 0;
+#endif
 };
 
 inline LineFile& LineFile::operator=(LineFile&& other) noexcept {
     if (this != &other) {
         close();
         native_ = std::exchange(other.native_, kClosed);
+#ifdef _WIN32
+        end_ = other.end_;
+#endif
     }
     return *this;
 }
