@@ -55,10 +55,13 @@ void awaitQueuedBytes(HANDLE port, int count) {
     if (missing > 1) Sleep(static_cast<DWORD>((missing - 1) * kByteMilliseconds));
 }
 
-// Windows answers an open of a COM port that another program has open with
-// ERROR_ACCESS_DENIED (serial drivers allow one open at a time), the same
+// Windows refuses an open of a COM port that another process has open, with
+// ERROR_ACCESS_DENIED (serial drivers allow one open at a time): the same
 // code as for a user the port's security denies, or a COM name that leads
-// to a folder; no documented code or query tells these apart. So the
+// to a folder. No documented code or query tells these apart (an open that
+// asks for no access is documented to pass a permission, not what it meets
+// on a port in use), and a guess would either give up on a port that can
+// come back or take one from its holder at a replug. So the
 // instances of this program claim a port with a mutex named after it,
 // before they open it, and keep the claim for the whole run, also while the
 // device is away: a second instance that finds the claim taken knows for
