@@ -140,8 +140,8 @@ class HeldPortTest(ExclusivePortsTestCase):
             device = unplug.enter_context(self.plugged_device())
             first, ui = stack.enter_context(self.first_instance(order[0], order + order[0]))
             first.monitor.wait_port_open(device.tty)
-            logger = first if first.name == "A" else None
-            if logger:
+            first_logs = first.name == "A"
+            if first_logs:
                 ui.click(first.window, IDC_START_LOGGING)
             unplug.close()
             second = self.second_instance(stack, ui, order[1], first, order + order[1])
@@ -157,7 +157,7 @@ class HeldPortTest(ExclusivePortsTestCase):
                 with self.plugged_device() as replugged:
                     first.monitor.wait_port_open(replugged.tty)
                     self.send_rises(ui, replugged, first, 10 * replug + 1)
-                    expected = (RISES - 2 if replug == 0 else RISES) if logger else 0
+                    expected = (RISES - 2 if replug == 0 else RISES) if first_logs else 0
                     rises = self.wait_rises(a, logged + expected) - logged
                     logged += rises
                     tty = os.path.realpath(replugged.tty)
@@ -192,7 +192,7 @@ class HeldPortTest(ExclusivePortsTestCase):
         for order in ("AB", "BA"):
             with self.subTest(order=order):
                 rows += self.run_rounds(order)
-        # The closing note's table: start order, round, who held the port,
+        # The rounds as a table: start order, round, who held the port,
         # rises A logged, what each window said then.
         print("\norder | round | held by | rises logged by A | first said | second said",
               file=sys.stderr)
