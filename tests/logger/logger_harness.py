@@ -231,6 +231,30 @@ def actual_row(row):
     return int(channel), text.replace(b'""', b'"'), number
 
 
+def small_tmpfs(test, folder, size):
+    """A tmpfs of size (mount's -o size=) at folder, made, unmounted at the
+    test's end; the test is skipped where none can be mounted."""
+    os.mkdir(folder)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", folder],
+                             capture_output=True)
+    if mounted.returncode != 0:
+        test.skipTest(f"cannot mount a small tmpfs here: {mounted.stderr.decode().strip()}")
+    test.addCleanup(subprocess.run, ["umount", "-l", folder], check=False)
+
+
+def fill(folder):
+    """Fills the filesystem of folder to its last block; returns the filler's path."""
+    filler = os.path.join(folder, "filler")
+    with open(filler, "wb") as file:
+        try:
+            while True:
+                file.write(b"\0" * 4096)
+                file.flush()
+        except OSError:
+            pass
+    return filler
+
+
 class TemporaryFolder:
     """A folder for one test's files, removed at the end."""
 
