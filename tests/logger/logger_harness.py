@@ -6,6 +6,7 @@ Reuses the monitor's harness (the tests/e2e/harness package: Simulator, RawLine,
 waits, stopping processes) and the independent model of the rise rules.
 Every wait is bounded; every process started is stopped in __exit__."""
 
+import contextlib
 import fcntl
 import math
 import os
@@ -245,13 +246,10 @@ def small_tmpfs(test, folder, size):
 def fill(folder):
     """Fills the filesystem of folder to its last block; returns the filler's path."""
     filler = os.path.join(folder, "filler")
-    with open(filler, "wb") as file:
-        try:
-            while True:
-                file.write(b"\0" * 4096)
-                file.flush()
-        except OSError:
-            pass
+    with open(filler, "wb", buffering=0) as file:
+        with contextlib.suppress(OSError):
+            while file.write(b"\0" * 4096):
+                pass
     return filler
 
 
