@@ -56,8 +56,9 @@ class FullDiskTest(FaultTestCase):
                                             "--link", link, "--wait-open"]):
                 logger.wait_stderr(f"log {log} usable again; logging is on$", 15)
             self.assertEqual(logger.stop(), 0)
-            told_lines = [line for line in logger.stderr_lines() if f" {log} " in line]
-            self.assertEqual(len(told_lines), 2, f"once unusable, once usable again: {told_lines}")
+            for path in (log, readings):
+                told_lines = [line for line in logger.stderr_lines() if f" {path} " in line]
+                self.assertEqual(len(told_lines), 2, f"once unusable, once again: {told_lines}")
 
 
 class RemovedFileTest(FaultTestCase):
