@@ -12,6 +12,7 @@ import unittest
 import urllib.request
 from collections import Counter
 
+import grafana_dashboard
 from logger_harness import (DEVSIM, HERE, LOGGER, Logger, TemporaryFolder, csv_rows, fill,
                             harness, log_channels, record, small_tmpfs)
 from prometheus_server import SCRAPE_SECONDS, PrometheusServer, by_label, number, spare_port
@@ -127,6 +128,31 @@ class PrometheusTest(unittest.TestCase):
         logged = Counter(log_channels(self, os.path.join(self.folder, f"{device}.log")))
         self.assertGreater(sum(logged.values()), 100)
         self.assertEqual(+rises, logged)
+
+    def test_every_dashboard_query_gives_series_with_the_labels_its_panel_names(self):
+        dashboard = grafana_dashboard.load()
+        # Another test's hostile clients may have cost a scrape or two.
+        self.server.wait_for('up{job="tessivane"} == 1', lambda result: len(result) == 3, 30,
+                             "every instance scraped")
+        values = {}
+        for name, selector, label in grafana_dashboard.variables(dashboard):
+            result = self.server.query(
+                f"group by ({label}) ({grafana_dashboard.substitute(selector, values)})")
+            values[name] = sorted(sample["metric"][label] for sample in result)
+            print(f"variable {name}: {values[name]}")
+            self.assertTrue(values[name], name)
+        self.assertEqual(values["device"], sorted(DEVICES))
+        # The scrape each query's series carry: every metric named is served.
+        _, served = self.scrape(DEVICES[0])
+        for title, expression, labels in grafana_dashboard.targets(dashboard):
+            with self.subTest(panel=title):
+                for metric in grafana_dashboard.metrics(expression):
+                    self.assertRegex(served, rf"(?m)^{metric}[{{ ]")
+                result = self.server.wait_for(
+                    grafana_dashboard.substitute(expression, values), bool, 20, title)
+                print(f"{title}: {expression} -> {len(result)} series")
+                for sample in result:
+                    self.assertLessEqual(labels, set(sample["metric"]), sample["metric"])
 
     def test_pulled_device_is_down_without_values_within_two_scrapes_and_back_when_plugged(self):
         device = "bench-a"
