@@ -6,44 +6,36 @@ namespace tessivane {
 
 FileResult LogSwitch::start(bool wanted) {
     wanted_ = wanted;
-    const FileResult opened = wanted ? log_.open() : FileResult{};
+    const FileResult opened = wanted ? log_.open().result : FileResult{};
     reader_.set(wanted && opened);
     return opened;
 }
 
+// The user's own try is answered whatever it was told before.
 void LogSwitch::toggle() {
     wanted_ = !on();
-    if (wanted_ && !log_.usable() && !openAgain(false)) wanted_ = false;
+    if (wanted_ && !log_.usable()) {
+        const FileOutcome opened = log_.open();
+        if (!opened) events_.problem(fileProblem("log", log_, opened.result));
+        wanted_ = static_cast<bool>(opened);
+    }
     reader_.set(wanted_);
 }
 
+// A problem is told once until it changes, however many SIGHUPs meet it.
 void LogSwitch::reopen() {
     if (!wanted_ && !log_.usable()) return;
-    reader_.set(openAgain(true) && wanted_);
+    const FileOutcome opened = log_.open();
+    tellFileTurn(events_, "log", log_, opened, wanted_);
+    reader_.set(opened && wanted_);
 }
 
-// Quiet while the log stays unusable: that was told when it failed.
+// Quiet while the log fails as it did: that was told when it failed.
 void LogSwitch::retry() {
-    if (!failed() || !log_.open()) return;
-    tellUsableAgain();
-    reader_.set(true);
-}
-
-void LogSwitch::tellUsableAgain() {
-    events_.problemOver(fileUsableAgain("log", log_) + "; logging is on");
-}
-
-// Tells what came of it: "unusable" (with "logging is off" where the user
-// had it on), or "usable again" after a failure.
-bool LogSwitch::openAgain(bool toldOff) {
-    const bool failedBefore = log_.error() != 0;  // not only never opened
-    const FileResult opened = log_.open();
-    if (!opened) {
-        events_.problem(fileProblem("log", log_, opened) + (toldOff ? "; logging is off" : ""));
-        return false;
-    }
-    if (failedBefore && wanted_) tellUsableAgain();
-    return true;
+    if (!failed()) return;
+    const FileOutcome opened = log_.retry();
+    tellFileTurn(events_, "log", log_, opened, true);
+    reader_.set(static_cast<bool>(opened));
 }
 
 }  // namespace tessivane

@@ -90,7 +90,7 @@ private:
     void handleKeys(bool& quit, bool& redraw);
     bool readingsFailed() const;
     void retryFailedFiles();
-    void reopenReadings(bool quietOnFailure);
+    void reopenReadings();
 
     const Options& options_;
     const int signalFd_;
@@ -128,8 +128,8 @@ std::string Session::openFiles() {
     const FileResult log = logSwitch_.start(options_.logging);
     if (!log) return fileProblem("log", logFile_, log);
     if (options_.readingsPath.empty()) return "";
-    const FileResult readings = readingsFile_.open(kReadingsHeader);
-    return readings ? "" : fileProblem("readings", readingsFile_, readings);
+    const FileOutcome readings = readingsFile_.open(kReadingsHeader);
+    return readings ? "" : fileProblem("readings", readingsFile_, readings.result);
 }
 
 // Returns why the endpoint cannot serve, or nothing.
@@ -212,7 +212,7 @@ bool Session::handleSignals() {
     for (int signal = nextSignal(signalFd_); signal != 0; signal = nextSignal(signalFd_)) {
         if (signal != SIGHUP) return true;
         logSwitch_.reopen();
-        reopenReadings(false);
+        reopenReadings();
     }
     return false;
 }
@@ -237,19 +237,13 @@ void Session::retryFailedFiles() {
     if (now - lastRetry_ < std::chrono::milliseconds(kRetryMilliseconds)) return;
     lastRetry_ = now;
     logSwitch_.retry();
-    if (readingsFailed()) reopenReadings(true);
+    if (readingsFailed()) tellFileTurn(events_, "readings", readingsFile_, readingsFile_.retry());
 }
 
-// For log rotation, or after a failure: the file opened again by name.
-void Session::reopenReadings(bool quietOnFailure) {
+// For log rotation: the file opened again by name.
+void Session::reopenReadings() {
     if (options_.readingsPath.empty()) return;
-    const bool failed = readingsFile_.error() != 0;
-    const FileResult opened = readingsFile_.open(kReadingsHeader);
-    if (opened) {
-        if (failed) events_.problemOver(fileUsableAgain("readings", readingsFile_));
-    } else if (!quietOnFailure) {
-        events_.problem(fileProblem("readings", readingsFile_, opened));
-    }
+    tellFileTurn(events_, "readings", readingsFile_, readingsFile_.open(kReadingsHeader));
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t unixMilliseconds
     const auto counter = MetricType::Counter;
     const auto gauge = MetricType::Gauge;
     const DeviceFigures& f = figures_;
-    const bool logging = logging_.isOn();
+    // The reader's switch is on also while a log that failed is tried.
+    const bool logging = logging_.isOn() && log_.error() == 0;
     FamilyList list(device_);
 
     list.add("tessivane_build_info", "tessivane-log's version, always 1", gauge);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -71,7 +72,7 @@ TEST_F(AppendFileTest, SecondWriterIsRefusedWhileReadersStillRead) {
     ASSERT_TRUE(first.append("line\r\n", 6));
     AppendFile second(path);
     EXPECT_FALSE(second.open());
-    EXPECT_EQ(second.error(), EWOULDBLOCK);
+    EXPECT_EQ(second.error(), EBUSY);
     EXPECT_FALSE(second.append("x\r\n", 3));
     EXPECT_EQ(contents(), "line\r\n");
 }
@@ -125,8 +126,14 @@ TEST_F(AppendFileTest, ShortOrFailedWriteLeavesOnlyWholeLinesAndRefusesMore) {
         EXPECT_EQ(contents(), c.before) << c.what;
         EXPECT_FALSE(file.append("x\r\n", 3)) << c.what << ": unusable until opened again";
         EXPECT_FALSE(file.usable()) << c.what;
-        ASSERT_TRUE(file.open()) << c.what;
-        EXPECT_TRUE(file.append("x\r\n", 3)) << c.what;
+        const FileOutcome opened = file.open();
+        ASSERT_TRUE(opened) << c.what;
+        EXPECT_EQ(opened.turn, FileTurn::None) << c.what;
+        EXPECT_FALSE(file.usable()) << c.what << ": opened is not usable, a whole line is";
+        EXPECT_EQ(file.error(), c.error) << c.what;
+        EXPECT_EQ(file.append("x\r\n", 3).turn, FileTurn::UsableAgain) << c.what;
+        EXPECT_TRUE(file.usable()) << c.what;
+        EXPECT_EQ(file.error(), 0) << c.what;
         EXPECT_EQ(contents(), c.before + std::string("x\r\n")) << c.what;
     }
 }
@@ -174,13 +181,48 @@ TEST_F(AppendFileTest, FileCutToNothingGetsItsHeaderAgain) {
     EXPECT_FALSE(file.takeReplaced());
 }
 
-TEST_F(AppendFileTest, FullDeviceFailsTheFirstWrite) {
+// A failure is a turn once; tries that meet it again are not.
+TEST_F(AppendFileTest, FullDeviceFailsEveryTryAsOneTurn) {
     AppendFile full("/dev/full");
     ASSERT_TRUE(full.open());
-    EXPECT_FALSE(full.append("x\r\n", 3));
+    EXPECT_EQ(full.append("x\r\n", 3).turn, FileTurn::Failed);
     EXPECT_EQ(full.error(), ENOSPC);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(i % 2 == 0 ? full.retry() : full.open());
+        const FileOutcome again = full.append("x\r\n", 3);
+        EXPECT_EQ(again.result.error, static_cast<unsigned long>(ENOSPC));
+        EXPECT_EQ(again.turn, FileTurn::None) << i;
+    }
     AppendFile withHeader("/dev/full");
     EXPECT_FALSE(withHeader.open("h\r\n"));
+}
+
+// Never waits for a reader that stopped reading: a full pipe takes no line,
+// or part of one, and stays open for its reader until it is tried again.
+TEST_F(AppendFileTest, PipeWhoseReaderStallsTakesWholeLinesOrNone) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    AppendFile pipe(path);
+    ASSERT_TRUE(pipe.open());
+    const std::string line = "07 14:03:09 11/05/04\r\n";
+    FileOutcome written;
+    int lines = 0;
+    for (; lines < 100000 && (written = pipe.append(line.data(), line.size())); ++lines) {
+    }
+    EXPECT_EQ(written.result.error, static_cast<unsigned long>(EAGAIN));
+    EXPECT_EQ(written.turn, FileTurn::Failed);
+    EXPECT_GT(lines, 0);
+    std::string taken;
+    char buffer[4096];
+    for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) taken.append(buffer, n);
+    EXPECT_EQ(taken.size(), lines * line.size()) << "whole lines only";
+    EXPECT_FALSE(pipe.append(line.data(), line.size())) << "refused until tried again";
+    ASSERT_TRUE(pipe.retry());
+    EXPECT_EQ(pipe.append(line.data(), line.size()).turn, FileTurn::UsableAgain);
+    EXPECT_EQ(read(reader, buffer, sizeof buffer), static_cast<ssize_t>(line.size()))
+        << "the same pipe: the reader never saw its end";
+    close(reader);
 }
 
 TEST_F(AppendFileTest, MissingFolderIsUnusable) {

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "recording_events.h"
 
 namespace tessivane {
 namespace {
@@ -29,8 +33,8 @@ TEST(FileProblemTest, TellsTheFileAndWhyInTheUsersWords) {
     };
     for (const auto& c : cases) {
         AppendFile file(c.path);
-        FileResult failure = file.open();
-        if (failure) failure = file.append("x\r\n", 3);
+        FileResult failure = file.open().result;
+        if (failure) failure = file.append("x\r\n", 3).result;
         EXPECT_EQ(fileProblem("log", file, failure), "log " + c.path + c.expected);
     }
     std::remove(held.c_str());
@@ -40,6 +44,21 @@ TEST(FileProblemTest, TellsTheFileAndWhyInTheUsersWords) {
 TEST(FileProblemTest, TellsTheFileUsableAgain) {
     AppendFile file("Tessivane.log");
     EXPECT_EQ(fileUsableAgain("readings", file), "readings Tessivane.log usable again");
+}
+
+TEST(FileProblemTest, TellsEachTurnOnceAndTheLogsSwitchWithIt) {
+    AppendFile file("/dev/full");
+    RecordingEvents events;
+    const FileOutcome full = {{ENOSPC}, FileTurn::Failed};
+    const FileOutcome again = {{ENOSPC}, FileTurn::None};
+    const FileOutcome written = {{}, FileTurn::UsableAgain};
+    for (const FileOutcome& outcome : {full, again, written, FileOutcome{}})
+        tellFileTurn(events, "log", file, outcome, true);
+    tellFileTurn(events, "readings", file, full);
+    EXPECT_EQ(events.lines, (std::vector<std::string>{
+                                "log /dev/full unusable: No space left on device; logging is off",
+                                "log /dev/full usable again; logging is on",
+                                "readings /dev/full unusable: No space left on device"}));
 }
 
 }  // namespace

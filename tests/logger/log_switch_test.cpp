@@ -1,6 +1,7 @@
 #include "logger/log_switch.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -60,11 +61,12 @@ TEST_F(LogSwitchTest, KeyOnAnUnusableLogLeavesLoggingOffAndSaysWhy) {
               (Lines{"log " + missing.path() + " unusable: No such file or directory"}));
 }
 
-TEST_F(LogSwitchTest, LogThatFailedIsTakenUpAgainByItselfOrByRotation) {
+// Opened is not usable: a full disk opens and takes nothing. The reader's
+// next rise tries it; logging is on once a line is written whole.
+TEST_F(LogSwitchTest, LogThatFailedIsTriedAgainByItselfOrByRotation) {
     AppendFile full("/dev/full");
     LogSwitch logging(full, events);
     for (const bool rotated : {false, true}) {
-        events.lines.clear();
         ASSERT_TRUE(logging.start(true));
         failWrite(full, logging);
         EXPECT_TRUE(logging.failed());
@@ -72,9 +74,36 @@ TEST_F(LogSwitchTest, LogThatFailedIsTakenUpAgainByItselfOrByRotation) {
             logging.reopen();
         else
             logging.retry();
-        EXPECT_TRUE(logging.on()) << rotated;
-        EXPECT_EQ(events.lines, (Lines{"log /dev/full usable again; logging is on"})) << rotated;
+        EXPECT_TRUE(logging.reader().isOn()) << rotated << ": the next rise tries it";
+        EXPECT_FALSE(logging.on()) << rotated;
+        EXPECT_TRUE(logging.failed()) << rotated;
     }
+    EXPECT_TRUE(events.lines.empty()) << "the failure is told where a line failed";
+}
+
+// Said once until it changes: a folder gone stays gone over 21 SIGHUPs.
+TEST_F(LogSwitchTest, RotationThatMeetsTheSameProblemTellsItOnce) {
+    const std::string folder = testing::TempDir() + "log_switch_test_folder";
+    AppendFile inFolder(folder + "/x.log");
+    LogSwitch logging(inFolder, events);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_TRUE(logging.start(true));
+    ASSERT_EQ(std::remove(inFolder.path().c_str()), 0);
+    ASSERT_EQ(rmdir(folder.c_str()), 0);
+    for (int i = 0; i < 21; ++i) logging.reopen();
+    EXPECT_EQ(events.lines, (Lines{"log " + inFolder.path() +
+                                   " unusable: No such file or directory; logging is off"}));
+    EXPECT_FALSE(logging.reader().isOn());
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    logging.reopen();
+    EXPECT_TRUE(logging.reader().isOn());
+    EXPECT_EQ(events.lines.size(), 1u) << "usable again once a line is written";
+    EXPECT_FALSE(logging.on());
+    EXPECT_EQ(inFolder.append("x\r\n", 3).turn, FileTurn::UsableAgain);
+    EXPECT_TRUE(logging.on());
+    EXPECT_FALSE(logging.failed());
+    std::remove(inFolder.path().c_str());
+    rmdir(folder.c_str());
 }
 
 }  // namespace

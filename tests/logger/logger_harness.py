@@ -6,6 +6,7 @@ Reuses the monitor's harness (the tests/e2e/harness package: Simulator, RawLine,
 waits, stopping processes) and the independent model of the rise rules.
 Every wait is bounded; every process started is stopped in __exit__."""
 
+import contextlib
 import fcntl
 import math
 import os
@@ -229,6 +230,27 @@ def actual_row(row):
     # The shortest text of a 32-bit float reads back to it once rounded to one.
     number = rise_model.to_float32(float(value)) if value else None
     return int(channel), text.replace(b'""', b'"'), number
+
+
+def small_tmpfs(test, folder, size):
+    """A tmpfs of size (mount's -o size=) at folder, made, unmounted at the
+    test's end; the test is skipped where none can be mounted."""
+    os.mkdir(folder)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", folder],
+                             capture_output=True)
+    if mounted.returncode != 0:
+        test.skipTest(f"cannot mount a small tmpfs here: {mounted.stderr.decode().strip()}")
+    test.addCleanup(subprocess.run, ["umount", "-l", folder], check=False)
+
+
+def fill(folder):
+    """Fills the filesystem of folder to its last block; returns the filler's path."""
+    filler = os.path.join(folder, "filler")
+    with open(filler, "wb", buffering=0) as file:
+        with contextlib.suppress(OSError):
+            while file.write(b"\0" * 4096):
+                pass
+    return filler
 
 
 class TemporaryFolder:

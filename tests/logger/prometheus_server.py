@@ -19,15 +19,18 @@ SCRAPE_SECONDS = 1
 
 
 class PrometheusServer(LocalServer):
-    def __init__(self, targets, scrape_seconds=SCRAPE_SECONDS):
-        """targets: "ADDR:PORT" of the endpoints to scrape, job "tessivane"."""
+    def __init__(self, targets, scrape_seconds=SCRAPE_SECONDS, rules=None):
+        """targets: "ADDR:PORT" of the endpoints to scrape, job "tessivane";
+        rules: a rules file to evaluate at each scrape."""
         self.folder = tempfile.mkdtemp(prefix="tessivane-prometheus-")
         self.port = spare_port()
         self.config = os.path.join(self.folder, "prometheus.yml")
         with open(self.config, "w") as file:
             file.write(f"global:\n  scrape_interval: {scrape_seconds}s\n"
                        f"  scrape_timeout: {scrape_seconds}s\n"
-                       "scrape_configs:\n  - job_name: tessivane\n    static_configs:\n"
+                       f"  evaluation_interval: {scrape_seconds}s\n"
+                       + (f"rule_files: [{json.dumps(rules)}]\n" if rules else "")
+                       + "scrape_configs:\n  - job_name: tessivane\n    static_configs:\n"
                        f"      - targets: {json.dumps(targets)}\n"
                        "        labels: {site: test, host: here}\n")
         self.process = None

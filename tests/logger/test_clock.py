@@ -3,6 +3,7 @@ system is set to now, and one reading of the clock for a record's log line
 and its readings row."""
 
 import datetime
+import glob
 import os
 import shutil
 import subprocess
@@ -92,6 +93,44 @@ class ClockTest(unittest.TestCase):
         rows = csv_rows(self, self.readings)
         self.assertEqual([row[0][-6:] for row in rows], [b"+00:00"] * 3 + [b"+05:45"] * 3)
         self.assertEqual(self.log_times(), [as_log_time(row[0]) for row in rows[2:]])
+
+    def test_intervals_go_on_when_the_wall_clock_is_set_back(self):
+        # The wall clock set back an hour (as date -s would; libfaketime,
+        # the monotonic clock left alone): the once-a-second look at the
+        # files' names and the five-second retry of a failed file go on,
+        # and only the times written follow the wall clock.
+        library = next(iter(glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")), None)
+        if library is None:
+            self.skipTest("no libfaketime (Debian faketime)")
+        offset = os.path.join(self.folder, "offset")
+        with open(offset, "w") as file:
+            file.write("+0")
+        env = dict(os.environ, LD_PRELOAD=library, FAKETIME_TIMESTAMP_FILE=offset,
+                   FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
+        folder = os.path.join(self.folder, "readings")
+        os.mkdir(folder)
+        self.readings = os.path.join(folder, "r.csv")
+        with harness.RawLine() as line, \
+                Logger(["--port", line.tty, "--readings", self.readings], self.folder,
+                       env=env) as logger:
+            line.wait_open()
+            self.send(line, rising("07", 3), 3)
+            with open(offset, "w") as file:
+                file.write("-1h")
+            time.sleep(0.5)
+            os.remove(self.log)
+            shutil.rmtree(folder)
+            time.sleep(1.2)  # looked at once a second
+            line.write(rising("07", 2, start=10))
+            logger.wait_stderr(r"log Tessivane.log was removed or replaced; taken up again", 5)
+            logger.wait_stderr(f"readings {self.readings} unusable: No such file", 5)
+            os.mkdir(folder)
+            logger.wait_stderr(f"readings {self.readings} usable again$", 8)
+            self.send(line, rising("07", 2, start=20), 2)
+            self.assertEqual(logger.stop(), 0)
+        written = datetime.datetime.fromisoformat(csv_rows(self, self.readings)[-1][0].decode())
+        behind = datetime.datetime.now(datetime.timezone.utc) - written
+        self.assertLess(abs(behind.total_seconds() - 3600), 30, "written on the wall clock")
 
 
 if __name__ == "__main__":

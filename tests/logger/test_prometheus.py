@@ -13,7 +13,8 @@ import urllib.request
 from collections import Counter
 
 import grafana_dashboard
-from logger_harness import DEVSIM, LOGGER, Logger, TemporaryFolder, csv_rows, harness, log_channels
+from logger_harness import (DEVSIM, HERE, LOGGER, Logger, TemporaryFolder, csv_rows, fill,
+                            harness, log_channels, record, small_tmpfs)
 from prometheus_server import SCRAPE_SECONDS, PrometheusServer, by_label, number, spare_port
 
 DEVICES = ("bench-a", "bench-b", "bench-c")
@@ -232,6 +233,68 @@ class PrometheusTest(unittest.TestCase):
             flood.setblocking(False)
             flood.connect_ex(("127.0.0.1", self.ports[device]))
         yield "a flood of connections"
+
+
+class FullDiskAlertTest(unittest.TestCase):
+    """The log on a filesystem that stays full, rises rarer than the
+    five-second retry: the log is unusable in every scrape until a line is
+    written whole again, the alert fires, and each turn is told once."""
+
+    RISE_SECONDS = 0.5
+    FULL_RISE_SECONDS = 4
+    FULL_SECONDS = 70
+    ALERTS = os.path.join(HERE, "..", "..", "docs", "prometheus", "tessivane-alerts.yml")
+
+    def test_log_on_a_full_disk_raises_its_alert_and_is_told_once(self):
+        folder = self.enterContext(TemporaryFolder())
+        disk = os.path.join(folder, "disk")
+        small_tmpfs(self, disk, "64k")
+        log = os.path.join(disk, "Tessivane.log")
+        # Five lines short of a page's end: a page more is what a full disk refuses.
+        with open(log, "wb") as file:
+            file.write(b"01 14:03:09 11/05/04\r\n" * (45056 // 22 - 5))
+        filler = fill(disk)
+        port = spare_port()
+        usable = f'tessivane_file_usable{{file="log"}}'
+        with harness.RawLine() as line, \
+                PrometheusServer([f"127.0.0.1:{port}"], rules=self.ALERTS) as server, \
+                Logger(["--port", line.tty, "--log", log, "--readings", "r.csv",
+                        "--metrics", f"127.0.0.1:{port}"], folder) as logger:
+            line.wait_open()
+            rises = iter(range(1, 100000))
+
+            def rise_until(condition):
+                return lambda: line.write(record("05", f"{next(rises):>7}")) or condition()
+            harness.wait_until(rise_until(lambda: told(logger, "unusable")), 20,
+                               "the log unusable", poll=self.RISE_SECONDS)
+            failed = time.time()
+            # Its "for: 1m", a rule evaluation and a scrape to spare.
+            while time.time() < failed + self.FULL_SECONDS:
+                line.write(record("05", f"{next(rises):>7}"))
+                time.sleep(self.FULL_RISE_SECONDS)
+            full_seconds = time.time() - failed
+            firing = server.query('ALERTS{alertname="TessivaneLogUnusable",alertstate="firing"}')
+            samples = [(float(t), v) for t, v in server.query(f"{usable}[5m]")[0]["values"]
+                       if float(t) > failed + 1]
+            lines = [text for text in logger.stderr_lines() if f" {log} " in text]
+            print(f"\n{self.id()}: over {full_seconds:.0f} s of a full disk, file_usable was 1 "
+                  f"in {sum(v == '1' for _, v in samples)} of {len(samples)} scrapes; "
+                  f"{len(lines) * 60 / full_seconds:.1f} lines a minute about the log")
+            self.assertEqual({v for _, v in samples}, {"0"})
+            self.assertEqual(len(lines), 1, lines)
+            self.assertEqual(len(firing), 1, "the alert fired")
+            os.remove(filler)
+            harness.wait_until(rise_until(lambda: told(logger, "usable again; logging is on")),
+                               30, "the log usable again", poll=self.RISE_SECONDS)
+            server.wait_for(f"{usable} == 1", bool, 10, "the log usable in a scrape")
+            self.assertEqual(logger.stop(), 0)
+            self.assertEqual(len([text for text in logger.stderr_lines()
+                                  if f" {log} " in text]), 2)
+        log_channels(self, log)  # whole lines only
+
+
+def told(logger, what):
+    return any(what in text for text in logger.stderr_lines())
 
 
 if __name__ == "__main__":
