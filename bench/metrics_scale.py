@@ -80,10 +80,14 @@ def main():
         p99 = durations[min(len(durations) - 1, int(0.99 * len(durations)))]
         series = number(server.query('count({device="dev0"})')[0])
         scraped = number(server.query('avg(scrape_samples_scraped{job="tessivane"})')[0])
-        request = urllib.request.Request(f"http://127.0.0.1:{ports[0]}/metrics", headers={
-            "Accept": "application/openmetrics-text;version=1.0.0"})
-        with urllib.request.urlopen(request, timeout=10) as answer:
-            body = len(answer.read())
+        sizes = []
+        for encoding in ("identity", "gzip"):  # Prometheus asks for gzip
+            request = urllib.request.Request(f"http://127.0.0.1:{ports[0]}/metrics", headers={
+                "Accept": "application/openmetrics-text;version=1.0.0",
+                "Accept-Encoding": encoding})
+            with urllib.request.urlopen(request, timeout=10) as answer:
+                sizes.append(len(answer.read()))
+        body, gzipped = sizes
         with urllib.request.urlopen(f"http://127.0.0.1:{server.port}/api/v1/status/tsdb",
                                     timeout=10) as answer:
             head = json.load(answer)["data"]["headStats"]["numSeries"]
@@ -101,7 +105,7 @@ def main():
           f"off {statistics.mean(rss_off):.0f} KiB")
     print(f"per device in Prometheus: {series:.0f} tessivane series, {scraped:.0f} samples a "
           f"scrape, {scraped / SCRAPE_SECONDS:.1f} samples/s, "
-          f"{body} bytes a scrape (OpenMetrics)")
+          f"{gzipped} bytes a scrape (OpenMetrics gzipped; {body} uncompressed)")
     print(f"Prometheus: {head:.0f} head series, resident {prometheus_rss / 1024:.0f} MiB "
           f"({(prometheus_rss - idle_rss) * 1024 / args.instances:.0f} bytes per device "
           f"over its idle {idle_rss / 1024:.0f} MiB)")

@@ -10,10 +10,13 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
-#include "logger/metrics/open_metrics.h"
+#include "logger/metrics/exposition.h"
+#include "logger/metrics/gzip_body.h"
+#include "logger/metrics/negotiation.h"
 
 namespace tessivane {
 
@@ -21,29 +24,35 @@ namespace {
 
 // The server's callbacks are plain functions without a context of their
 // own: they reach the endpoint, one a process, through these.
-std::atomic<const prometheus::Collectable*> openMetricsSource{nullptr};
+std::atomic<const prometheus::Collectable*> metricsSource{nullptr};
 std::mutex serverProblemMutex;
 // The first thing the server said while starting, such as why it cannot
 // bind. Later it speaks only of its clients' faults, which are theirs.
 std::string serverProblem;
 
-bool asksForOpenMetrics(const mg_connection* connection) {
-    const char* accept = mg_get_header(connection, "Accept");
-    return accept != nullptr && std::strstr(accept, "application/openmetrics-text") != nullptr;
-}
-
-// Returns 0 to leave the request to prometheus-cpp's handler.
-int serveOpenMetricsWhenAsked(mg_connection* connection) {
+// The scrape's answer in the format and encoding its headers ask for; only
+// its headers for a HEAD. Returns 0 to leave any other request to
+// prometheus-cpp's handler (which answers other methods) or to the server.
+int serveMetrics(mg_connection* connection) {
     const mg_request_info* request = mg_get_request_info(connection);
-    const prometheus::Collectable* source = openMetricsSource.load();
+    const prometheus::Collectable* source = metricsSource.load();
+    const bool head = std::strcmp(request->request_method, "HEAD") == 0;
     if (source == nullptr || request->local_uri == nullptr ||
         std::strcmp(request->local_uri, "/metrics") != 0 ||
-        std::strcmp(request->request_method, "GET") != 0 || !asksForOpenMetrics(connection))
+        (!head && std::strcmp(request->request_method, "GET") != 0))
         return 0;
-    const std::string body = openMetricsText(source->Collect());
-    mg_printf(connection, "HTTP/1.1 200 OK\r\nContent-Type: %s\r\nContent-Length: %zu\r\n\r\n",
-              kOpenMetricsType, body.size());
-    mg_write(connection, body.data(), body.size());
+    const Exposition format = chosenExposition(mg_get_header(connection, "Accept"));
+    std::string body = expositionText(source->Collect(), format);
+    std::optional<std::string> compressed;
+    if (acceptsGzip(mg_get_header(connection, "Accept-Encoding"))) compressed = gzipped(body);
+    const bool gzip = compressed.has_value();
+    if (gzip) body = std::move(*compressed);
+    mg_printf(connection,
+              "HTTP/1.1 200 OK\r\nContent-Type: %s\r\n%sVary: Accept, Accept-Encoding\r\n"
+              "Content-Length: %zu\r\n\r\n",
+              format == Exposition::OpenMetrics ? kOpenMetricsType : kTextType,
+              gzip ? "Content-Encoding: gzip\r\n" : "", body.size());
+    if (!head) mg_write(connection, body.data(), body.size());
     return 200;
 }
 
@@ -65,9 +74,16 @@ void knock(const std::string& host, int port) {
     close(knocker);
 }
 
+// Each connection holds a worker until its request is read and answered:
+// enough workers that a few dozen slow or idle clients leave some for the
+// scraper, each given up on after the time limit (a scrape takes
+// milliseconds; Prometheus allows 10 s by default).
+constexpr const char* kWorkers = "32";
+constexpr const char* kRequestTimeLimit = "5000";
+
 CivetCallbacks serverCallbacks() {
     CivetCallbacks callbacks;
-    callbacks.begin_request = serveOpenMetricsWhenAsked;
+    callbacks.begin_request = serveMetrics;
     callbacks.log_message = keepServerProblem;
     return callbacks;
 }
@@ -85,13 +101,15 @@ MetricsEndpoint::MetricsEndpoint(const std::string& address,
         const std::lock_guard<std::mutex> lock(serverProblemMutex);
         serverProblem.clear();
     }
-    openMetricsSource = source_.get();
+    metricsSource = source_.get();
     static const CivetCallbacks callbacks = serverCallbacks();
     try {
         exposer_ = std::make_unique<prometheus::Exposer>(
-            std::vector<std::string>{"listening_ports", address, "num_threads", "2"}, &callbacks);
+            std::vector<std::string>{"listening_ports", address, "num_threads", kWorkers,
+                                     "request_timeout_ms", kRequestTimeLimit},
+            &callbacks);
     } catch (const std::exception&) {
-        openMetricsSource = nullptr;
+        metricsSource = nullptr;
         const std::lock_guard<std::mutex> lock(serverProblemMutex);
         throw std::runtime_error("metrics " + address + " unusable: " + serverProblem);
     }
@@ -114,7 +132,7 @@ MetricsEndpoint::~MetricsEndpoint() {
     exposer_.reset();
     stopped = true;
     knocker.join();
-    openMetricsSource = nullptr;
+    metricsSource = nullptr;
 }
 
 }  // namespace tessivane

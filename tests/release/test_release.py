@@ -273,7 +273,7 @@ class DebianPackageTest(unittest.TestCase):
                                          check=True).stdout.strip())
         packages = {re.match(r"[^ |]+", depend).group() for depend in depends}
         for library in ("libserialport0", "libncurses6", "libmosquitto1", "libsystemd0",
-                        "libprometheus-cpp-pull1.0", "libcivetweb1"):
+                        "libprometheus-cpp-pull1.0", "libcivetweb1", "zlib1g"):
             self.assertIn(library, packages)
 
     def test_version_is_the_package_version(self):
