@@ -56,8 +56,8 @@ void describe(CLI::App& app, Options& options, bool& noLog) {
             return problem.empty() ? problem : "the name " + problem;
         });
     app.add_option("--metrics", options.metricsAddress,
-                   "serve Prometheus metrics on http://ADDR:PORT/metrics, such as "
-                   "127.0.0.1:9464 or [::1]:9464")
+                   "serve Prometheus metrics on http://ADDR:PORT/metrics, ADDR an IPv4 "
+                   "address such as 127.0.0.1:9464")
         ->type_name("ADDR:PORT")
         ->check([](const std::string& address) {
             const std::string problem = metricsAddressProblem(address);
