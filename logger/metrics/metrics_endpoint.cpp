@@ -14,9 +14,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "logger/metrics/basic_auth.h"
 #include "logger/metrics/exposition.h"
 #include "logger/metrics/gzip_body.h"
 #include "logger/metrics/negotiation.h"
+#include "logger/metrics/tls_context.h"
 
 namespace tessivane {
 
@@ -25,6 +27,9 @@ namespace {
 // The server's callbacks are plain functions without a context of their
 // own: they reach the endpoint, one a process, through these.
 std::atomic<const prometheus::Collectable*> metricsSource{nullptr};
+// The endpoint's web configuration, and its users where it has some.
+const WebConfig* webConfig = nullptr;
+std::atomic<BasicAuth*> basicAuth{nullptr};
 std::mutex serverProblemMutex;
 // The first thing the server said while starting, such as why it cannot
 // bind. Later it speaks only of its clients' faults, which are theirs.
@@ -41,6 +46,13 @@ int serveMetrics(mg_connection* connection) {
         std::strcmp(request->local_uri, "/metrics") != 0 ||
         (!head && std::strcmp(request->request_method, "GET") != 0))
         return 0;
+    BasicAuth* auth = basicAuth.load();
+    if (auth != nullptr && !auth->allows(mg_get_header(connection, "Authorization"))) {
+        mg_printf(connection,
+                  "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"tessivane-log\", "
+                  "charset=\"UTF-8\"\r\nContent-Length: 0\r\n\r\n");
+        return 401;
+    }
     const Exposition format = chosenExposition(mg_get_header(connection, "Accept"));
     std::string body = expositionText(source->Collect(), format);
     std::optional<std::string> compressed;
@@ -81,35 +93,57 @@ void knock(const std::string& host, int port) {
 constexpr const char* kWorkers = "32";
 constexpr const char* kRequestTimeLimit = "5000";
 
-CivetCallbacks serverCallbacks() {
+// Returns 1: the context is set up, or -1, after keeping why it cannot be.
+int setUpServerTls(void* context, void*) {
+    const std::string problem = setUpTls(context, *webConfig);
+    if (problem.empty()) return 1;
+    const std::lock_guard<std::mutex> lock(serverProblemMutex);
+    if (serverProblem.empty()) serverProblem = problem;
+    return -1;
+}
+
+CivetCallbacks serverCallbacks(bool tls) {
     CivetCallbacks callbacks;
     callbacks.begin_request = serveMetrics;
     callbacks.log_message = keepServerProblem;
+    if (tls) callbacks.init_ssl = setUpServerTls;
     return callbacks;
 }
 
 }  // namespace
 
 MetricsEndpoint::MetricsEndpoint(const std::string& address,
-                                 std::shared_ptr<prometheus::Collectable> source)
-    : address_(address), source_(std::move(source)) {
-    // civetweb's feature 8: listening on IPv6, which not every build has.
+                                 std::shared_ptr<prometheus::Collectable> source,
+                                 const WebConfig& web)
+    : address_(address), source_(std::move(source)), web_(web) {
+    // civetweb's features 8 and 2: listening on IPv6, and TLS, which not
+    // every build has.
     if (address.front() == '[' && mg_check_feature(8) == 0)
         throw std::runtime_error("metrics " + address +
                                  " unusable: the civetweb library here was built without IPv6");
+    if (web.tls() && mg_check_feature(2) == 0)
+        throw std::runtime_error("metrics " + address +
+                                 " unusable: the civetweb library here was built without TLS");
+    if (!web.users.empty()) auth_ = std::make_unique<BasicAuth>(web.users);
     {
         const std::lock_guard<std::mutex> lock(serverProblemMutex);
         serverProblem.clear();
     }
     metricsSource = source_.get();
-    static const CivetCallbacks callbacks = serverCallbacks();
+    webConfig = &web_;
+    basicAuth = auth_.get();
+    static const CivetCallbacks plain = serverCallbacks(false);
+    static const CivetCallbacks tls = serverCallbacks(true);
     try {
+        // A port with "s" is civetweb's TLS port.
         exposer_ = std::make_unique<prometheus::Exposer>(
-            std::vector<std::string>{"listening_ports", address, "num_threads", kWorkers,
-                                     "request_timeout_ms", kRequestTimeLimit},
-            &callbacks);
+            std::vector<std::string>{"listening_ports", web.tls() ? address + "s" : address,
+                                     "num_threads", kWorkers, "request_timeout_ms",
+                                     kRequestTimeLimit},
+            web.tls() ? &tls : &plain);
     } catch (const std::exception&) {
         metricsSource = nullptr;
+        basicAuth = nullptr;
         const std::lock_guard<std::mutex> lock(serverProblemMutex);
         throw std::runtime_error("metrics " + address + " unusable: " + serverProblem);
     }
@@ -133,6 +167,7 @@ MetricsEndpoint::~MetricsEndpoint() {
     stopped = true;
     knocker.join();
     metricsSource = nullptr;
+    basicAuth = nullptr;
 }
 
 }  // namespace tessivane

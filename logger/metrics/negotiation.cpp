@@ -44,7 +44,7 @@ std::vector<Element> elements(const char* header) {
         while (semicolon < item.size()) {
             item.remove_prefix(semicolon + 1);
             semicolon = std::min(item.find(';'), item.size());
-            const std::string_view parameter = item.substr(0, semicolon);
+            const std::string parameter(item.substr(0, semicolon));
             const std::size_t equals = std::min(parameter.find('='), parameter.size());
             const std::string key = lowered(trimmed(parameter.substr(0, equals)));
             std::string value(trimmed(parameter.substr(std::min(equals + 1, parameter.size()))));

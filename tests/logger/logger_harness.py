@@ -6,6 +6,7 @@ Reuses the monitor's harness (the tests/e2e/harness package: Simulator, RawLine,
 waits, stopping processes) and the independent model of the rise rules.
 Every wait is bounded; every process started is stopped in __exit__."""
 
+import contextlib
 import fcntl
 import math
 import os
@@ -15,6 +16,7 @@ import socket
 import subprocess
 import tempfile
 import time
+import unittest
 
 from tests.e2e import harness  # noqa: F401 (re-exported for the tests)
 from tests.e2e.harness import rise_model  # noqa: F401
@@ -229,6 +231,25 @@ def actual_row(row):
     # The shortest text of a 32-bit float reads back to it once rounded to one.
     number = rise_model.to_float32(float(value)) if value else None
     return int(channel), text.replace(b'""', b'"'), number
+
+
+class SharedStackTest(unittest.TestCase):
+    """Tests that share what start_everything() enters into cls.stack (a
+    server, loggers, devices), all of it stopped after the last test, or
+    at once if starting fails."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.stack = contextlib.ExitStack()
+        try:
+            cls.start_everything()
+        except BaseException:
+            cls.stack.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.stack.close()
 
 
 class TemporaryFolder:

@@ -16,8 +16,8 @@ import unittest
 import urllib.request
 from collections import Counter
 
-from logger_harness import (DEVSIM, HERE, LOGGER, Logger, TemporaryFolder, csv_rows, harness,
-                            log_channels)
+from logger_harness import (DEVSIM, HERE, LOGGER, Logger, SharedStackTest, TemporaryFolder,
+                            csv_rows, harness, log_channels)
 from prometheus_server import SCRAPE_SECONDS, PrometheusServer, by_label, number, spare_port
 
 DEVICES = ("bench-a", "bench-b", "bench-c")
@@ -104,20 +104,7 @@ def hold_slow_clients(port, count, stop, dropped):
     return threads
 
 
-class PrometheusTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.stack = contextlib.ExitStack()
-        try:
-            cls.start_everything()
-        except BaseException:
-            cls.stack.close()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.stack.close()
-
+class PrometheusTest(SharedStackTest):
     @classmethod
     def start_everything(cls):
         cls.folder = cls.stack.enter_context(TemporaryFolder())
