@@ -142,7 +142,7 @@ class WebConfigRefusalTest(unittest.TestCase):
         example = os.path.join(os.path.dirname(__file__), "..", "..", "docs", "prometheus",
                                "web-config.example.yml")
         status, _, error = run_command(["--port", os.path.join(folder, "absent"), "--metrics",
-                                        "127.0.0.1:1", "--web-config", example])
+                                        "127.0.0.1:1", "--web-config", example], cwd=folder)
         self.assertEqual(status, 1, error)
         self.assertIn("unusable: cert_file /etc/tessivane/tls/server.pem", error)
 
