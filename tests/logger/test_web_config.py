@@ -6,6 +6,7 @@ import base64
 import contextlib
 import http.client
 import os
+import re
 import ssl
 import threading
 import time
@@ -39,9 +40,11 @@ class ProtectedEndpointTest(SharedStackTest):
         cls.files = WebFiles(cls.folder)
         cls.port = spare_port()
         link = os.path.join(cls.folder, "line")
+        # The loader tells what it loads: not OpenSSL's development links.
         cls.logger = cls.stack.enter_context(Logger(
             ["--port", link, "--device", "safe", "--metrics", f"127.0.0.1:{cls.port}",
-             "--web-config", cls.files.web_config(), "--readings", "r.csv"], cls.folder))
+             "--web-config", cls.files.web_config(), "--readings", "r.csv"], cls.folder,
+            env=dict(os.environ, LD_DEBUG="files")))
         cls.simulator = cls.stack.enter_context(harness.Simulator(
             DEVSIM, ["--link", link, "--generate", "0"]))
         cls.logger.wait_holds(cls.simulator.tty, 15)
@@ -78,6 +81,9 @@ class ProtectedEndpointTest(SharedStackTest):
             https(self.port, self.files, certificate=False)
         print(f"\nplain HTTP: {plain.exception!r}; no client certificate: {bare.exception!r}")
         self.assertEqual(https(self.port, self.files)[0], 200)
+        loaded = [line for line in self.logger.stderr_lines() if "file=lib" in line]
+        self.assertTrue(any("file=libssl.so.3 " in line for line in loaded), loaded)
+        self.assertFalse([line for line in loaded if re.search(r"file=lib(ssl|crypto)\.so ", line)])
 
     def test_tls_handshakes_in_flight_leave_the_reader_alone(self):
         quiet = self.records_per_second()
