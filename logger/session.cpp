@@ -137,9 +137,11 @@ std::string Session::startMetrics() {
     if (options_.metricsAddress.empty()) return "";
     try {
         metrics_ = std::make_unique<MetricsEndpoint>(
-            options_.metricsAddress, std::make_shared<DeviceMetrics>(
-                                         figures_, logSwitch_.reader(), options_.device, logFile_,
-                                         options_.readingsPath.empty() ? nullptr : &readingsFile_));
+            options_.metricsAddress,
+            std::make_shared<DeviceMetrics>(
+                figures_, logSwitch_.reader(), options_.device, logFile_,
+                options_.readingsPath.empty() ? nullptr : &readingsFile_),
+            options_.web);
     } catch (const std::runtime_error& error) {
         return error.what();
     }

@@ -7,7 +7,7 @@ packages="cmake make g++ clang clang-format libclang-rt-14-dev googletest libben
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth
   imagemagick procps fonts-wine tzdata chromium time
   pkg-config libserialport-dev libcli11-dev libncurses-dev tmux man-db
-  prometheus-cpp-dev prometheus
+  prometheus-cpp-dev prometheus zlib1g-dev libssl-dev libyaml-cpp-dev libcrypt-dev
   dpkg-dev lintian systemd logrotate strace faketime
 
   libmosquitto-dev mosquitto mosquitto-clients openssl

@@ -1,6 +1,11 @@
 #include "logger/metrics/device_metrics.h"
 
-#include <chrono>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "logger/options.h"
 
@@ -42,12 +47,23 @@ const char* fileName(TrackedFile file) { return file == TrackedFile::Log ? "log"
 
 }  // namespace
 
-std::vector<MetricFamily> DeviceMetrics::Collect() const {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return collectAt(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+double utilizationRatio(float value) {
+    if (!std::isfinite(value)) return value / 100.0;
+    // The shortest decimal ("8.629e+01"), its exponent two less: read as a
+    // double, the one nearest to the decimal the device meant, over 100.
+    char text[48];
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text - 1, value, std::chars_format::scientific);
+    *end.ptr = '\0';
+    char* exponent = std::find(text, end.ptr, 'e');
+    const long tens = std::strtol(exponent + 1, nullptr, 10) - 2;
+    std::snprintf(exponent, text + sizeof text - exponent, "e%ld", tens);
+    return std::strtod(text, nullptr);
 }
 
-std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t unixMilliseconds) const {
+std::vector<MetricFamily> DeviceMetrics::Collect() const { return collectAt(steadyMilliseconds()); }
+
+std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t steadyNow) const {
     const auto counter = MetricType::Counter;
     const auto gauge = MetricType::Gauge;
     const DeviceFigures& f = figures_;
@@ -58,10 +74,8 @@ std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t unixMilliseconds
     list.add("tessivane_build_info", "tessivane-log's version, always 1", gauge);
     list.sample(1, {"version", kLoggerVersion});
 
-    const std::int64_t last = f.lastRecordUnixMilliseconds();
-    const bool recent = last != 0 && unixMilliseconds - last <= kUpWithinMilliseconds;
     list.add("tessivane_device_up", "1 while the port is open and records arrive", gauge);
-    list.sample(f.lineOpen() && recent ? 1 : 0);
+    list.sample(f.up(steadyNow) ? 1 : 0);
     list.add("tessivane_device_open", "1 while the port is open", gauge);
     list.sample(f.lineOpen() ? 1 : 0);
     list.add("tessivane_device_reconnects_total", "port opened again after the device was gone",
@@ -75,19 +89,21 @@ std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t unixMilliseconds
     list.sample(f.unusableValues(), {"reason", "value"});
     list.add("tessivane_stray_bytes_total", "bytes between records that belong to none", counter);
     list.sample(f.strayBytes());
+    const std::int64_t last = f.lastRecordUnixMilliseconds();
     if (last != 0) {
         list.add("tessivane_last_record_timestamp_seconds", "when the last record was read", gauge);
         list.sample(last / 1000.0);
     }
 
-    // Only channels read since the port last opened: a device that is gone
-    // has no values, so none of its last readings can pass for live.
+    // Only while the device is up, and only channels read since it last came
+    // up: a device that is gone or silent has no values, so none of its last
+    // readings can pass for live.
     list.add("tessivane_channel_utilization_ratio",
              "the channel's latest value as the device sent it, divided by 100", gauge);
     for (int channel = 0; channel < DeviceFigures::kChannels; ++channel) {
         float value;
-        if (f.latestValue(channel, value))
-            list.sample(value / 100.0, {"channel", std::to_string(channel)});
+        if (f.latestValue(channel, value, steadyNow))
+            list.sample(utilizationRatio(value), {"channel", std::to_string(channel)});
     }
     list.add("tessivane_channel_rises_total",
              "readings above the channel's previous one, past its first two, logging on or off",

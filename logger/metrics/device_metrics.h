@@ -15,9 +15,10 @@
 
 namespace tessivane {
 
-// The device counts as up while its line is open and its last record is at
-// most this old.
-constexpr std::int64_t kUpWithinMilliseconds = 5000;
+// A channel's value as the metric has it: the shortest decimal that reads
+// back as the same float (the readings file's value), divided by 100, so
+// that 86.29 is served as 0.8629, never with the float's binary noise.
+double utilizationRatio(float value);
 
 class DeviceMetrics : public prometheus::Collectable {
 public:
@@ -33,8 +34,8 @@ public:
 
     std::vector<prometheus::MetricFamily> Collect() const override;
 
-    // As Collect, at a given time.
-    std::vector<prometheus::MetricFamily> collectAt(std::int64_t unixMilliseconds) const;
+    // As Collect, at a given time of steadyMilliseconds().
+    std::vector<prometheus::MetricFamily> collectAt(std::int64_t steadyNow) const;
 
 private:
     const DeviceFigures& figures_;

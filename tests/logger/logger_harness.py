@@ -16,6 +16,7 @@ import socket
 import subprocess
 import tempfile
 import time
+import unittest
 
 from tests.e2e import harness  # noqa: F401 (re-exported for the tests)
 from tests.e2e.harness import rise_model  # noqa: F401
@@ -251,6 +252,25 @@ def fill(folder):
             while file.write(b"\0" * 4096):
                 pass
     return filler
+
+
+class SharedStackTest(unittest.TestCase):
+    """Tests that share what start_everything() enters into cls.stack (a
+    server, loggers, devices), all of it stopped after the last test, or
+    at once if starting fails."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.stack = contextlib.ExitStack()
+        try:
+            cls.start_everything()
+        except BaseException:
+            cls.stack.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.stack.close()
 
 
 class TemporaryFolder:

@@ -19,12 +19,17 @@ SCRAPE_SECONDS = 1
 
 
 class PrometheusServer(LocalServer):
-    def __init__(self, targets, scrape_seconds=SCRAPE_SECONDS, rules=None):
+    def __init__(self, targets, scrape_seconds=SCRAPE_SECONDS, rules=None, config=None):
         """targets: "ADDR:PORT" of the endpoints to scrape, job "tessivane";
-        rules: a rules file to evaluate at each scrape."""
+        rules: a rules file to evaluate at each scrape; or config: a
+        configuration file of the test's, used as it is."""
         self.folder = tempfile.mkdtemp(prefix="tessivane-prometheus-")
         self.port = spare_port()
-        self.config = os.path.join(self.folder, "prometheus.yml")
+        self.config = config or os.path.join(self.folder, "prometheus.yml")
+        self.process = None
+        self._output = None
+        if config:
+            return
         with open(self.config, "w") as file:
             file.write(f"global:\n  scrape_interval: {scrape_seconds}s\n"
                        f"  scrape_timeout: {scrape_seconds}s\n"
@@ -33,8 +38,6 @@ class PrometheusServer(LocalServer):
                        + "scrape_configs:\n  - job_name: tessivane\n    static_configs:\n"
                        f"      - targets: {json.dumps(targets)}\n"
                        "        labels: {site: test, host: here}\n")
-        self.process = None
-        self._output = None
 
     def start(self):
         self._output = open(os.path.join(self.folder, "output.txt"), "ab")
@@ -68,16 +71,19 @@ class PrometheusServer(LocalServer):
         with open(os.path.join(self.folder, "output.txt"), errors="replace") as file:
             return file.read()
 
+    def api(self, path):
+        """The data of an answer of the HTTP API, such as "rules"."""
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/api/v1/{path}",
+                                    timeout=10) as answer:
+            body = json.load(answer)
+        if body["status"] != "success":
+            raise harness.HarnessError(f"{path}: {body}")
+        return body["data"]
+
     def query(self, expression):
         """The result of an instant query: a list of {"metric", "value"} or,
         for a range selector, {"metric", "values"}."""
-        url = (f"http://127.0.0.1:{self.port}/api/v1/query?"
-               + urllib.parse.urlencode({"query": expression}))
-        with urllib.request.urlopen(url, timeout=10) as answer:
-            body = json.load(answer)
-        if body["status"] != "success":
-            raise harness.HarnessError(f"{expression}: {body}")
-        return body["data"]["result"]
+        return self.api("query?" + urllib.parse.urlencode({"query": expression}))["result"]
 
     def wait_for(self, expression, condition, timeout, what):
         """Polls the query until condition(result) holds; returns the result.

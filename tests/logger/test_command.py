@@ -20,6 +20,8 @@ class CommandLineTest(unittest.TestCase):
             self.assertEqual((status, error), (0, ""))
             for option in OPTIONS:
                 self.assertIn(option, out)
+            # The packaged civetweb has no IPv6: no example offers it.
+            self.assertNotIn("[::1]", out)
 
     def test_version(self):
         status, out, error = run_command(["--version"])

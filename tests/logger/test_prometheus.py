@@ -3,37 +3,109 @@ three instances fed by the simulator, checked through its HTTP API. The
 tests share the server and the instances, and leave every device sending."""
 
 import contextlib
+import gzip
+import http.client
 import os
+import shutil
 import signal
 import socket
 import subprocess
+import threading
 import time
 import unittest
 import urllib.request
 from collections import Counter
 
 import grafana_dashboard
-from logger_harness import (DEVSIM, HERE, LOGGER, Logger, TemporaryFolder, csv_rows, fill,
-                            harness, log_channels, record, small_tmpfs)
+from logger_harness import (DEVSIM, HERE, LOGGER, Logger, SharedStackTest, TemporaryFolder,
+                            csv_rows, fill, harness, log_channels, record, small_tmpfs)
 from prometheus_server import SCRAPE_SECONDS, PrometheusServer, by_label, number, spare_port
 
 DEVICES = ("bench-a", "bench-b", "bench-c")
+SHIPPED = os.path.join(HERE, "..", "..", "docs", "prometheus")
+# What Prometheus 2.42 asks for.
+PROMETHEUS_ACCEPT = ("application/openmetrics-text;version=1.0.0,application/openmetrics-text;"
+                     "version=0.0.1;q=0.75,text/plain;version=0.0.4;q=0.5,*/*;q=0.1")
 
 
-class PrometheusTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.stack = contextlib.ExitStack()
-        try:
-            cls.start_everything()
-        except BaseException:
-            cls.stack.close()
-            raise
+def ask(port, method="GET", headers=None):
+    """(status, headers, body) of a request for /metrics."""
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+    try:
+        connection.request(method, "/metrics", headers=headers or {})
+        answer = connection.getresponse()
+        return answer.status, answer.headers, answer.read()
+    finally:
+        connection.close()
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.stack.close()
 
+class CountingProxy:
+    """Passes TCP connections on to a port, counting the bytes that come
+    back on each: what goes over the wire to the scraper."""
+
+    def __init__(self, to_port):
+        self.to_port = to_port
+        self.listener = socket.create_server(("127.0.0.1", 0))
+        self.port = self.listener.getsockname()[1]
+        self.answers = []  # bytes that came back, one entry a connection
+
+    def __enter__(self):
+        threading.Thread(target=self._accept, daemon=True).start()
+        return self
+
+    def __exit__(self, *exc):
+        self.listener.close()
+
+    def _accept(self):
+        with contextlib.suppress(OSError):
+            while True:
+                client, _ = self.listener.accept()
+                threading.Thread(target=self._pass, args=(client,), daemon=True).start()
+
+    def _pass(self, client):
+        with client, socket.create_connection(("127.0.0.1", self.to_port), timeout=10) as server:
+            def forward():
+                with contextlib.suppress(OSError):
+                    while data := client.recv(65536):
+                        server.sendall(data)
+            threading.Thread(target=forward, daemon=True).start()
+            count = 0
+            with contextlib.suppress(OSError):
+                while data := server.recv(65536):
+                    count += len(data)
+                    client.sendall(data)
+            self.answers.append(count)
+
+
+def hold_slow_clients(port, count, stop, dropped):
+    """count clients that keep connections open until stop is set: half
+    send a request that never ends, a byte every half second; half send
+    nothing. Each connects again when the endpoint gives it up, counted in
+    dropped."""
+    def client(dribble):
+        while not stop.is_set():
+            with contextlib.suppress(OSError), \
+                    socket.create_connection(("127.0.0.1", port), timeout=5) as held:
+                if dribble:
+                    held.sendall(b"GET /metrics HTTP/1.1\r\nX-Slow: ")
+                held.settimeout(0.5)
+                while not stop.is_set():
+                    if dribble:
+                        held.sendall(b"a")
+                        stop.wait(0.5)
+                    else:
+                        with contextlib.suppress(TimeoutError):
+                            if not held.recv(1):
+                                break
+                dropped.append(dribble)
+            stop.wait(0.1)
+    threads = [threading.Thread(target=client, args=(n % 2 == 0,)) for n in range(count)]
+    for thread in threads:
+        thread.start()
+    return threads
+
+
+class PrometheusTest(SharedStackTest):
     @classmethod
     def start_everything(cls):
         cls.folder = cls.stack.enter_context(TemporaryFolder())
@@ -206,6 +278,87 @@ class PrometheusTest(unittest.TestCase):
             self.assertIn(f'tessivane_unusable_records_total{{device="{device}",reason="{reason}"}}'
                           " 0", text)
 
+    def test_negotiation_follows_quality_values_head_has_no_body_and_both_formats_gzip(self):
+        port = self.ports["bench-c"]
+        cases = [  # (Accept, the type served)
+            (PROMETHEUS_ACCEPT, "application/openmetrics-text"),
+            ("text/plain;q=1, application/openmetrics-text;q=0", "text/plain"),
+            ("application/openmetrics-text;q=0.2, text/plain;q=0.1", "application/openmetrics-text"),
+            (None, "text/plain"),
+        ]
+        for accept, served in cases:
+            for encoding in (None, "gzip"):
+                with self.subTest(accept=accept, encoding=encoding):
+                    headers = {"Accept": accept} if accept else {}
+                    if encoding:
+                        headers["Accept-Encoding"] = encoding
+                    status, answer, body = ask(port, "GET", headers)
+                    self.assertEqual(status, 200)
+                    self.assertTrue(answer["Content-Type"].startswith(served), answer)
+                    self.assertEqual(answer["Content-Encoding"], encoding)
+                    text = (gzip.decompress(body) if encoding else body).decode()
+                    self.assertIn("tessivane_records", text)
+                    self.assertEqual(text.endswith("# EOF\n"), "openmetrics" in served)
+                    status, head, body = ask(port, "HEAD", headers)
+                    self.assertEqual((status, body), (200, b""))
+                    self.assertEqual(head["Content-Type"], answer["Content-Type"])
+                    self.assertEqual(head["Content-Encoding"], encoding)
+                    self.assertGreater(int(head["Content-Length"]), 0)
+
+    def test_slow_and_idle_clients_leave_the_scrape_and_the_reader_alone(self):
+        device, count, seconds = "bench-b", 24, 15
+        instance = f'instance="127.0.0.1:{self.ports[device]}"'
+        quiet = self.records_per_second(device)
+        stop, dropped = threading.Event(), []
+        threads = hold_slow_clients(self.ports[device], count, stop, dropped)
+        try:
+            time.sleep(2)  # all of them connected
+            start = time.time()
+            held = self.records_per_second(device, seconds)
+            window = round(time.time() - start)
+        finally:
+            stop.set()
+            for thread in threads:
+                thread.join(10)
+        scrapes = number(self.server.query(f"count_over_time(up{{{instance}}}[{window}s])")[0])
+        up = number(self.server.query(f"sum_over_time(up{{{instance}}}[{window}s])")[0])
+        print(f"\n{count} slow or idle clients for {window} s: {scrapes - up:.0f} of "
+              f"{scrapes:.0f} scrapes failed; clients given up by the endpoint "
+              f"{len(dropped)} times; records/s {held:.1f} against {quiet:.1f} before")
+        self.assertGreaterEqual(scrapes, window - 3)
+        self.assertEqual(up, scrapes, "every scrape answered")
+        self.assertGreater(len(dropped), count, "the clients given up after the time limit")
+        self.assertAlmostEqual(held / quiet, 1, delta=0.1)
+
+    def test_shipped_configuration_scrapes_gzipped_openmetrics_with_its_rules(self):
+        """docs/prometheus as the README has it installed: the configuration
+        and the rules side by side, a targets folder beside them with a file
+        like the example's; only the listen address and data folder given
+        to Prometheus. A proxy counts the bytes of each scrape."""
+        device = "bench-b"
+        folder = self.enterContext(TemporaryFolder())
+        for name in ("prometheus.yml", "tessivane-alerts.yml"):
+            shutil.copy(os.path.join(SHIPPED, name), folder)
+        os.mkdir(os.path.join(folder, "tessivane-targets"))
+        proxy = self.enterContext(CountingProxy(self.ports[device]))
+        with open(os.path.join(folder, "tessivane-targets", "lab.yml"), "w") as file:
+            file.write(f'- targets: ["127.0.0.1:{proxy.port}"]\n  labels: {{site: lab, host: here}}\n')
+        server = self.enterContext(PrometheusServer(None, config=os.path.join(folder,
+                                                                               "prometheus.yml")))
+        # The shipped interval is 15 s: the first scrape comes within it.
+        up = server.wait_for(f'up{{job="tessivane",site="lab",host="here"}} == 1', bool, 40,
+                             "the target scraped")
+        self.assertEqual(up[0]["metric"]["instance"], f"127.0.0.1:{proxy.port}")
+        groups = [group["name"] for group in server.api("rules")["groups"]]
+        self.assertTrue(groups, "the rules loaded")
+        harness.wait_until(lambda: proxy.answers, 10, "a scrape's connection closed")
+        self.assertEqual(number(server.query(
+            f'count(tessivane_channel_utilization_ratio{{site="lab",device="{device}"}})')[0]), 30)
+        _, _, plain = ask(self.ports[device], headers={"Accept": PROMETHEUS_ACCEPT})
+        print(f"\nbytes a scrape by Prometheus: {proxy.answers[0]} with its headers; "
+              f"the OpenMetrics answer uncompressed {len(plain)}")
+        self.assertLess(proxy.answers[0], len(plain) / 3)
+
     def records_per_second(self, device, seconds=2.0):
         start_rows, start = len(self.rows(device)), time.monotonic()
         time.sleep(seconds)
@@ -295,6 +448,49 @@ class FullDiskAlertTest(unittest.TestCase):
 
 def told(logger, what):
     return any(what in text for text in logger.stderr_lines())
+
+
+class ClockSetBackTest(unittest.TestCase):
+    """The wall clock set back an hour (libfaketime, the monotonic clock
+    left alone, as date -s does) while a device that was sending falls
+    silent: it is told down, its values withdrawn, and both back with its
+    next records."""
+
+    FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
+
+    def test_a_silent_device_is_down_without_values_though_the_clock_went_back(self):
+        folder = self.enterContext(TemporaryFolder())
+        offset = os.path.join(folder, "offset")
+        with open(offset, "w") as file:
+            file.write("+0\n")
+        env = dict(os.environ, LD_PRELOAD=self.FAKETIME, FAKETIME_TIMESTAMP_FILE=offset,
+                   FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
+        port, link = spare_port(), os.path.join(folder, "line")
+        logger = self.enterContext(Logger(["--port", link, "--metrics", f"127.0.0.1:{port}",
+                                           "--log", "a.log"], folder, env=env))
+        simulator = self.enterContext(harness.Simulator(
+            DEVSIM, ["--link", link, "--generate", "0"]))
+        logger.wait_holds(simulator.tty, 15)
+
+        def metric(name):
+            lines = ask(port)[2].decode().splitlines()
+            return [line.rsplit(" ", 1)[1] for line in lines if line.startswith(name)]
+
+        harness.wait_until(lambda: metric("tessivane_device_up") == ["1"] and len(metric(
+            "tessivane_channel_utilization_ratio")) == 30, 15, "up with thirty values")
+        os.kill(simulator._process.pid, signal.SIGSTOP)
+        try:
+            with open(offset, "w") as file:
+                file.write("-1h\n")
+            harness.wait_until(lambda: metric("tessivane_device_up") == ["0"], 10,
+                               "down while silent")
+            self.assertEqual(metric("tessivane_channel_utilization_ratio"), [])
+            self.assertEqual(metric("tessivane_device_open"), ["1"])
+        finally:
+            os.kill(simulator._process.pid, signal.SIGCONT)
+        harness.wait_until(lambda: metric("tessivane_device_up") == ["1"], 10, "up again")
+        harness.wait_until(lambda: len(metric("tessivane_channel_utilization_ratio")) == 30, 10,
+                           "the values back")
 
 
 if __name__ == "__main__":

@@ -273,7 +273,8 @@ class DebianPackageTest(unittest.TestCase):
                                          check=True).stdout.strip())
         packages = {re.match(r"[^ |]+", depend).group() for depend in depends}
         for library in ("libserialport0", "libncurses6", "libmosquitto1", "libsystemd0",
-                        "libprometheus-cpp-pull1.0", "libcivetweb1"):
+                        "libprometheus-cpp-pull1.0", "libcivetweb1", "zlib1g", "libssl3",
+                        "libyaml-cpp0.7", "libcrypt1"):
             self.assertIn(library, packages)
 
     def test_version_is_the_package_version(self):
