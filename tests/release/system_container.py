@@ -92,8 +92,11 @@ class SystemContainer:
                 raise AssertionError(f"systemd-nspawn ended ({self.process.returncode}): "
                                      f"{Path(self.log.name).read_text()[-2000:]}")
             for child in children.read_text().split() if children.exists() else []:
-                if Path(f"/proc/{child}/comm").read_text().strip() == "systemd":
-                    return int(child)
+                try:
+                    if Path(f"/proc/{child}/comm").read_text().strip() == "systemd":
+                        return int(child)
+                except FileNotFoundError:
+                    pass  # a child of nspawn's that has ended
             time.sleep(0.05)
         raise AssertionError("systemd-nspawn started no container")
 
@@ -102,6 +105,7 @@ class SystemContainer:
         while it is still setting itself up, systemctl answers nothing or
         "offline"."""
         deadline = time.monotonic() + timeout
+        state = ""
         while time.monotonic() < deadline:
             state = self.run("systemctl", "is-system-running", "--wait",
                              timeout=deadline - time.monotonic()).stdout.strip()

@@ -38,6 +38,7 @@ def bumped_package():
     found = list((BUMPED / "out").glob(f"tessivane_{version}_*.deb"))
     if found:
         return found[0]
+    start = time.monotonic()
     subprocess.run(["rm", "-rf", str(BUMPED)], check=True)
     sources = BUMPED / "src"
     copy_sources(sources)
@@ -51,6 +52,7 @@ def bumped_package():
                 timeout=1200, env=dict(os.environ, SOURCE_DATE_EPOCH=epoch.strip()))
     assert built.returncode == 0, built.stdout[-3000:] + built.stderr[-3000:]
     (found,) = (BUMPED / "out").glob(f"tessivane_{version}_*.deb")
+    print(f"\nthe package of version {version} built in {time.monotonic() - start:.0f} s")
     return found
 
 
@@ -74,15 +76,14 @@ class BumpedChangelogTest(unittest.TestCase):
         self.assertEqual(changelog_versions(package_file())[0], package_version())
 
 
+@unittest.skipUnless(os.geteuid() == 0, "debootstrap and systemd-nspawn need root")
 class ServiceLifeCycleTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        start = time.monotonic()
         cls.old, cls.new = package_file(), bumped_package()
-        built = time.monotonic() - start
         tree, made = tree_for(set(depends(cls.old)) | set(depends(cls.new)))
-        print(f"\nnext version's package built in {built:.0f} s; container tree "
-              + (f"made in {made:.0f} s" if made else "taken from build/container"))
+        print("\ncontainer tree " + (f"made in {made:.0f} s" if made else
+                                     "taken from build/container"))
         cls.folder = tempfile.TemporaryDirectory()
         for package in (cls.old, cls.new):
             shutil.copy(package, cls.folder.name)
