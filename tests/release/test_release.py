@@ -265,6 +265,9 @@ class DebianPackageTest(unittest.TestCase):
         if installed():
             raise AssertionError("tessivane is installed on this machine; the test would "
                                  "replace and purge it: remove it first (apt purge tessivane)")
+        if LOG_FOLDER.exists():
+            raise AssertionError(f"{LOG_FOLDER} is there; purging the package at the end "
+                                 "would delete it: move it away first")
         result = apt_get("install", "--no-install-recommends", str(package_file()))
         if result.returncode != 0:
             raise AssertionError("apt-get install failed:\n" + result.stdout + result.stderr)
@@ -398,7 +401,6 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertNotIn("error", result.stdout + result.stderr)
 
-    @unittest.skipIf(LOG_FOLDER.exists(), f"{LOG_FOLDER} holds logs that rotating would move")
     def test_rotation_as_the_service_user_compresses_all_but_the_newest(self):
         """Two forced rotations of a log the service's user wrote: no new file
         is made (the logger makes it on SIGHUP), the older one is compressed."""
