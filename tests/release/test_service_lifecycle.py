@@ -4,6 +4,7 @@ to a package of the next version, removed and purged, as an administrator
 does it with apt. And the next version's package as built: its changelog
 starts with that version."""
 
+import functools
 import gzip
 import os
 import re
@@ -32,12 +33,10 @@ def next_version(version):
     return f"{major}.{minor}.{int(patch) + 1}"
 
 
+@functools.cache
 def bumped_package():
-    """The package of these sources with the next version, built once."""
+    """The package of these sources with the next version, built once a run."""
     version = next_version(package_version())
-    found = list((BUMPED / "out").glob(f"tessivane_{version}_*.deb"))
-    if found:
-        return found[0]
     start = time.monotonic()
     subprocess.run(["rm", "-rf", str(BUMPED)], check=True)
     sources = BUMPED / "src"
