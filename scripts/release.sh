@@ -58,6 +58,9 @@ case " $parts " in *" zip "*)
 esac
 
 cd "$out"
-# shellcheck disable=SC2046 # the packages' names hold no blanks
-sha256sum -- $(ls -- *.deb *.zip 2>/dev/null) > SHA256SUMS
+set --
+for file in *.deb *.zip; do
+  if [ -e "$file" ]; then set -- "$@" "$file"; fi
+done
+sha256sum -- "$@" > SHA256SUMS
 cat SHA256SUMS
