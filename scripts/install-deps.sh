@@ -8,7 +8,7 @@ packages="cmake make g++ clang clang-format libclang-rt-14-dev googletest libben
   imagemagick procps fonts-wine tzdata chromium time
   pkg-config libserialport-dev libcli11-dev libncurses-dev tmux man-db
   prometheus-cpp-dev prometheus zlib1g-dev libssl-dev libyaml-cpp-dev libcrypt-dev
-  dpkg-dev lintian systemd logrotate strace faketime
+  dpkg-dev lintian systemd logrotate strace faketime devscripts debootstrap systemd-container
 
   libmosquitto-dev mosquitto mosquitto-clients openssl
   libsystemd-dev"
