@@ -29,7 +29,7 @@ void describe(CLI::App& app, tessivane::report::ReportOptions& options, std::str
     app.footer(
         "The log writes local time without a zone and two-digit years: a year yy is read as 20yy "
         "(--century 19 reads it as 19yy).\nExit status: 0 the page was written, 1 a file could not "
-        "be read or written, 2 bad arguments.");
+        "be read or written, or no line of the inputs was understood, 2 bad arguments.");
     // A log named /data/m1.log is a file, not the option /data.
     app.allow_windows_style_options(false);
     app.add_option("LOG", options.logs, "Tessivane.log files")->required();
@@ -80,7 +80,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        tessivane::report::runReport(options, stdout, stderr);
+        if (!tessivane::report::runReport(options, stdout, stderr)) {
+            std::fprintf(stderr, "%s: no line of the inputs was understood\n", kName);
+            return 1;
+        }
     } catch (const tessivane::report::UsageError& error) {
         std::fprintf(stderr, "%s: %s\n", kName, error.what());
         return 2;

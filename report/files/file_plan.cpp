@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "report/files/input_bytes.h"
 #include "report/logs/csv_export.h"
 #include "report/page/html_page.h"
 #include "report/run/report_error.h"
@@ -30,6 +31,18 @@ bool sameFile(const Named& a, const Named& b) {
     return normalPath(a.path) == normalPath(b.path);
 }
 
+// A pipe is not looked into here: it would be read twice. Its reader finds
+// out as it goes.
+bool isGzipFile(const std::string& path, const FileFacts& facts) {
+    if (!facts.regular) return false;
+    std::FILE* file = openToRead(path);
+    if (!file) return false;  // reading it says why
+    char head[2];
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return beginsAsGzip(head, got);
+}
+
 void addInputs(const std::vector<std::string>& paths, std::vector<InputFile>& kept,
                std::vector<Named>& seen, std::vector<std::string>& repeated) {
     for (const std::string& path : paths) {
@@ -45,7 +58,7 @@ void addInputs(const std::vector<std::string>& paths, std::vector<InputFile>& ke
             continue;
         }
         seen.push_back(named);
-        kept.push_back({path, *facts});
+        kept.push_back({path, *facts, isGzipFile(path, *facts)});
     }
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "formats/readings_row.h"
 #include "report/files/line_reader.h"
 
 namespace tessivane::report {
@@ -73,6 +74,7 @@ FileStats scanPart(const std::string& path, long long begin, long long limit, in
         if (!reader.next(line)) break;
         const std::optional<LogEntry> entry = parser.parse(line);
         if (!entry) {
+            if (begin == 0 && reader.lineNumber() == 1) stats.otherKind = isReadingsHeader(line);
             stats.reject(reader.lineNumber());
             continue;
         }
@@ -85,6 +87,7 @@ FileStats scanPart(const std::string& path, long long begin, long long limit, in
 
 // Adds a later part's figures, its line numbers counted on from the earlier's.
 void addPart(FileStats& total, const FileStats& part) {
+    if (total.lines == 0) total.otherKind = part.otherKind;
     for (long long line : part.firstRejected) {
         if (total.firstRejected.size() < kRejectedLinesShown)
             total.firstRejected.push_back(total.lines + line);
@@ -222,7 +225,7 @@ LogScanShape defaultShape(bool csv) {
 
 FileStats scanLog(const InputFile& file, int century, const DayRange& days, RiseTally& tally,
                   CsvExport* csv, const LogScanShape& shape) {
-    if (!file.facts.regular) return scanInOneGo(file, century, days, tally, csv);
+    if (!file.splittable()) return scanInOneGo(file, century, days, tally, csv);
     return PartsScan(file, century, days, tally, csv, shape).run();
 }
 

@@ -1,5 +1,6 @@
 // Reads one event log into the tally, each byte once: a plain file in parts
-// side by side, one thread each, anything else (a pipe, a FIFO) in one go.
+// side by side, one thread each, anything else (a pipe, a FIFO, a gzip file)
+// in one go.
 #pragma once
 
 #include "report/logs/csv_export.h"

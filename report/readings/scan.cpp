@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/log_line.h"
 #include "formats/readings_row.h"
 #include "report/readings/rows.h"
 
@@ -24,6 +25,7 @@ FileStats scanFile(const std::string& path, const DayRange& days, ReadingsResult
         if (rows.lineNumber() == 1 && isReadingsHeader(row)) continue;
         const std::optional<Reading> reading = parseReadingRow(row);
         if (!reading || !fromAnyDevice(*reading)) {
+            if (rows.lineNumber() == 1) stats.otherKind = LogLineParser().parse(row).has_value();
             stats.reject(rows.lineNumber());
             continue;
         }

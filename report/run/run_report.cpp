@@ -28,7 +28,7 @@ long long total(const std::vector<FileStats>& files, long long FileStats::*field
 
 }  // namespace
 
-void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warnings) {
+bool runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warnings) {
     if (options.days.from > options.days.to) {
         throw UsageError("--from " + isoDay(options.days.from) + " is after --to " +
                          isoDay(options.days.to));
@@ -66,6 +66,11 @@ void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warn
                 "line not understood", "lines not understood") +
         ", " + counted(static_cast<long long>(page.size()), "byte", "bytes");
     std::fprintf(summary, "%s\n", text.c_str());
+    const long long understood =
+        total(input->logs, &FileStats::accepted) + total(readings, &FileStats::accepted);
+    const long long rejected =
+        total(input->logs, &FileStats::rejected) + total(readings, &FileStats::rejected);
+    return understood > 0 || rejected == 0;
 }
 
 }  // namespace tessivane::report
