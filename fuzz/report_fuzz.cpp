@@ -42,8 +42,8 @@ void forEachLine(std::string_view bytes, Take take) {
     }
 }
 
-long long checkLogLines(std::string_view bytes, int century) {
-    LogLineParser parser(century);
+long long checkLogLines(std::string_view bytes, int century, bool followsSteps) {
+    LogLineParser parser(YearTrack{century}, followsSteps);
     long long accepted = 0;
     forEachLine(bytes, [&](std::string_view line) {
         const std::optional<LogEntry> entry = parser.parse(line);
@@ -88,7 +88,10 @@ std::string writeFile(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const int century = size % 100;
-    const long long accepted = checkLogLines(bytes, century);
+    // A step of the century (December 99 to January 00) can make a February
+    // 29 of year 00 no date; the scan follows steps when it reads in one go.
+    const long long accepted = checkLogLines(bytes, century, false);
+    const long long acceptedStepping = checkLogLines(bytes, century, true);
     checkReadingsLines(bytes);
 
     const std::string path = writeFile(bytes);
@@ -96,8 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RiseTally tally;
     // One to four parts, each reader a buffer of its own.
     const LogScanShape shape{3, static_cast<long long>(1 + size / (1 + size % 4))};
-    const FileStats stats = scanLog(input, century, DayRange{}, tally, nullptr, shape);
-    require(stats.accepted == accepted, "the scan in parts took other lines than the parser");
+    YearTrack years{century};
+    const FileStats stats = scanLog(input, years, DayRange{}, tally, nullptr, shape);
+    require(stats.accepted == accepted || stats.accepted == acceptedStepping,
+            "the scan in parts took other lines than the parser");
     require(stats.accepted + stats.rejected == stats.lines, "lines neither taken nor rejected");
 
     ReadingsRows rows(path);

@@ -28,7 +28,9 @@ void describe(CLI::App& app, tessivane::report::ReportOptions& options, std::str
               std::string& to) {
     app.footer(
         "The log writes local time without a zone and two-digit years: a year yy is read as 20yy "
-        "(--century 19 reads it as 19yy).\nExit status: 0 the page was written, 1 a file could not "
+        "(--century 19 reads it as 19yy) from the first log line on, and lines that step from "
+        "December 99 to January 00 in the logs' order are consecutive years.\nExit status: 0 the "
+        "page was written, 1 a file could not "
         "be read or written, or no line of the inputs was understood, 2 bad arguments.");
     // A log named /data/m1.log is a file, not the option /data.
     app.allow_windows_style_options(false);
@@ -47,7 +49,7 @@ void describe(CLI::App& app, tessivane::report::ReportOptions& options, std::str
     app.add_option("-o,--output", options.output, "the page to write")->capture_default_str();
     app.add_option("--csv", options.csv, "also write the log as CSV (channel, local ISO 8601 time)")
         ->type_name("FILE");
-    app.add_option("--century", options.century, "the century of two-digit years")
+    app.add_option("--century", options.century, "the century of the first log line's year")
         ->capture_default_str()
         ->check(CLI::Range(0, 99));
     app.set_version_flag("-V,--version", kVersion);

@@ -78,7 +78,8 @@ std::size_t InputBytes::inflateInto(char* out, std::size_t count) {
             stream_.next_in = input_.data();
             stream_.avail_in = static_cast<uInt>(got);
             if (got == 0) {
-                if (inflating_) throw FileError("cannot read " + path_ + ": its gzip data ends early");
+                if (inflating_)
+                    throw FileError("cannot read " + path_ + ": its gzip data ends early");
                 break;
             }
         }

@@ -15,11 +15,11 @@ std::string reason() { return errno ? std::strerror(errno) : "read error"; }
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path, long long begin, long long limit)
+LineReader::LineReader(const std::string& path, long long begin, long long limit, bool whole)
     : path_(path), file_((errno = 0, openToRead(path))), buffer_(kBufferSize), limit_(limit) {
     if (!file_) throw FileError("cannot open " + path + ": " + reason());
     next_ = end_ = buffer_.data();
-    bytes_ = std::make_unique<InputBytes>(file_, path, begin == 0);
+    bytes_ = std::make_unique<InputBytes>(file_, path, whole);
     if (begin == 0) return;
     // The line that holds the byte before begin is the previous part's; if
     // that byte is its line end, the first line here starts at begin.

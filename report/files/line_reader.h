@@ -19,9 +19,11 @@ namespace tessivane::report {
 class LineReader {
 public:
     // The lines that start at a byte from begin up to limit (not included);
-    // a part after the first is of a plain file. Throws FileError if the file
+    // parts are of a plain file, read as it is. Throws FileError if the file
     // cannot be opened.
-    explicit LineReader(const std::string& path, long long begin = 0, long long limit = LLONG_MAX);
+    explicit LineReader(const std::string& path) : LineReader(path, 0, LLONG_MAX, true) {}
+    LineReader(const std::string& path, long long begin, long long limit)
+        : LineReader(path, begin, limit, false) {}
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
     ~LineReader();
@@ -55,6 +57,7 @@ public:
     long long lineNumber() const { return lineNumber_; }
 
 private:
+    LineReader(const std::string& path, long long begin, long long limit, bool whole);
     long long unreadOffset() const { return bufferOffset_ + (next_ - buffer_.data()); }
     static std::string_view trimmed(const char* begin, const char* end) {
         if (end > begin && end[-1] == '\r') --end;

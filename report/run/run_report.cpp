@@ -42,9 +42,9 @@ bool runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warn
     std::unique_ptr<CsvExport> csv;
     if (!options.csv.empty()) csv = std::make_unique<CsvExport>(options.csv);
     const LogScanShape shape = defaultShape(csv != nullptr);
+    YearTrack years{options.century};  // read on across the logs, in the order named
     for (const InputFile& log : plan.logs) {
-        input->logs.push_back(
-            scanLog(log, options.century, options.days, input->tally, csv.get(), shape));
+        input->logs.push_back(scanLog(log, years, options.days, input->tally, csv.get(), shape));
     }
     if (csv) csv->commit();
     input->readings = scanReadings(plan.readings, options.days, kReadingSlices);
