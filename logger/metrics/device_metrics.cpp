@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "formats/utilization_metric.h"
 #include "logger/options.h"
 
 namespace tessivane {
@@ -23,7 +24,7 @@ public:
     // A sample of the family added last; label: {} or one more name and value.
     void sample(double value, ClientMetric::Label label = {}) {
         ClientMetric metric;
-        metric.label.push_back({"device", device_});
+        metric.label.push_back({kDeviceLabel, device_});
         if (!label.name.empty()) metric.label.push_back(std::move(label));
         if (families_.back().type == MetricType::Counter)
             metric.counter.value = value;
@@ -81,12 +82,11 @@ std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t unixMilliseconds
 
     // Only channels read since the port last opened: a device that is gone
     // has no values, so none of its last readings can pass for live.
-    list.add("tessivane_channel_utilization_ratio",
-             "the channel's latest value as the device sent it, divided by 100", gauge);
+    list.add(kUtilizationMetric, kUtilizationHelp, gauge);
     for (int channel = 0; channel < DeviceFigures::kChannels; ++channel) {
         float value;
         if (f.latestValue(channel, value))
-            list.sample(value / 100.0, {"channel", std::to_string(channel)});
+            list.sample(value / 100.0, {kChannelLabel, std::to_string(channel)});
     }
     list.add("tessivane_channel_rises_total",
              "readings above the channel's previous one, past its first two, logging on or off",

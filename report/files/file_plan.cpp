@@ -8,6 +8,7 @@
 #include "report/files/input_bytes.h"
 #include "report/logs/csv_export.h"
 #include "report/page/html_page.h"
+#include "report/readings/open_metrics_export.h"
 #include "report/run/report_error.h"
 
 namespace tessivane::report {
@@ -85,7 +86,8 @@ FilePlan planFiles(const ReportOptions& options) {
     std::vector<Named> inputs;
     addInputs(options.logs, plan.logs, inputs, plan.repeated);
     addInputs(options.readings, plan.readings, inputs, plan.repeated);
-    std::vector<Named> outputs{{options.output, fileFacts(options.output)}};
+    const std::string& first = options.openMetrics.empty() ? options.output : options.openMetrics;
+    std::vector<Named> outputs{{first, fileFacts(first)}};
     if (!options.csv.empty()) outputs.push_back({options.csv, fileFacts(options.csv)});
     for (const Named& output : outputs) {
         // A device such as /dev/null may be named as often as one likes.
@@ -102,7 +104,8 @@ FilePlan planFiles(const ReportOptions& options) {
         sameFile(outputs[0], outputs[1])) {
         throw UsageError("the page and the CSV cannot both be written to " + options.csv);
     }
-    checkOverwritten(outputs[0], kPageBeginning);
+    checkOverwritten(outputs[0],
+                     options.openMetrics.empty() ? kPageBeginning : kOpenMetricsBeginning);
     if (outputs.size() == 2) checkOverwritten(outputs[1], kCsvHeader);
     return plan;
 }
