@@ -7,7 +7,6 @@
 #include <map>
 
 #include "formats/channels.h"
-#include "formats/log_line.h"
 #include "formats/readings_row.h"
 #include "formats/utilization_metric.h"
 #include "report/readings/rows.h"
@@ -140,51 +139,32 @@ BackfillResult writeOpenMetrics(const std::vector<BackfillSource>& sources,
             found->second.fill(LLONG_MIN);
         }
         std::array<long long, kTrackedChannelCount>& last = found->second;
-        FileStats stats;
-        stats.path = source.file.path;
-        ReadingsRows rows(source.file.path);
-        std::string_view row;
-        while (rows.next(row)) {
-            if (rows.lineNumber() == 1 && isReadingsHeader(row)) continue;
-            const std::optional<Reading> reading = parseReadingRow(row);
-            if (!reading) {
-                if (rows.lineNumber() == 1)
-                    stats.otherKind = LogLineParser().parse(row).has_value();
-                stats.reject(rows.lineNumber());
-                continue;
-            }
-            ++stats.accepted;
-            if (!days.holds(reading->localDay)) {
-                ++stats.outsideDates;
-                continue;
-            }
-            if (!isTrackedChannel(reading->channel)) {
+        result.files.push_back(scanReadingRows(source.file.path, days, [&](const Reading& reading) {
+            if (!isTrackedChannel(reading.channel)) {
                 ++result.untracked;
-                continue;
+                return;
             }
-            if (!reading->value) {
+            if (!reading.value) {
                 ++result.withoutValue;
-                continue;
+                return;
             }
-            long long& lastTime = last[reading->channel];
-            if (reading->utcMilliseconds <= lastTime) {
+            long long& lastTime = last[reading.channel];
+            if (reading.utcMilliseconds <= lastTime) {
                 ++result.notAfter;
-                continue;
+                return;
             }
-            lastTime = reading->utcMilliseconds;
-            text += prefixes[reading->channel];
-            appendUtilizationRatio(text, *reading->value);
+            lastTime = reading.utcMilliseconds;
+            text += prefixes[reading.channel];
+            appendUtilizationRatio(text, *reading.value);
             text += ' ';
-            appendTimestamp(text, reading->utcMilliseconds);
+            appendTimestamp(text, reading.utcMilliseconds);
             text += '\n';
             ++result.samples;
             if (text.size() >= kWrittenPiece) {
                 out.write(text);
                 text.clear();
             }
-        }
-        stats.lines = rows.lines();
-        result.files.push_back(std::move(stats));
+        }));
     }
     text += "# EOF\n";
     out.write(text);
