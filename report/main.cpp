@@ -1,6 +1,7 @@
 // tessivane-report: turns event logs (and readings files) into one HTML page.
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <cstdio>
 
 #include "formats/civil_date.h"
@@ -15,12 +16,35 @@ namespace {
 constexpr const char* kName = "tessivane-report";
 constexpr const char* kVersion = "tessivane-report " TESSIVANE_VERSION;
 
-// Checks a YYYY-MM-DD day and stores its day number.
-std::function<std::string(const std::string&)> dayInto(int& day) {
-    return [&day](const std::string& text) -> std::string {
-        const std::optional<int> parsed = tessivane::parseIsoDay(text);
-        if (!parsed) return "not a day as YYYY-MM-DD: " + text;
+// Two digits at text[at], at most most; -1 if they are none.
+int twoDigits(const std::string& text, std::size_t at, int most) {
+    if (text.size() < at + 2 || !std::isdigit(static_cast<unsigned char>(text[at])) ||
+        !std::isdigit(static_cast<unsigned char>(text[at + 1])))
+        return -1;
+    const int number = (text[at] - '0') * 10 + (text[at + 1] - '0');
+    return number <= most ? number : -1;
+}
+
+// Checks a YYYY-MM-DD day, or a moment of it as YYYY-MM-DDTHH:MM[:SS], and
+// stores its day number and second; a day alone keeps its whole day.
+std::function<std::string(const std::string&)> momentInto(int& day, int& second, bool last) {
+    return [&day, &second, last](const std::string& text) -> std::string {
+        const std::string problem =
+            "not a day as YYYY-MM-DD or a moment as YYYY-MM-DDTHH:MM[:SS]: ";
+        const std::optional<int> parsed = tessivane::parseIsoDay(text.substr(0, 10));
+        if (!parsed) return problem + text;
         day = *parsed;
+        if (text.size() == 10) {
+            second = last ? tessivane::report::kLastSecondOfDay : 0;
+            return "";
+        }
+        const int hour = twoDigits(text, 11, 23), minute = twoDigits(text, 14, 59);
+        const bool seconds = text.size() == 19;
+        const int secondOfMinute = seconds ? twoDigits(text, 17, 59) : 0;
+        if ((text.size() != 16 && !seconds) || text[10] != 'T' || text[13] != ':' ||
+            (seconds && text[16] != ':') || hour < 0 || minute < 0 || secondOfMinute < 0)
+            return problem + text;
+        second = hour * 3600 + minute * 60 + secondOfMinute;
         return "";
     };
 }
@@ -44,12 +68,12 @@ void describe(CLI::App& app, tessivane::report::ReportOptions& options, std::str
         ->expected(1)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--from", from, "only days from this one on")
-        ->type_name("YYYY-MM-DD")
-        ->check(dayInto(options.days.from));
-    app.add_option("--to", to, "only days up to this one")
-        ->type_name("YYYY-MM-DD")
-        ->check(dayInto(options.days.to));
+    app.add_option("--from", from, "only days from this one on (or from this moment on)")
+        ->type_name("YYYY-MM-DD[THH:MM[:SS]]")
+        ->check(momentInto(options.days.from, options.days.fromSecond, false));
+    app.add_option("--to", to, "only days up to this one (or up to this second)")
+        ->type_name("YYYY-MM-DD[THH:MM[:SS]]")
+        ->check(momentInto(options.days.to, options.days.toSecond, true));
     CLI::Option* page =
         app.add_option("-o,--output", options.output, "the page to write")->capture_default_str();
     CLI::Option* csv = app.add_option("--csv", options.csv,

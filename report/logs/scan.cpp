@@ -28,7 +28,7 @@ struct Sinks {
 
 // Takes the log entry: false if it is outside the days.
 bool take(const LogEntry& entry, const DayRange& days, Sinks& sinks) {
-    if (!days.holds(entry.day)) return false;
+    if (!days.holds(entry.day, entry.secondOfDay)) return false;
     sinks.tally.add(entry);
     if (sinks.rows) sinks.rows->add(entry);
     return true;

@@ -73,8 +73,8 @@ std::string spanText(const ReportInput& input) {
         text += "Readings from " + readingTimeText(series.firstUtcMilliseconds(), offset) + " to " +
                 readingTimeText(series.lastUtcMilliseconds(), offset) + ". ";
     }
-    if (input.days.from != DayRange{}.from) text += "Only from " + isoDay(input.days.from) + ". ";
-    if (input.days.to != DayRange{}.to) text += "Only up to " + isoDay(input.days.to) + ". ";
+    if (input.days.from != DayRange{}.from) text += "Only from " + input.days.fromText() + ". ";
+    if (input.days.to != DayRange{}.to) text += "Only up to " + input.days.toText() + ". ";
     return text;
 }
 

@@ -47,6 +47,15 @@ inline bool fromAnyDevice(const Reading& reading) {
     return reading.channel >= kLowestParsedChannel && reading.channel <= kHighestParsedChannel;
 }
 
+// The reading's second of its local day, as written.
+inline int localSecondOfDay(const Reading& reading) {
+    constexpr long long kDay = 24 * 3600;
+    const long long utcSeconds =
+        reading.utcMilliseconds / 1000 - (reading.utcMilliseconds % 1000 < 0 ? 1 : 0);
+    const long long local = (utcSeconds + reading.utcOffset) % kDay;
+    return static_cast<int>(local < 0 ? local + kDay : local);
+}
+
 // Reads a readings file's rows once, the header line expected first: a row
 // that is none, or of a channel no device sends, is not understood; take gets
 // each reading inside the days. Throws FileError if the file cannot be read.
@@ -65,7 +74,7 @@ FileStats scanReadingRows(const std::string& path, const DayRange& days, Take ta
             continue;
         }
         ++stats.accepted;
-        if (!days.holds(reading->localDay)) {
+        if (!days.holds(reading->localDay, localSecondOfDay(*reading))) {
             ++stats.outsideDates;
             continue;
         }

@@ -9,9 +9,9 @@
 namespace tessivane::report {
 
 bool runOpenMetrics(const ReportOptions& options, std::FILE* summary, std::FILE* warnings) {
-    if (options.days.from > options.days.to) {
-        throw UsageError("--from " + isoDay(options.days.from) + " is after --to " +
-                         isoDay(options.days.to));
+    if (options.days.backwards()) {
+        throw UsageError("--from " + options.days.fromText() + " is after --to " +
+                         options.days.toText());
     }
     std::vector<MetricLabel> labels;
     for (const auto& [name, value] : options.labels) {
@@ -52,7 +52,7 @@ bool runOpenMetrics(const ReportOptions& options, std::FILE* summary, std::FILE*
             std::fprintf(warnings, "tessivane-report: %s left out: %s\n",
                          counted(count, "row", "rows").c_str(), why);
     };
-    leftOut(outside, "outside the days asked for");
+    leftOut(outside, "outside --from and --to");
     leftOut(result.withoutValue, "its value text holds no number (the endpoint serves none)");
     leftOut(result.untracked, "a channel the endpoint does not serve");
     leftOut(result.notAfter, "not after the one before of its channel (a clock set back)");

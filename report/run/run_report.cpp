@@ -29,9 +29,9 @@ long long total(const std::vector<FileStats>& files, long long FileStats::*field
 }  // namespace
 
 bool runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warnings) {
-    if (options.days.from > options.days.to) {
-        throw UsageError("--from " + isoDay(options.days.from) + " is after --to " +
-                         isoDay(options.days.to));
+    if (options.days.backwards()) {
+        throw UsageError("--from " + options.days.fromText() + " is after --to " +
+                         options.days.toText());
     }
     const FilePlan plan = planFiles(options);
     auto input = std::make_unique<ReportInput>();  // the tally is large for the stack
