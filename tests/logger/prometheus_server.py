@@ -19,8 +19,10 @@ SCRAPE_SECONDS = 1
 
 
 class PrometheusServer(LocalServer):
-    def __init__(self, targets, scrape_seconds=SCRAPE_SECONDS):
-        """targets: "ADDR:PORT" of the endpoints to scrape, job "tessivane"."""
+    def __init__(self, targets, scrape_seconds=SCRAPE_SECONDS, flags=()):
+        """targets: "ADDR:PORT" of the endpoints to scrape, job "tessivane";
+        flags: more of the server's command-line flags."""
+        self.flags = list(flags)
         self.folder = tempfile.mkdtemp(prefix="tessivane-prometheus-")
         self.port = spare_port()
         self.config = os.path.join(self.folder, "prometheus.yml")
@@ -38,7 +40,7 @@ class PrometheusServer(LocalServer):
         self.process = subprocess.Popen(
             [PROMETHEUS, f"--config.file={self.config}",
              f"--storage.tsdb.path={os.path.join(self.folder, 'data')}",
-             f"--web.listen-address=127.0.0.1:{self.port}"],
+             f"--web.listen-address=127.0.0.1:{self.port}", *self.flags],
             stdin=subprocess.DEVNULL, stdout=self._output, stderr=self._output, **harness.GROUP)
         harness.wait_until(self._ready, 30, "Prometheus ready")
 
@@ -65,11 +67,11 @@ class PrometheusServer(LocalServer):
         with open(os.path.join(self.folder, "output.txt"), errors="replace") as file:
             return file.read()
 
-    def query(self, expression):
-        """The result of an instant query: a list of {"metric", "value"} or,
-        for a range selector, {"metric", "values"}."""
+    def query(self, expression, at=None):
+        """The result of an instant query (now, or at a Unix time): a list of
+        {"metric", "value"} or, for a range selector, {"metric", "values"}."""
         url = (f"http://127.0.0.1:{self.port}/api/v1/query?"
-               + urllib.parse.urlencode({"query": expression}))
+               + urllib.parse.urlencode({"query": expression, **({"time": at} if at else {})}))
         with urllib.request.urlopen(url, timeout=10) as answer:
             body = json.load(answer)
         if body["status"] != "success":
