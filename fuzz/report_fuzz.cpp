@@ -2,7 +2,8 @@
 // readers: nothing may crash or read out of bounds; a line the log line
 // parser takes is exactly the line the core writes for what it read; the
 // scan of a file in parts counts what the parser takes line by line; a
-// readings row joined across lines is a row.
+// readings row joined across lines is a row. Bytes that begin as gzip are
+// inflated by the readers: damaged, they are a file error and no more.
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,9 +16,11 @@
 #include "formats/log_line.h"
 #include "formats/readings_row.h"
 #include "report/logs/scan.h"
+#include "report/files/input_bytes.h"
 #include "report/files/platform_files.h"
 #include "report/readings/rows.h"
 #include "report/logs/rise_tally.h"
+#include "report/run/report_error.h"
 
 namespace {
 
@@ -85,6 +88,27 @@ std::string writeFile(std::string_view bytes) {
 
 }  // namespace
 
+void checkReadingsRows(const std::string& path) {
+    ReadingsRows rows(path);
+    std::string_view row;
+    while (rows.next(row)) {
+        if (row.find('\n') != std::string_view::npos)
+            require(parseReadingRow(row).has_value(), "a joined row that is none");
+    }
+}
+
+void checkGzip(const std::string& path, int century) {
+    try {
+        const InputFile input{path, *fileFacts(path), true};
+        RiseTally tally;
+        YearTrack years{century};
+        const FileStats stats = scanLog(input, years, DayRange{}, tally);
+        require(stats.accepted + stats.rejected == stats.lines, "lines neither taken nor rejected");
+        checkReadingsRows(path);
+    } catch (const FileError&) {
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const int century = size % 100;
@@ -95,6 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkReadingsLines(bytes);
 
     const std::string path = writeFile(bytes);
+    if (beginsAsGzip(bytes.data(), bytes.size())) {
+        checkGzip(path, century);
+        return 0;
+    }
     const InputFile input{path, *fileFacts(path)};
     RiseTally tally;
     // One to four parts, each reader a buffer of its own.
@@ -105,11 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the scan in parts took other lines than the parser");
     require(stats.accepted + stats.rejected == stats.lines, "lines neither taken nor rejected");
 
-    ReadingsRows rows(path);
-    std::string_view row;
-    while (rows.next(row)) {
-        if (row.find('\n') != std::string_view::npos)
-            require(parseReadingRow(row).has_value(), "a joined row that is none");
-    }
+    checkReadingsRows(path);
     return 0;
 }
