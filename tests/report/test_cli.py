@@ -162,6 +162,14 @@ class ReportCommandTest(unittest.TestCase):
             ["--from", "2026-03-05", "--to", "2026-03-01", "Tessivane.log"],
             ["--century", "100", "Tessivane.log"],
             ["--csv"],
+            ["--from", "2026-03-01T24:00", "Tessivane.log"],
+            ["--from", "2026-03-01T10:00:01", "--to", "2026-03-01T10:00", "Tessivane.log"],
+            ["--device", "bench", "Tessivane.log"],
+            ["--openmetrics", "x.om", "-o", "p.html", "readings.csv"],
+            ["--openmetrics", "x.om", "readings.csv"],  # a name that says no device
+            ["--openmetrics", "x.om", "--device", "a", "--label", "__name__=x", "readings.csv"],
+            ["--openmetrics", "x.om", "--device", "a", "--label", "job", "readings.csv"],
+            ["--openmetrics", "x.om", "--device", "a", "--label", "channel=1", "readings.csv"],
         ]
         for args in cases:
             with self.subTest(args=args):
@@ -196,6 +204,48 @@ class ReportCommandTest(unittest.TestCase):
         self.assertIn("100 readings rows from 1 file", out)  # channels 0 to 99
         self.assertIn("99901 lines not understood", out)
         self.assertLess(os.path.getsize(self.path("p.html")), 4000000)
+
+
+class OpenMetricsCommandTest(unittest.TestCase):
+    """--openmetrics: the endpoint's gauge for each reading, at its time, the
+    value the float's shortest decimal over 100; what is left out is said."""
+
+    def test_samples_of_a_rotated_readings_file(self):
+        with tempfile.TemporaryDirectory(prefix="report-openmetrics-") as work:
+            rows = [
+                '2026-03-01T10:00:00.250+01:00,7,"  86.29",86.29',
+                '2026-03-01T10:00:00.500+01:00,30,"    100",100',
+                '2026-03-01T10:00:01.000+01:00,7,"   0.05",0.05',
+                '2026-03-01T10:00:01.500+01:00,7,"   junk",',      # no number
+                '2026-03-01T10:00:02.000+01:00,31,"      5",5',     # a channel the endpoint does not serve
+                '2026-03-01T09:59:59.000+01:00,7,"      1",1',     # the clock set back
+                '2026-03-02T10:00:00.000+01:00,7,"      2",2',     # outside --to
+            ]
+            text = (make_log.READINGS_HEADER + "\r\n".join(rows) + "\r\n").encode()
+            with open(os.path.join(work, "dev-ttyUSB0.csv.2.gz"), "wb") as out:
+                out.write(gzip.compress(text))
+            code, out, err = report(["--openmetrics", "gap.om", "--to", "2026-03-01", "--label", "job=tessivane",
+                                     "dev-ttyUSB0.csv.2.gz"], work)
+            self.assertEqual(code, 0, err)
+            self.assertEqual(out, "gap.om: 3 samples from 1 file, 0 lines not understood\n")
+            self.assertEqual(err.splitlines(), [
+                "tessivane-report: 1 row left out: outside --from and --to",
+                "tessivane-report: 1 row left out: its value text holds no number (the endpoint serves none)",
+                "tessivane-report: 1 row left out: a channel the endpoint does not serve",
+                "tessivane-report: 1 row left out: not after the one before of its channel (a clock set back)"])
+            prefix = 'tessivane_channel_utilization_ratio{job="tessivane",device="ttyUSB0",channel='
+            self.assertEqual(read(os.path.join(work, "gap.om")).decode(), (
+                "# HELP tessivane_channel_utilization_ratio the channel's latest value as the device sent it, "
+                "divided by 100\n"
+                "# TYPE tessivane_channel_utilization_ratio gauge\n"
+                + prefix + '"7"} 0.8629 1772355600.250\n'
+                + prefix + '"30"} 1 1772355600.500\n'
+                + prefix + '"7"} 0.0005 1772355601.000\n'
+                "# EOF\n"))
+            # Written again over itself; not over a file it did not write.
+            self.assertEqual(report(["--openmetrics", "gap.om", "--device", "a", "dev-ttyUSB0.csv.2.gz"], work)[0], 0)
+            code, _, err = report(["--openmetrics", "dev-ttyUSB0.csv.2.gz", "--device", "a", "gap.om"], work)
+            self.assertEqual(code, 2, err)
 
 
 LOGROTATE_CONFIG = """{folder}/*.log {folder}/*.csv {{
