@@ -7,8 +7,9 @@ Then the gap holds the readings' values at their times, as the readings file
 has them, in the same series as the live samples, and the live samples before
 and after it are as they were.
 
-The gap is a minute rather than the ten a site would miss: enough for about
-a hundred readings a channel, short enough for the test command. A site
+The gap is a minute rather than the ten a site would miss (those by hand,
+see GAP_SECONDS): enough for about a hundred readings a channel, short
+enough for the test command. A site
 fills a gap that is older than the server's head block (its last two to
 three hours), or the server drops the newer samples of its write-ahead log
 at its next start; the server here makes blocks of 20 s instead of two hours
@@ -34,7 +35,8 @@ REPORT = os.path.abspath(os.environ.get("TESSIVANE_REPORT", "tessivane-report"))
 PROMTOOL = os.environ.get("TESSIVANE_PROMTOOL", "/usr/bin/promtool")
 METRIC = "tessivane_channel_utilization_ratio"
 DEVICE = "bench-a"
-GAP_SECONDS = 60
+# A site's ten minutes: TESSIVANE_BACKFILL_GAP_SECONDS=600, run by hand.
+GAP_SECONDS = int(os.environ.get("TESSIVANE_BACKFILL_GAP_SECONDS", "60"))
 LIVE_SECONDS = 8
 # Labels the scrape adds: the server's job, the target and the labels of its
 # configuration (see PrometheusServer).
