@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
     tessivane::report::ReportOptions options;
     CLI::App app{
         "Turns Tessivane event logs, and optionally the readings files of tessivane-log "
-        "--readings, into one self-contained HTML page.",
+        "--readings, into one self-contained HTML page; or, with --openmetrics, the readings' "
+        "values into OpenMetrics for promtool.",
         kName};
     std::string from, to;
     std::vector<std::string> labels;
