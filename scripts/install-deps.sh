@@ -11,7 +11,7 @@ packages="cmake make g++ clang clang-format libclang-rt-14-dev googletest libben
   dpkg-dev lintian systemd logrotate strace faketime devscripts debootstrap systemd-container
 
   libmosquitto-dev mosquitto mosquitto-clients openssl
-  libsystemd-dev"
+  libsystemd-dev zlib1g-dev libz-mingw-w64-dev"
 
 missing=""
 for package in $packages; do

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "formats/utilization_metric.h"
 #include "logger/options.h"
 
 namespace tessivane {
@@ -28,7 +29,7 @@ public:
     // A sample of the family added last; label: {} or one more name and value.
     void sample(double value, ClientMetric::Label label = {}) {
         ClientMetric metric;
-        metric.label.push_back({"device", device_});
+        metric.label.push_back({kDeviceLabel, device_});
         if (!label.name.empty()) metric.label.push_back(std::move(label));
         if (families_.back().type == MetricType::Counter)
             metric.counter.value = value;
@@ -98,12 +99,11 @@ std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t steadyNow) const
     // Only while the device is up, and only channels read since it last came
     // up: a device that is gone or silent has no values, so none of its last
     // readings can pass for live.
-    list.add("tessivane_channel_utilization_ratio",
-             "the channel's latest value as the device sent it, divided by 100", gauge);
+    list.add(kUtilizationMetric, kUtilizationHelp, gauge);
     for (int channel = 0; channel < DeviceFigures::kChannels; ++channel) {
         float value;
         if (f.latestValue(channel, value, steadyNow))
-            list.sample(utilizationRatio(value), {"channel", std::to_string(channel)});
+            list.sample(utilizationRatio(value), {kChannelLabel, std::to_string(channel)});
     }
     list.add("tessivane_channel_rises_total",
              "readings above the channel's previous one, past its first two, logging on or off",

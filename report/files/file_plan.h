@@ -13,6 +13,9 @@ namespace tessivane::report {
 struct InputFile {
     std::string path;
     FileFacts facts;
+    bool compressed = false;  // a plain file that is gzip: read in one go
+    // Whether it can be read in parts side by side.
+    bool splittable() const { return facts.regular && !compressed; }
 };
 
 struct FilePlan {

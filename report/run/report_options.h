@@ -16,6 +16,10 @@ struct ReportOptions {
     std::string output = "report.html";
     std::string csv;  // empty: none
     int century = kDefaultCentury;
+    // --openmetrics: the readings' values to this file, and no page.
+    std::string openMetrics;
+    std::string device;                                       // empty: from each file's name
+    std::vector<std::pair<std::string, std::string>> labels;  // added to each sample
 };
 
 }  // namespace tessivane::report

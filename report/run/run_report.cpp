@@ -28,10 +28,10 @@ long long total(const std::vector<FileStats>& files, long long FileStats::*field
 
 }  // namespace
 
-void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warnings) {
-    if (options.days.from > options.days.to) {
-        throw UsageError("--from " + isoDay(options.days.from) + " is after --to " +
-                         isoDay(options.days.to));
+bool runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warnings) {
+    if (options.days.backwards()) {
+        throw UsageError("--from " + options.days.fromText() + " is after --to " +
+                         options.days.toText());
     }
     const FilePlan plan = planFiles(options);
     auto input = std::make_unique<ReportInput>();  // the tally is large for the stack
@@ -42,9 +42,9 @@ void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warn
     std::unique_ptr<CsvExport> csv;
     if (!options.csv.empty()) csv = std::make_unique<CsvExport>(options.csv);
     const LogScanShape shape = defaultShape(csv != nullptr);
+    YearTrack years{options.century};  // read on across the logs, in the order named
     for (const InputFile& log : plan.logs) {
-        input->logs.push_back(
-            scanLog(log, options.century, options.days, input->tally, csv.get(), shape));
+        input->logs.push_back(scanLog(log, years, options.days, input->tally, csv.get(), shape));
     }
     if (csv) csv->commit();
     input->readings = scanReadings(plan.readings, options.days, kReadingSlices);
@@ -66,6 +66,11 @@ void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warn
                 "line not understood", "lines not understood") +
         ", " + counted(static_cast<long long>(page.size()), "byte", "bytes");
     std::fprintf(summary, "%s\n", text.c_str());
+    const long long understood =
+        total(input->logs, &FileStats::accepted) + total(readings, &FileStats::accepted);
+    const long long rejected =
+        total(input->logs, &FileStats::rejected) + total(readings, &FileStats::rejected);
+    return understood > 0 || rejected == 0;
 }
 
 }  // namespace tessivane::report

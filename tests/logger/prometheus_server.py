@@ -19,10 +19,13 @@ SCRAPE_SECONDS = 1
 
 
 class PrometheusServer(LocalServer):
-    def __init__(self, targets, scrape_seconds=SCRAPE_SECONDS, rules=None, config=None):
+    def __init__(self, targets, scrape_seconds=SCRAPE_SECONDS, rules=None, config=None,
+                 flags=()):
         """targets: "ADDR:PORT" of the endpoints to scrape, job "tessivane";
         rules: a rules file to evaluate at each scrape; or config: a
-        configuration file of the test's, used as it is."""
+        configuration file of the test's, used as it is; flags: more of the
+        server's command-line flags."""
+        self.flags = list(flags)
         self.folder = tempfile.mkdtemp(prefix="tessivane-prometheus-")
         self.port = spare_port()
         self.config = config or os.path.join(self.folder, "prometheus.yml")
@@ -44,7 +47,7 @@ class PrometheusServer(LocalServer):
         self.process = subprocess.Popen(
             [PROMETHEUS, f"--config.file={self.config}",
              f"--storage.tsdb.path={os.path.join(self.folder, 'data')}",
-             f"--web.listen-address=127.0.0.1:{self.port}"],
+             f"--web.listen-address=127.0.0.1:{self.port}", *self.flags],
             stdin=subprocess.DEVNULL, stdout=self._output, stderr=self._output, **harness.GROUP)
         harness.wait_until(self._ready, 30, "Prometheus ready")
 
@@ -80,10 +83,11 @@ class PrometheusServer(LocalServer):
             raise harness.HarnessError(f"{path}: {body}")
         return body["data"]
 
-    def query(self, expression):
-        """The result of an instant query: a list of {"metric", "value"} or,
-        for a range selector, {"metric", "values"}."""
-        return self.api("query?" + urllib.parse.urlencode({"query": expression}))["result"]
+    def query(self, expression, at=None):
+        """The result of an instant query (now, or at a Unix time): a list of
+        {"metric", "value"} or, for a range selector, {"metric", "values"}."""
+        return self.api("query?" + urllib.parse.urlencode(
+            {"query": expression, **({"time": at} if at else {})}))["result"]
 
     def wait_for(self, expression, condition, timeout, what):
         """Polls the query until condition(result) holds; returns the result.
