@@ -95,6 +95,61 @@ class ReportCommandTest(unittest.TestCase):
         self.assertEqual(read(self.path("report.html")), old)
         self.assertEqual(sorted(os.listdir(self.dir)), ["Tessivane.log", "readings.csv", "report.html"])
 
+    def test_a_failed_read_leaves_the_old_outputs_and_nothing_beside_them(self):
+        os.mkdir(self.path("adir"))
+        with open(self.path("cut.log.gz"), "wb") as cut:
+            cut.write(gzip.compress(read(self.log))[:2000])
+        outputs = ["--csv", "out.csv", "-o", "page.html", "Tessivane.log"]
+        code, _, err = report(outputs, self.dir)
+        self.assertEqual(code, 0, err)
+        before = {name: read(self.path(name)) for name in os.listdir(self.dir) if not os.path.isdir(self.path(name))}
+        # Each fails after the CSV was begun, while reading the input after the good log.
+        cases = [("adir", "cannot read adir"), ("cut.log.gz", "cannot read cut.log.gz")]
+        for failing, said in cases:
+            with self.subTest(input=failing):
+                code, _, err = report(outputs + [failing], self.dir)
+                self.assertEqual(code, 1, err)
+                self.assertIn(said, err)
+                self.assertEqual(sorted(os.listdir(self.dir)), sorted(list(before) + ["adir"]))
+                for name, data in before.items():
+                    self.assertEqual(read(self.path(name)), data, name)
+
+    def test_the_outputs_get_the_umasks_mode_or_keep_the_one_they_had(self):
+        cases = [  # umask, the outputs' mode before the run (None: not there), their mode after it
+            (0o022, None, 0o644),  # a page a web server running as another user reads
+            (0o077, None, 0o600),
+            (0o002, None, 0o664),
+            (0o077, 0o644, 0o644),  # a run under another umask keeps what the page was given
+            (0o022, 0o640, 0o640),
+        ]
+        for mask, mode_before, mode_after in cases:
+            with self.subTest(umask=oct(mask), before=mode_before and oct(mode_before)):
+                for name in ("page.html", "out.csv"):
+                    if os.path.exists(self.path(name)):
+                        os.remove(self.path(name))
+                if mode_before is not None:
+                    self.assertEqual(report(["Tessivane.log", "-o", "page.html", "--csv", "out.csv"], self.dir)[0], 0)
+                    for name in ("page.html", "out.csv"):
+                        os.chmod(self.path(name), mode_before)
+                code, _, err = report(["Tessivane.log", "-o", "page.html", "--csv", "out.csv"], self.dir,
+                                      preexec_fn=lambda: os.umask(mask))
+                self.assertEqual(code, 0, err)
+                for name in ("page.html", "out.csv"):
+                    self.assertEqual(oct(os.stat(self.path(name)).st_mode & 0o7777), oct(mode_after), name)
+
+    def test_a_device_is_an_output_also_when_it_is_an_input(self):
+        cases = [
+            ["-o", "/dev/null", "/dev/null"],
+            ["-o", "p.html", "--csv", "/dev/null", "Tessivane.log", "/dev/null"],
+            ["-o", "/dev/null", "--csv", "/dev/null", "Tessivane.log"],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                code, out, err = report(args, self.dir)
+                self.assertEqual(code, 0, err)
+                self.assertNotIn("will not write", err)
+                self.assertRegex(out, r"^\S+: \d+ log lines from")
+
     def test_a_write_error_at_the_end_is_an_error(self):
         for args in (["--csv", "/dev/full"], ["-o", "/dev/full"]):
             with self.subTest(args=args):
@@ -153,6 +208,19 @@ class ReportCommandTest(unittest.TestCase):
                 self.assertEqual(code, status, err)
                 self.assertIn("tessivane-report: " + said, err)
                 self.assertIn(said, read(self.path("p.html")).decode())
+
+    def test_a_report_that_shows_everything_says_nothing_more(self):
+        cases = [
+            ["Tessivane.log"],  # logs only: no readings were asked for
+            ["--readings", "readings.csv", "Tessivane.log"],
+            ["--from", "2026-03-02", "Tessivane.log"],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                code, _, err = report(args + ["-o", "p.html"], self.dir)
+                self.assertEqual(code, 0, err)
+                self.assertEqual(err, "")
+                self.assertNotIn('id="notices"', read(self.path("p.html")).decode())
 
     def test_bad_arguments_give_exit_status_2_and_one_line(self):
         cases = [

@@ -7,6 +7,7 @@ lines are accounted for, and the page fits a phone's width."""
 import datetime
 import html
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -119,6 +120,31 @@ class PageTest(unittest.TestCase):
         self.assertGreater(int(measured["data-line-columns"]), 0)
         self.assertLess(int(measured["data-line-span"]), width * 0.05)
         self.assertIn("10:00:00.2", measured["data-time-labels"])
+
+    def test_readings_are_said_to_be_in_the_offset_they_were_recorded_with(self):
+        cases = [  # the rows' local times, what the page says of their offset, their span
+            (["10:00:00+01:00", "10:00:01+01:00"], "+01:00.", "10:00:00+01:00 to 2026-03-01 10:00:01+01:00"),
+            (["10:00:00-05:00", "10:00:01-05:00"], "-05:00.", "10:00:00-05:00 to 2026-03-01 10:00:01-05:00"),
+            (["10:00:00+05:30", "10:00:01+05:30"], "+05:30.", "10:00:00+05:30 to 2026-03-01 10:00:01+05:30"),
+            (["10:00:00-03:30", "10:00:01-03:30"], "-03:30.", "10:00:00-03:30 to 2026-03-01 10:00:01-03:30"),
+            # The clock put forward to summer time between the rows, a second apart.
+            (["01:59:59+01:00", "03:00:00+02:00"], "+01:00 (they also carry +02:00).",
+             "01:59:59+01:00 to 2026-03-01 02:00:00+01:00"),
+        ]
+        readings = os.path.join(self.dir.name, "offsets.csv")
+        page = os.path.join(self.dir.name, "offsets.html")
+        for times, offsets_said, span in cases:
+            with self.subTest(times=times):
+                with open(readings, "w", newline="") as out:
+                    out.write(make_log.READINGS_HEADER)
+                    for time in times:
+                        out.write('2026-03-01T%s.000%s,7,"  86.29",86.29\r\n' % (time[:8], time[8:]))
+                subprocess.run([REPORT, "--readings", readings, self.log, "-o", page], check=True, timeout=60,
+                               stdout=subprocess.DEVNULL)
+                with open(page, encoding="utf-8") as source:
+                    text = source.read()
+                self.assertEqual(re.search(r"the UTC offset they were recorded with, ([^<]*)", text)[1], offsets_said)
+                self.assertEqual(re.search(r"Readings from 2026-03-01 ([^.]*)\.", text)[1], span)
 
     def test_ticks_of_a_short_capture_read_apart(self):
         short = os.path.join(self.dir.name, "short.csv")
