@@ -102,7 +102,7 @@ class ReportCommandTest(unittest.TestCase):
         outputs = ["--csv", "out.csv", "-o", "page.html", "Tessivane.log"]
         code, _, err = report(outputs, self.dir)
         self.assertEqual(code, 0, err)
-        before = {name: read(self.path(name)) for name in os.listdir(self.dir) if not os.path.isdir(self.path(name))}
+        before = {name: read(self.path(name)) for name in os.listdir(self.dir) if name != "adir"}
         # Each fails after the CSV was begun, while reading the input after the good log.
         cases = [("adir", "cannot read adir"), ("cut.log.gz", "cannot read cut.log.gz")]
         for failing, said in cases:
@@ -110,7 +110,7 @@ class ReportCommandTest(unittest.TestCase):
                 code, _, err = report(outputs + [failing], self.dir)
                 self.assertEqual(code, 1, err)
                 self.assertIn(said, err)
-                self.assertEqual(sorted(os.listdir(self.dir)), sorted(list(before) + ["adir"]))
+                self.assertEqual(sorted(set(os.listdir(self.dir)) - set(before) - {"adir"}), [], "left behind")
                 for name, data in before.items():
                     self.assertEqual(read(self.path(name)), data, name)
 

@@ -123,13 +123,13 @@ class PageTest(unittest.TestCase):
 
     def test_readings_are_said_to_be_in_the_offset_they_were_recorded_with(self):
         cases = [  # the rows' local times, what the page says of their offset, their span
-            (["10:00:00+01:00", "10:00:01+01:00"], "+01:00.", "10:00:00+01:00 to 2026-03-01 10:00:01+01:00"),
-            (["10:00:00-05:00", "10:00:01-05:00"], "-05:00.", "10:00:00-05:00 to 2026-03-01 10:00:01-05:00"),
-            (["10:00:00+05:30", "10:00:01+05:30"], "+05:30.", "10:00:00+05:30 to 2026-03-01 10:00:01+05:30"),
-            (["10:00:00-03:30", "10:00:01-03:30"], "-03:30.", "10:00:00-03:30 to 2026-03-01 10:00:01-03:30"),
+            (["10:00:00+01:00", "10:00:01+01:00"], "+01:00.", "2026-03-01 10:00:00+01:00 to 2026-03-01 10:00:01+01:00"),
+            (["10:00:00-05:00", "10:00:01-05:00"], "-05:00.", "2026-03-01 10:00:00-05:00 to 2026-03-01 10:00:01-05:00"),
+            (["10:00:00+05:30", "10:00:01+05:30"], "+05:30.", "2026-03-01 10:00:00+05:30 to 2026-03-01 10:00:01+05:30"),
+            (["10:00:00-03:30", "10:00:01-03:30"], "-03:30.", "2026-03-01 10:00:00-03:30 to 2026-03-01 10:00:01-03:30"),
             # The clock put forward to summer time between the rows, a second apart.
             (["01:59:59+01:00", "03:00:00+02:00"], "+01:00 (they also carry +02:00).",
-             "01:59:59+01:00 to 2026-03-01 02:00:00+01:00"),
+             "2026-03-01 01:59:59+01:00 to 2026-03-01 02:00:00+01:00"),
         ]
         readings = os.path.join(self.dir.name, "offsets.csv")
         page = os.path.join(self.dir.name, "offsets.html")
@@ -144,7 +144,7 @@ class PageTest(unittest.TestCase):
                 with open(page, encoding="utf-8") as source:
                     text = source.read()
                 self.assertEqual(re.search(r"the UTC offset they were recorded with, ([^<]*)", text)[1], offsets_said)
-                self.assertEqual(re.search(r"Readings from 2026-03-01 ([^.]*)\.", text)[1], span)
+                self.assertEqual(re.search(r"Readings from ([^.]*)\.", text)[1], span)
 
     def test_ticks_of_a_short_capture_read_apart(self):
         short = os.path.join(self.dir.name, "short.csv")
