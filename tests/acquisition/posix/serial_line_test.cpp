@@ -5,7 +5,6 @@
 #include <termios.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <thread>
 
