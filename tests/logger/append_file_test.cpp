@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -14,17 +15,14 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/temp_folder.h"
+
 namespace tessivane {
 namespace {
 
 class AppendFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        path = testing::TempDir() + "append_file_test_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::remove(path.c_str());
-    }
-    void TearDown() override { std::remove(path.c_str()); }
+    void SetUp() override { path = folder.file("file"); }
 
     std::string contents() const {
         std::ifstream in(path, std::ios::binary);
@@ -34,6 +32,7 @@ protected:
     }
     void write(const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
 
+    TempFolder folder;
     std::string path;
 };
 
@@ -88,7 +87,6 @@ TEST_F(AppendFileTest, ReopenAfterRotationWritesToANewFileByTheName) {
     EXPECT_EQ(contents(), "h\r\nb\r\n");
     std::ifstream old(rotated, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "h\r\na\r\n");
-    std::remove(rotated.c_str());
 }
 
 // A file size limit makes the system take only part of a line, as a disk
@@ -181,6 +179,20 @@ TEST_F(AppendFileTest, FileCutToNothingGetsItsHeaderAgain) {
     EXPECT_FALSE(file.takeReplaced());
 }
 
+// A pipe is always empty: its reader gets the header once, before the rows.
+TEST_F(AppendFileTest, PipeGetsItsHeaderOnlyWhenOpened) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    AppendFile pipe(path);
+    ASSERT_TRUE(pipe.open("h\r\n"));
+    for (const char* row : {"a\r\n", "b\r\n", "c\r\n"}) ASSERT_TRUE(pipe.append(row, 3));
+    char buffer[256];
+    const ssize_t n = read(reader, buffer, sizeof buffer);
+    close(reader);
+    EXPECT_EQ(std::string(buffer, std::max<ssize_t>(n, 0)), "h\r\na\r\nb\r\nc\r\n");
+}
+
 // A failure is a turn once; tries that meet it again are not.
 TEST_F(AppendFileTest, FullDeviceFailsEveryTryAsOneTurn) {
     AppendFile full("/dev/full");
@@ -226,7 +238,7 @@ TEST_F(AppendFileTest, PipeWhoseReaderStallsTakesWholeLinesOrNone) {
 }
 
 TEST_F(AppendFileTest, MissingFolderIsUnusable) {
-    AppendFile file(testing::TempDir() + "no-such-folder/log");
+    AppendFile file(folder.file("no-such-folder/log"));
     EXPECT_FALSE(file.open());
     EXPECT_EQ(file.error(), ENOENT);
     EXPECT_FALSE(file.usable());

@@ -4,21 +4,20 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "recording_events.h"
+#include "tests/support/temp_folder.h"
 
 namespace tessivane {
 namespace {
 
 // Each failure as the system gives it, and the words the user reads.
 TEST(FileProblemTest, TellsTheFileAndWhyInTheUsersWords) {
-    const std::string held = testing::TempDir() + "file_problem_test_held";
-    const std::string fifo = testing::TempDir() + "file_problem_test_fifo";
-    std::remove(held.c_str());
-    std::remove(fifo.c_str());
+    const TempFolder folder;
+    const std::string held = folder.file("held");
+    const std::string fifo = folder.file("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     AppendFile writer(held);
     ASSERT_TRUE(writer.open());
@@ -37,8 +36,6 @@ TEST(FileProblemTest, TellsTheFileAndWhyInTheUsersWords) {
         if (failure) failure = file.append("x\r\n", 3).result;
         EXPECT_EQ(fileProblem("log", file, failure), "log " + c.path + c.expected);
     }
-    std::remove(held.c_str());
-    std::remove(fifo.c_str());
 }
 
 TEST(FileProblemTest, TellsTheFileUsableAgain) {

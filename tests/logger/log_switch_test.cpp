@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "recording_events.h"
+#include "tests/support/temp_folder.h"
 
 namespace tessivane {
 namespace {
@@ -17,16 +18,14 @@ using Lines = std::vector<std::string>;
 
 class LogSwitchTest : public testing::Test {
 protected:
-    void SetUp() override { std::remove(path.c_str()); }
-    void TearDown() override { std::remove(path.c_str()); }
-
     // The log refuses a line, as on a full disk: the reader switches off.
     static void failWrite(AppendFile& file, LogSwitch& logging) {
         EXPECT_FALSE(file.append("x\r\n", 3));
         logging.reader().set(false);
     }
 
-    const std::string path = testing::TempDir() + "log_switch_test.log";
+    const TempFolder folder;
+    const std::string path = folder.file("Tessivane.log");
     AppendFile log{path};
     RecordingEvents events;
     LogSwitch logSwitch{log, events};
@@ -51,7 +50,7 @@ TEST_F(LogSwitchTest, WithoutLoggingRotationOpensNoLog) {
 }
 
 TEST_F(LogSwitchTest, KeyOnAnUnusableLogLeavesLoggingOffAndSaysWhy) {
-    AppendFile missing(testing::TempDir() + "no-such-folder/x.log");
+    AppendFile missing(folder.file("no-such-folder/x.log"));
     LogSwitch unusable(missing, events);
     ASSERT_TRUE(unusable.start(false));
     unusable.toggle();
@@ -83,18 +82,18 @@ TEST_F(LogSwitchTest, LogThatFailedIsTriedAgainByItselfOrByRotation) {
 
 // Said once until it changes: a folder gone stays gone over 21 SIGHUPs.
 TEST_F(LogSwitchTest, RotationThatMeetsTheSameProblemTellsItOnce) {
-    const std::string folder = testing::TempDir() + "log_switch_test_folder";
-    AppendFile inFolder(folder + "/x.log");
+    const std::string inside = folder.file("logs");
+    AppendFile inFolder(inside + "/x.log");
     LogSwitch logging(inFolder, events);
-    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(inside.c_str(), 0700), 0);
     ASSERT_TRUE(logging.start(true));
     ASSERT_EQ(std::remove(inFolder.path().c_str()), 0);
-    ASSERT_EQ(rmdir(folder.c_str()), 0);
+    ASSERT_EQ(rmdir(inside.c_str()), 0);
     for (int i = 0; i < 21; ++i) logging.reopen();
     EXPECT_EQ(events.lines, (Lines{"log " + inFolder.path() +
                                    " unusable: No such file or directory; logging is off"}));
     EXPECT_FALSE(logging.reader().isOn());
-    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(inside.c_str(), 0700), 0);
     logging.reopen();
     EXPECT_TRUE(logging.reader().isOn());
     EXPECT_EQ(events.lines.size(), 1u) << "usable again once a line is written";
@@ -102,8 +101,6 @@ TEST_F(LogSwitchTest, RotationThatMeetsTheSameProblemTellsItOnce) {
     EXPECT_EQ(inFolder.append("x\r\n", 3).turn, FileTurn::UsableAgain);
     EXPECT_TRUE(logging.on());
     EXPECT_FALSE(logging.failed());
-    std::remove(inFolder.path().c_str());
-    rmdir(folder.c_str());
 }
 
 }  // namespace

@@ -189,6 +189,29 @@ def line_ends(path):
         return 0
 
 
+def assert_same_items(test, actual, expected, what):
+    """assertEqual for long lists, which says at once how long each is and
+    where they part: unittest's diff of two long lists that differ
+    throughout (every date of a log) takes minutes of a core."""
+    if actual == expected:
+        return
+    at = next((i for i, (a, e) in enumerate(zip(actual, expected)) if a != e),
+              min(len(actual), len(expected)))
+    test.fail(f"{what} differ at item {at} of {len(actual)} ({len(expected)} expected): "
+              f"{actual[at:at + 3]!r} where {expected[at:at + 3]!r} was expected")
+
+
+def wait_rows(path, count, timeout):
+    """Until the readings file at path holds count rows after its header;
+    the error says how many it held at the end of the wait."""
+    def rows():
+        return max(line_ends(path) - 1, 0)
+    try:
+        harness.wait_until(lambda: rows() >= count, timeout, f"{count} readings rows in {path}")
+    except harness.HarnessError as error:
+        raise harness.HarnessError(f"{error}; there are {rows()}") from None
+
+
 def log_channels(test, path):
     """The channels of the log's lines, after checking it holds nothing else."""
     log = read_file(path)

@@ -15,6 +15,7 @@
 #include "logger/metrics/negotiation.h"
 #include "logger/options.h"
 #include "tests/fakes/fake_ports.h"
+#include "tests/support/temp_folder.h"
 
 namespace tessivane {
 namespace {
@@ -69,7 +70,8 @@ protected:
 
     DeviceFigures figures;
     LoggingSwitch logging;
-    AppendFile log{testing::TempDir() + "metrics_test.log"};
+    const TempFolder folder;
+    AppendFile log{folder.file("Tessivane.log")};
     const AppendFile* readings = nullptr;
     RecordingSink next;
     FiguresDisplay tap{next, figures, [] { return kSteady; }};

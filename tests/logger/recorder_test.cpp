@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/fakes/fake_ports.h"
+#include "tests/support/temp_folder.h"
 #include "recording_events.h"
 #include "formats/readings_row.h"
 
@@ -33,8 +34,8 @@ struct RecorderWithReadings {
 };
 
 TEST(RecorderTest, EveryReadingBecomesARowAndTheScreenSeesTheRest) {
-    const std::string path = testing::TempDir() + "recorder_readings.csv";
-    std::remove(path.c_str());
+    const TempFolder folder;
+    const std::string path = folder.file("readings.csv");
     RecorderWithReadings r(path);
     ASSERT_TRUE(r.readings.open(kReadingsHeader));
     Recorder& recorder = r.recorder;
@@ -50,7 +51,6 @@ TEST(RecorderTest, EveryReadingBecomesARowAndTheScreenSeesTheRest) {
     EXPECT_EQ(r.screen.events,
               (std::vector<std::string>{"in:UTIL 99    1.00", "in:UTIL 03    2.50", "3:   2.50"}));
     EXPECT_TRUE(r.events.lines.empty());
-    std::remove(path.c_str());
 }
 
 // Once each time the file failed otherwise than before: not for each row
@@ -86,8 +86,8 @@ TEST(RecorderTest, FailuresAreToldOnceWithTheFileAndWhy) {
 
 // Usable again with the first row written whole, not when it was tried.
 TEST(RecorderTest, ReadingsPipeWhoseReaderStallsIsUsableAgainWithARowTaken) {
-    const std::string path = testing::TempDir() + "recorder_pipe.csv";
-    std::remove(path.c_str());
+    const TempFolder folder;
+    const std::string path = folder.file("readings.csv");
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
@@ -106,7 +106,6 @@ TEST(RecorderTest, ReadingsPipeWhoseReaderStallsIsUsableAgainWithARowTaken) {
               (std::vector<std::string>{"readings " + path + " unusable: its reader is not reading",
                                         "readings " + path + " usable again"}));
     close(reader);
-    std::remove(path.c_str());
 }
 
 TEST(RecorderTest, WithoutAReadingsFileNothingIsWritten) {
@@ -121,8 +120,8 @@ TEST(RecorderTest, WithoutAReadingsFileNothingIsWritten) {
 
 // Checked at most once a second, so the test waits for that second.
 TEST(RecorderTest, FileRemovedWhileInUseIsToldAndTakenUpAgain) {
-    const std::string path = testing::TempDir() + "recorder_removed.log";
-    std::remove(path.c_str());
+    const TempFolder folder;
+    const std::string path = folder.file("Tessivane.log");
     AppendFile log(path);
     ASSERT_TRUE(log.open());
     RecordingSink screen;
@@ -139,7 +138,6 @@ TEST(RecorderTest, FileRemovedWhileInUseIsToldAndTakenUpAgain) {
                                         " was removed or replaced; taken up again by its name"}));
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "07 14:03:09 12/22/26\r\n");
-    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ import subprocess
 import time
 import unittest
 
-from logger_harness import (Logger, TemporaryFolder, csv_rows, harness, line_ends, read_file,
-                            record)
+from logger_harness import (Logger, TemporaryFolder, assert_same_items, csv_rows, harness,
+                            read_file, record, wait_rows)
 
 ZONES = "/usr/share/zoneinfo"
 
@@ -42,7 +42,7 @@ class ClockTest(unittest.TestCase):
 
     def send(self, line, data, rows):
         line.write(data)
-        harness.wait_until(lambda: line_ends(self.readings) >= rows + 1, 10, f"{rows} rows")
+        wait_rows(self.readings, rows, 10)
 
     def log_times(self):
         log = read_file(self.log)
@@ -59,7 +59,8 @@ class ClockTest(unittest.TestCase):
             self.send(line, rising("03", 2000), 2000)
             self.assertEqual(logger.stop(), 0)
         rows = csv_rows(self, self.readings)
-        self.assertEqual(self.log_times(), [as_log_time(row[0]) for row in rows[2:]])
+        assert_same_items(self, self.log_times(), [as_log_time(row[0]) for row in rows[2:]],
+                          "the log's times")
         offset = f"{'+' if east >= 0 else '-'}{abs(east):02d}:00".encode()
         self.assertTrue(all(row[0].endswith(offset) for row in rows), rows[0])
         written = datetime.datetime.fromisoformat(rows[-1][0].decode())
@@ -92,7 +93,8 @@ class ClockTest(unittest.TestCase):
             self.assertEqual(logger.stop(), 0)
         rows = csv_rows(self, self.readings)
         self.assertEqual([row[0][-6:] for row in rows], [b"+00:00"] * 3 + [b"+05:45"] * 3)
-        self.assertEqual(self.log_times(), [as_log_time(row[0]) for row in rows[2:]])
+        assert_same_items(self, self.log_times(), [as_log_time(row[0]) for row in rows[2:]],
+                          "the log's times")
 
     def test_intervals_go_on_when_the_wall_clock_is_set_back(self):
         # The wall clock set back an hour (as date -s would; libfaketime,

@@ -11,6 +11,7 @@
 #include "logger/mqtt/credentials.h"
 #include "logger/mqtt/outbox.h"
 #include "logger/mqtt/topics.h"
+#include "tests/support/temp_folder.h"
 
 namespace tessivane {
 namespace {
@@ -62,9 +63,8 @@ protected:
         chmod(path_.c_str(), mode);
         return path_;
     }
-    void TearDown() override { std::remove(path_.c_str()); }
-
-    const std::string path_ = testing::TempDir() + "mqtt_credentials_test.auth";
+    const TempFolder folder_;
+    const std::string path_ = folder_.file("credentials");
 };
 
 TEST_F(CredentialsTest, OneLineSplitAtTheFirstColon) {
