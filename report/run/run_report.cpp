@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "formats/civil_date.h"
+#include "report/files/report_error.h"
 #include "report/logs/csv_export.h"
-#include "report/files/file_plan.h"
-#include "report/page/html_page.h"
 #include "report/logs/scan.h"
+#include "report/page/html_page.h"
 #include "report/page/notices.h"
-#include "report/run/report_error.h"
+#include "report/run/file_plan.h"
 
 namespace tessivane::report {
 namespace {
