@@ -15,12 +15,12 @@
 #include "formats/civil_date.h"
 #include "formats/log_line.h"
 #include "formats/readings_row.h"
-#include "report/logs/scan.h"
 #include "report/files/input_bytes.h"
 #include "report/files/platform_files.h"
-#include "report/readings/rows.h"
+#include "report/files/report_error.h"
 #include "report/logs/rise_tally.h"
-#include "report/run/report_error.h"
+#include "report/logs/scan.h"
+#include "report/readings/rows.h"
 
 namespace {
 

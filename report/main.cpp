@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "formats/civil_date.h"
+#include "report/files/report_error.h"
 #include "report/run/command_line.h"
-#include "report/run/report_error.h"
 #include "report/run/run_open_metrics.h"
 #include "report/run/run_report.h"
 #include "tessivane_version.h"

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "report/run/report_error.h"
+#include "report/files/report_error.h"
 
 namespace tessivane::report {
 namespace {

@@ -3,11 +3,11 @@
 // in one go.
 #pragma once
 
-#include "report/logs/csv_export.h"
-#include "report/run/day_range.h"
-#include "report/files/file_plan.h"
-#include "report/files/file_stats.h"
 #include "formats/log_line.h"
+#include "report/files/day_range.h"
+#include "report/files/file_stats.h"
+#include "report/files/input_file.h"
+#include "report/logs/csv_export.h"
 #include "report/logs/rise_tally.h"
 
 namespace tessivane::report {

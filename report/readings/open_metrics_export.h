@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "report/files/file_plan.h"
+#include "report/files/day_range.h"
 #include "report/files/file_stats.h"
+#include "report/files/input_file.h"
 #include "report/files/output_file.h"
-#include "report/run/day_range.h"
 
 namespace tessivane::report {
 

@@ -12,9 +12,9 @@
 
 #include "formats/log_line.h"
 #include "formats/readings_row.h"
+#include "report/files/day_range.h"
 #include "report/files/file_stats.h"
 #include "report/files/line_reader.h"
-#include "report/run/day_range.h"
 
 namespace tessivane::report {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "report/run/day_range.h"
 #include "formats/log_line.h"
+#include "report/files/day_range.h"
 
 namespace tessivane::report {
 

@@ -1,10 +1,10 @@
 #include "report/run/run_open_metrics.h"
 
 #include "formats/civil_date.h"
-#include "report/files/file_plan.h"
+#include "report/files/report_error.h"
 #include "report/page/text.h"
 #include "report/readings/open_metrics_export.h"
-#include "report/run/report_error.h"
+#include "report/run/file_plan.h"
 
 namespace tessivane::report {
 

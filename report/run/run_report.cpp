@@ -3,22 +3,19 @@
 #include <memory>
 
 #include "formats/civil_date.h"
+#include "report/files/report_error.h"
 #include "report/logs/csv_export.h"
-#include "report/files/file_plan.h"
-#include "report/page/html_page.h"
 #include "report/logs/scan.h"
+#include "report/page/html_page.h"
 #include "report/page/notices.h"
-#include "report/run/report_error.h"
+#include "report/page/text.h"
+#include "report/run/file_plan.h"
 
 namespace tessivane::report {
 namespace {
 
 // Enough to see a day's shape in a year of readings, and few enough to keep the page small.
 constexpr int kReadingSlices = 720;
-
-std::string counted(long long count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 long long total(const std::vector<FileStats>& files, long long FileStats::*field) {
     long long sum = 0;
@@ -56,20 +53,21 @@ bool runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warn
         std::fprintf(warnings, "tessivane-report: %s\n", notice.c_str());
     }
     const std::vector<FileStats>& readings = input->readings.files;
-    const std::string text =
-        options.output + ": " +
-        counted(total(input->logs, &FileStats::accepted), "log line", "log lines") + " from " +
-        counted(static_cast<long long>(plan.logs.size()), "file", "files") + ", " +
-        counted(total(readings, &FileStats::accepted), "readings row", "readings rows") + " from " +
-        counted(static_cast<long long>(readings.size()), "file", "files") + ", " +
-        counted(total(input->logs, &FileStats::rejected) + total(readings, &FileStats::rejected),
-                "line not understood", "lines not understood") +
-        ", " + counted(static_cast<long long>(page.size()), "byte", "bytes");
-    std::fprintf(summary, "%s\n", text.c_str());
-    const long long understood =
-        total(input->logs, &FileStats::accepted) + total(readings, &FileStats::accepted);
+    const long long logLines = total(input->logs, &FileStats::accepted);
+    const long long readingsRows = total(readings, &FileStats::accepted);
     const long long rejected =
         total(input->logs, &FileStats::rejected) + total(readings, &FileStats::rejected);
+    const auto plain = [](unsigned long long count, const char* one, const char* many) {
+        return counted(count, one, many, Digits::plain);
+    };
+    const std::string text = options.output + ": " + plain(logLines, "log line", "log lines") +
+                             " from " + plain(plan.logs.size(), "file", "files") + ", " +
+                             plain(readingsRows, "readings row", "readings rows") + " from " +
+                             plain(readings.size(), "file", "files") + ", " +
+                             plain(rejected, "line not understood", "lines not understood") + ", " +
+                             plain(page.size(), "byte", "bytes");
+    std::fprintf(summary, "%s\n", text.c_str());
+    const long long understood = logLines + readingsRows;
     return understood > 0 || rejected == 0;
 }
 

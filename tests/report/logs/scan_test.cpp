@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/civil_date.h"
-#include "report/run/report_error.h"
+#include "report/files/report_error.h"
 #include "tests/report/temp_file.h"
 
 namespace tessivane::report {

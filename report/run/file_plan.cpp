@@ -1,4 +1,4 @@
-#include "report/files/file_plan.h"
+#include "report/run/file_plan.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,10 +6,11 @@
 #include <optional>
 
 #include "report/files/input_bytes.h"
+#include "report/files/platform_files.h"
+#include "report/files/report_error.h"
 #include "report/logs/csv_export.h"
 #include "report/page/html_page.h"
 #include "report/readings/open_metrics_export.h"
-#include "report/run/report_error.h"
 
 namespace tessivane::report {
 namespace {

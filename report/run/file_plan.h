@@ -5,18 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "report/files/platform_files.h"
+#include "report/files/input_file.h"
 #include "report/run/report_options.h"
 
 namespace tessivane::report {
-
-struct InputFile {
-    std::string path;
-    FileFacts facts;
-    bool compressed = false;  // a plain file that is gzip: read in one go
-    // Whether it can be read in parts side by side.
-    bool splittable() const { return facts.regular && !compressed; }
-};
 
 struct FilePlan {
     std::vector<InputFile> logs;
