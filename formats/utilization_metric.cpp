@@ -1,54 +1,36 @@
 #include "formats/utilization_metric.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tessivane {
 
-void appendUtilizationRatio(std::string& text, float value) {
-    char shortest[48];
-    const char* end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
-    const char* p = shortest;
-    if (*p == '-') {
-        text += '-';
-        ++p;
-    }
-    // The significant digits, and where the point goes among them.
-    char digits[48];
-    int count = 0, point = -1;
-    for (; p < end && *p != 'e'; ++p) {
-        if (*p == '.')
-            point = count;
-        else
-            digits[count++] = *p;
-    }
-    if (point < 0) point = count;
-    if (p < end) {  // "e+20" or "e-07"; from_chars takes no plus
-        int exponent = 0;
-        std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
-        point += exponent;
-    }
-    point -= 2;
-    int first = 0;
-    while (first < count - 1 && digits[first] == '0') {
-        ++first;
-        --point;
-    }
-    while (count > first + 1 && digits[count - 1] == '0' && count - first > point) --count;
-    const int length = count - first;
-    const char* significant = digits + first;
-    if (length == 1 && significant[0] == '0') {
-        text += '0';
-    } else if (point <= 0) {
-        text += "0.";
-        text.append(static_cast<std::size_t>(-point), '0');
-        text.append(significant, static_cast<std::size_t>(length));
-    } else if (point >= length) {
-        text.append(significant, static_cast<std::size_t>(length));
-        text.append(static_cast<std::size_t>(point - length), '0');
+double utilizationRatio(float value) {
+    if (!std::isfinite(value)) return value / 100.0;
+    // The shortest decimal ("8.629e+01"), its exponent two less: read as a
+    // double, the one nearest to the decimal the device meant, over 100.
+    char text[48];
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text - 1, value, std::chars_format::scientific);
+    *end.ptr = '\0';
+    char* exponent = std::find(text, end.ptr, 'e');
+    const long tens = std::strtol(exponent + 1, nullptr, 10) - 2;
+    std::snprintf(exponent, text + sizeof text - exponent, "e%ld", tens);
+    return std::strtod(text, nullptr);
+}
+
+void appendMetricNumber(std::string& text, double value) {
+    if (std::isnan(value)) {
+        text += "NaN";
+    } else if (std::isinf(value)) {
+        text += value > 0 ? "+Inf" : "-Inf";
     } else {
-        text.append(significant, static_cast<std::size_t>(point));
-        text += '.';
-        text.append(significant + point, static_cast<std::size_t>(length - point));
+        char shortest[32];
+        const std::to_chars_result end = std::to_chars(shortest, shortest + sizeof shortest, value);
+        text.append(shortest, end.ptr);
     }
 }
 

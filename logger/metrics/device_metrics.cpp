@@ -1,12 +1,5 @@
 #include "logger/metrics/device_metrics.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 #include "formats/utilization_metric.h"
 #include "logger/options.h"
 
@@ -47,20 +40,6 @@ private:
 const char* fileName(TrackedFile file) { return file == TrackedFile::Log ? "log" : "readings"; }
 
 }  // namespace
-
-double utilizationRatio(float value) {
-    if (!std::isfinite(value)) return value / 100.0;
-    // The shortest decimal ("8.629e+01"), its exponent two less: read as a
-    // double, the one nearest to the decimal the device meant, over 100.
-    char text[48];
-    const std::to_chars_result end =
-        std::to_chars(text, text + sizeof text - 1, value, std::chars_format::scientific);
-    *end.ptr = '\0';
-    char* exponent = std::find(text, end.ptr, 'e');
-    const long tens = std::strtol(exponent + 1, nullptr, 10) - 2;
-    std::snprintf(exponent, text + sizeof text - exponent, "e%ld", tens);
-    return std::strtod(text, nullptr);
-}
 
 std::vector<MetricFamily> DeviceMetrics::Collect() const { return collectAt(steadyMilliseconds()); }
 

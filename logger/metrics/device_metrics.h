@@ -15,11 +15,6 @@
 
 namespace tessivane {
 
-// A channel's value as the metric has it: the shortest decimal that reads
-// back as the same float (the readings file's value), divided by 100, so
-// that 86.29 is served as 0.8629, never with the float's binary noise.
-double utilizationRatio(float value);
-
 class DeviceMetrics : public prometheus::Collectable {
 public:
     // logging: the reader's switch; readings:

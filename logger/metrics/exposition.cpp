@@ -1,7 +1,6 @@
 #include "logger/metrics/exposition.h"
 
-#include <charconv>
-#include <cmath>
+#include "formats/utilization_metric.h"
 
 namespace tessivane {
 
@@ -18,18 +17,6 @@ void appendEscaped(std::string& out, const std::string& text, bool quotes) {
     for (const char c : text) {
         if (c == '\\' || (quotes && c == '"')) out += '\\';
         out += c == '\n' ? std::string("\\n") : std::string(1, c);
-    }
-}
-
-void appendNumber(std::string& out, double value) {
-    if (std::isnan(value)) {
-        out += "NaN";
-    } else if (std::isinf(value)) {
-        out += value > 0 ? "+Inf" : "-Inf";
-    } else {
-        char text[32];
-        const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
-        out.append(text, end.ptr);
     }
 }
 
@@ -50,7 +37,7 @@ void appendSample(std::string& out, const std::string& name, const prometheus::C
     }
     if (!metric.label.empty()) out += "}";
     out += " ";
-    appendNumber(out, counter ? metric.counter.value : metric.gauge.value);
+    appendMetricNumber(out, counter ? metric.counter.value : metric.gauge.value);
     out += "\n";
 }
 

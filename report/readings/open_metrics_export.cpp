@@ -155,7 +155,7 @@ BackfillResult writeOpenMetrics(const std::vector<BackfillSource>& sources,
             }
             lastTime = reading.utcMilliseconds;
             text += prefixes[reading.channel];
-            appendUtilizationRatio(text, *reading.value);
+            appendMetricNumber(text, utilizationRatio(*reading.value));
             text += ' ';
             appendTimestamp(text, reading.utcMilliseconds);
             text += '\n';

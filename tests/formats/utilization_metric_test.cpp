@@ -13,22 +13,15 @@ namespace {
 
 std::string ratio(float value) {
     std::string text;
-    appendUtilizationRatio(text, value);
+    appendMetricNumber(text, utilizationRatio(value));
     return text;
 }
 
 TEST(UtilizationRatio, IsTheShortestDecimalDividedBy100) {
     const std::pair<float, const char*> cases[] = {
-        {86.29f, "0.8629"},
-        {100.0f, "1"},
-        {0.0f, "0"},
-        {0.5f, "0.005"},
-        {5.0f, "0.05"},
-        {-3.5f, "-0.035"},
-        {12345.6f, "123.456"},
-        {1e20f, "1000000000000000000"},
-        {1.5e-7f, "0.0000000015"},
-        {250.0f, "2.5"},
+        {86.29f, "0.8629"},   {100.0f, "1"},     {0.0f, "0"},           {0.5f, "0.005"},
+        {5.0f, "0.05"},       {-3.5f, "-0.035"}, {12345.6f, "123.456"}, {1e20f, "1e+18"},
+        {1.5e-7f, "1.5e-09"}, {250.0f, "2.5"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(ratio(value), text) << value;
 }

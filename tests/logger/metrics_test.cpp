@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "formats/utilization_metric.h"
 #include "logger/metrics/device_metrics.h"
 #include "logger/metrics/figure_taps.h"
 #include "logger/metrics/metrics_address.h"

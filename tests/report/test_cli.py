@@ -308,7 +308,7 @@ class OpenMetricsCommandTest(unittest.TestCase):
                 "# TYPE tessivane_channel_utilization_ratio gauge\n"
                 + prefix + '"7"} 0.8629 1772355600.250\n'
                 + prefix + '"30"} 1 1772355600.500\n'
-                + prefix + '"7"} 0.0005 1772355601.000\n'
+                + prefix + '"7"} 5e-04 1772355601.000\n'
                 "# EOF\n"))
             # Written again over itself; not over a file it did not write.
             self.assertEqual(report(["--openmetrics", "gap.om", "--device", "a", "dev-ttyUSB0.csv.2.gz"], work)[0], 0)
