@@ -1,5 +1,7 @@
 #include "logger/mqtt/outbox.h"
 
+#include "formats/value_text.h"
+
 namespace tessivane {
 
 void Outbox::take(const LiveReading& reading) {
@@ -7,7 +9,7 @@ void Outbox::take(const LiveReading& reading) {
     const int channel = reading.channel;
     if (!isShownChannel(channel)) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    values_[channel] = reading.value.text;
+    values_[channel] = valueTextUtf8(reading.value);
     changed_[channel] = seen_[channel] = true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "logger/mqtt/credentials.h"
+#include "logger/mqtt/discovery.h"
 
 namespace tessivane {
 
@@ -44,7 +45,7 @@ Publisher::Publisher(const MqttOptions& options, const std::string& device, Outb
       events_(events),
       retryMilliseconds_(kFirstRetryMilliseconds) {
     mosquitto_lib_init();
-    client_ = mosquitto_new(("tessivane-" + device).c_str(), true, this);
+    client_ = mosquitto_new(options.clientId.c_str(), true, this);
 }
 
 Publisher::~Publisher() {
@@ -140,10 +141,14 @@ void Publisher::connected(int code) {
     for (const ChannelValue& value : outbox_.allValues())
         publishRetained(topics_.channel(value.channel), value.text, 0);
     valuesSent_ = Clock::now();
-    if (options_.discovery) {
-        for (const Retained& config : discoveryConfigs(topics_, device_))
-            publishRetained(config.topic, config.payload, 1);
-    }
+    // Without discovery, configs an earlier run left are withdrawn; so are
+    // those of the names that releases before host-wide ones used.
+    const DiscoveredDevice discovered{options_.discoveryPrefix, device_, options_.hostName};
+    for (const Retained& config : options_.discovery ? discoveryConfigs(topics_, discovered)
+                                                     : discoveryWithdrawals(topics_, discovered))
+        publishRetained(config.topic, config.payload, 1);
+    for (const Retained& withdrawal : formerDiscoveryWithdrawals(device_))
+        publishRetained(withdrawal.topic, withdrawal.payload, 1);
     // After a problem told, the end of it; otherwise only of note.
     if (told_.empty())
         events_.information(address_ + ": connected");
