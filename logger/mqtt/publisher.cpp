@@ -1,6 +1,10 @@
 #include "logger/mqtt/publisher.h"
 
 #include <mosquitto.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,8 +18,11 @@ namespace tessivane {
 namespace {
 
 constexpr int kKeepAliveSeconds = 30;
-// How long one turn waits for the network: the most a new rise waits
-// before it is sent, and the most a stop waits.
+// The time between two turns, each of which takes what the broker sent and
+// sends what is due in one go: the most a new rise waits before it is sent,
+// and the most a stop waits. The thread sleeps in between, also while the
+// broker's acknowledgements come in, so that it wakes ten times a second
+// however busy the line is, not once for each message.
 constexpr int kTurnMilliseconds = 100;
 constexpr auto kValueInterval = std::chrono::seconds(1);
 constexpr int kFirstRetryMilliseconds = 1000;
@@ -99,16 +106,62 @@ void Publisher::run() {
         if (linked_ && !up_ && Clock::now() - connectStarted_ > kAnswerTime) {
             mosquitto_disconnect(client_);
             lost(kNoAnswer);
-        } else if (linked_) {
-            const int code = mosquitto_loop(client_, kTurnMilliseconds, 1);
+        } else if (linked_ && !up_) {
+            // Connecting: each step as soon as the network allows it.
+            const int code = exchange(kTurnMilliseconds);
             if (code != MOSQ_ERR_SUCCESS) lost(code);
-        } else {
-            stop_.waitFor(kTurnMilliseconds);
+            if (!up_) continue;
         }
-        if (up_) publishDue();
+        if (linked_) turn();
         tellQueue();
+        stop_.waitFor(kTurnMilliseconds);
     }
     if (up_) sayOffline();
+}
+
+// What came in, then what is due, written as few segments as the kernel
+// can: corked, the messages of a turn leave together.
+void Publisher::turn() {
+    int code = exchange(0);
+    if (code == MOSQ_ERR_SUCCESS && up_) {
+        publishDue();
+        if (mosquitto_want_write(client_)) code = mosquitto_loop_write(client_, 1);
+    }
+    if (corked_) cork(false);
+    // Keep-alive: a ping when due, and a broker that stopped answering.
+    if (code == MOSQ_ERR_SUCCESS) code = mosquitto_loop_misc(client_);
+    if (code != MOSQ_ERR_SUCCESS) lost(code);
+}
+
+// Takes what the broker sent, waiting up to milliseconds for it, and
+// writes what waits to be written; returns the library's code.
+int Publisher::exchange(int milliseconds) {
+    const int socket = mosquitto_socket(client_);
+    if (socket < 0) return MOSQ_ERR_NO_CONN;
+    // Also while connecting: the library holds its CONNECT until then.
+    const bool writing = mosquitto_want_write(client_);
+    pollfd ready{socket, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
+    if (poll(&ready, 1, milliseconds) < 0)
+        return errno == EINTR ? MOSQ_ERR_SUCCESS : MOSQ_ERR_ERRNO;
+    int code = MOSQ_ERR_SUCCESS;
+    if (ready.revents & (POLLIN | POLLHUP | POLLERR)) code = mosquitto_loop_read(client_, 1);
+    if (code == MOSQ_ERR_SUCCESS && (ready.revents & POLLOUT) && mosquitto_socket(client_) >= 0)
+        code = mosquitto_loop_write(client_, 1);
+    return code;
+}
+
+void Publisher::cork(bool on) {
+    const int value = on ? 1 : 0;
+    setsockopt(mosquitto_socket(client_), IPPROTO_TCP, TCP_CORK, &value, sizeof value);
+    corked_ = on;
+}
+
+int Publisher::publish(const std::string& topic, const std::string& payload, int qos, bool retain) {
+    if (!corked_ && up_) cork(true);
+    int id = 0;
+    const int code = mosquitto_publish(
+        client_, &id, topic.c_str(), static_cast<int>(payload.size()), payload.data(), qos, retain);
+    return code == MOSQ_ERR_SUCCESS ? id : -1;
 }
 
 void Publisher::connect() {
@@ -175,8 +228,8 @@ void Publisher::lost(int code) {
 }
 
 void Publisher::publishDue() {
-    if (const std::optional<bool> device = outbox_.changedDevice())
-        publishRetained(topics_.device(), *device ? kDeviceConnected : kDeviceGone, 1);
+    for (const bool connected : outbox_.deviceChanges())
+        publishRetained(topics_.device(), connected ? kDeviceConnected : kDeviceGone, 1);
     if (Clock::now() - valuesSent_ >= kValueInterval) {
         for (const ChannelValue& value : outbox_.changedValues())
             publishRetained(topics_.channel(value.channel), value.text, 0);
@@ -185,11 +238,9 @@ void Publisher::publishDue() {
     while (risesInFlight_.size() < kRisesInFlight) {
         std::optional<Rise> rise = outbox_.nextRise();
         if (!rise) break;
-        const std::string payload = risePayload(rise->number, rise->channel, rise->time);
-        int id = 0;
-        if (mosquitto_publish(client_, &id, topics_.rise().c_str(),
-                              static_cast<int>(payload.size()), payload.data(), 1,
-                              false) != MOSQ_ERR_SUCCESS) {
+        const int id =
+            publish(topics_.rise(), risePayload(rise->number, rise->channel, rise->time), 1, false);
+        if (id < 0) {
             outbox_.sendAgainFirst(std::move(*rise));
             break;
         }
@@ -198,9 +249,7 @@ void Publisher::publishDue() {
 }
 
 void Publisher::publishRetained(const std::string& topic, const std::string& payload, int qos) {
-    int id = 0;
-    mosquitto_publish(client_, &id, topic.c_str(), static_cast<int>(payload.size()), payload.data(),
-                      qos, true);
+    const int id = publish(topic, payload, qos, true);
     if (topic == topics_.status() && payload == kOffline) offlineId_ = id;
 }
 
@@ -216,11 +265,12 @@ void Publisher::sayOffline() {
             publishRetained(topics_.status(), kOffline, 1);
             offlineSent = true;
         }
-        if (mosquitto_loop(client_, kTurnMilliseconds / 2, 1) != MOSQ_ERR_SUCCESS) return;
+        if (corked_) cork(false);
+        if (exchange(kTurnMilliseconds / 2) != MOSQ_ERR_SUCCESS) return;
     }
     if (!offlineTaken_) return;
     mosquitto_disconnect(client_);
-    mosquitto_loop(client_, kTurnMilliseconds / 2, 1);
+    exchange(kTurnMilliseconds / 2);
 }
 
 // The queue's overflow is told when it begins and, with the count, once the

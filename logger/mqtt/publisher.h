@@ -39,6 +39,11 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void run();
+    void turn();
+    int exchange(int milliseconds);
+    void cork(bool on);
+    // The message's id, or -1 if the library refused it.
+    int publish(const std::string& topic, const std::string& payload, int qos, bool retain);
     void connect();
     void connected(int code);
     void published(int messageId);
@@ -64,6 +69,7 @@ private:
     // in it too).
     bool linked_ = false;  // a connection is up or under way
     bool up_ = false;      // the broker accepted it
+    bool corked_ = false;  // the turn's messages held to leave together
     bool refused_ = false;
     int retryMilliseconds_;
     Clock::time_point nextTry_;

@@ -217,7 +217,8 @@ class MqttFleetTest(MqttTestCase):
             time.sleep(6)
             for host, (folder, logger) in loggers.items():
                 self.assertEqual(logger.stop(), 0)
-            messages = live.messages()
+            messages = live.wait_for(lambda m: len([x for x in m if x[3] == b"offline"]) == 2,
+                                     10, "both offline")
             broker_log = broker.log()
         for host, (folder, logger) in loggers.items():
             with self.subTest(host=host):

@@ -371,14 +371,22 @@ TEST(OutboxTest, LatestValueWinsAndOnlyShownChannels) {
 
 TEST(OutboxTest, DeviceStateOnceWhenItChangesAndNoneBeforeTheReaderTold) {
     Outbox outbox(10);
-    EXPECT_FALSE(outbox.changedDevice());
+    EXPECT_TRUE(outbox.deviceChanges().empty());
     EXPECT_FALSE(outbox.deviceConnected()) << "not known yet, so neither connected nor gone";
     outbox.lineChanged(LineEvent::Opened);
-    EXPECT_EQ(outbox.changedDevice(), std::optional<bool>(true));
-    EXPECT_FALSE(outbox.changedDevice());
+    EXPECT_EQ(outbox.deviceChanges(), std::vector<bool>{true});
+    EXPECT_TRUE(outbox.deviceChanges().empty());
     outbox.lineChanged(LineEvent::Gone);
     EXPECT_EQ(outbox.deviceConnected(), std::optional<bool>(false));
-    EXPECT_FALSE(outbox.changedDevice()) << "told with the state";
+    EXPECT_TRUE(outbox.deviceChanges().empty()) << "told with the state";
+    // Between two of the publisher's turns: each change, in order.
+    outbox.lineChanged(LineEvent::Opened);
+    outbox.lineChanged(LineEvent::Gone);
+    EXPECT_EQ(outbox.deviceChanges(), (std::vector<bool>{true, false}));
+    for (int i = 0; i < 20; ++i) outbox.lineChanged(i % 2 ? LineEvent::Gone : LineEvent::Opened);
+    const std::vector<bool> latest = outbox.deviceChanges();
+    EXPECT_LT(latest.size(), 20u) << "bounded";
+    EXPECT_FALSE(latest.back());
 }
 
 TEST(OutboxTest, RisesInOrderBoundedWithTheRestCounted) {
