@@ -10,7 +10,7 @@ packages="cmake make g++ clang clang-format libclang-rt-14-dev googletest libben
   prometheus-cpp-dev prometheus
   dpkg-dev lintian systemd logrotate strace
 
-  libmosquitto-dev mosquitto mosquitto-clients openssl nlohmann-json3-dev
+  libmosquitto-dev mosquitto mosquitto-clients openssl nlohmann-json3-dev faketime
   libsystemd-dev"
 
 missing=""

@@ -23,6 +23,7 @@ HOST = re.sub(r"[\x00-\x20\x7f-\xff/+#]", "_", socket.gethostname()) or "localho
 PREFIX = f"tessivane/{HOST}/{DEVICE}"
 RISE = f"{PREFIX}/rise"
 STATUS = f"{PREFIX}/status"
+FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
 LOG_LINE = re.compile(rb"(\d\d) (\d\d:\d\d:\d\d \d\d/\d\d/\d\d)\r\n")
 ISO_TIME = re.compile(r"(\d{4})-(\d\d)-(\d\d)T(\d\d:\d\d:\d\d)\.\d{3}[+-]\d\d:\d\d")
 
@@ -235,6 +236,35 @@ class MqttFleetTest(MqttTestCase):
                                  [b"online", b"offline"])
         self.assertEqual({m[2].split("/")[1] for m in messages}, set(hosts))
         self.assertNotIn("already connected", broker_log)
+
+
+class MqttClockTest(MqttTestCase):
+    def test_wall_clock_set_back_leaves_values_and_rises_flowing(self):
+        """The once-a-second values and the turns follow the monotonic clock:
+        with the wall clock set back an hour (libfaketime, the monotonic
+        clock untouched) the values go on once a second."""
+        offset = os.path.join(self.folder, "offset")
+        with open(offset, "w") as file:
+            file.write("+0\n")
+        clock = dict(os.environ, LD_PRELOAD=FAKETIME, FAKETIME_TIMESTAMP_FILE=offset,
+                     FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
+        channel = f"{PREFIX}/channel/05"
+        with Broker() as broker, Subscriber(broker, f"{PREFIX}/#") as live:
+            device = self.device("--generate", "0", "--pace", "line")
+            logger = self.enterContext(Logger(["--port", device.tty, "--no-log", "--device",
+                                               DEVICE, "--mqtt", f"mqtt://{LOCALHOST}:{broker.port}"],
+                                              self.folder, env=clock))
+            logger.wait_stderr(r": connected$")
+            live.wait_for(lambda m: [x for x in m if x[2] == channel], 10, "a value")
+            with open(offset, "w") as file:
+                file.write("-3600\n")
+            time.sleep(1.5)
+            before = len(live.on(channel)), len(rises_of(live.messages()))
+            time.sleep(3)
+            after = len(live.on(channel)), len(rises_of(live.messages()))
+            self.assertEqual(logger.stop(), 0)
+        self.assertGreaterEqual(after[0] - before[0], 2, "values once a second")
+        self.assertGreater(after[1] - before[1], 10, "rises")
 
 
 class MqttBrokerAwayTest(MqttTestCase):
