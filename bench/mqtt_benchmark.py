@@ -6,7 +6,8 @@ logger on a fresh device, the order turned each round so that no variant
 always follows another); and the bytes it sends the broker a record (counted
 by a forwarding proxy in front of a real mosquitto on a spare port of
 127.0.0.1). Prints each round, then the medians, the spread (lowest to
-highest) and the ratios of the medians. Figures only, nothing fails on them;
+highest), the ratio of the medians and the median of each round's own ratio
+(a busy spell of the machine falls on one round's variants alike). Figures only, nothing fails on them;
 goals: --mqtt at most 1.2x, --metrics --mqtt at most 1.3x.
 
     python3 -m bench.mqtt_benchmark [--seconds S] [--rounds R] [--logger PATH]
@@ -76,14 +77,16 @@ def main(proxy):
             figures.append(f"{variant} {share:.3%} ({records} records, {sent} bytes)")
         print(f"round {round_number + 1}: " + ", ".join(figures), flush=True)
     plain = statistics.median(cpu[PLAIN])
-    print("\n| variant | median share of a core | spread | ÷ plain | goal | bytes to the broker "
-          "a record |")
-    print("|---|---|---|---|---|---|")
+    print("\n| variant | median share of a core | spread | ÷ plain (medians) "
+          "| ÷ plain (each round's, median and spread) | goal | bytes to the broker a record |")
+    print("|---|---|---|---|---|---|---|")
     for variant in variants:
         median = statistics.median(cpu[variant])
+        ratios = [on / off for on, off in zip(cpu[variant], cpu[PLAIN])]
         goal = f"≤ {GOALS[variant]} ×" if variant in GOALS else "—"
         sent = f"{statistics.median(per_record[variant]):.0f}" if variant != PLAIN else "—"
         print(f"| {variant} | {median:.3%} | {spread(cpu[variant])} | {median / plain:.2f} × "
+              f"| {statistics.median(ratios):.2f} × ({min(ratios):.2f}–{max(ratios):.2f}) "
               f"| {goal} | {sent} |")
     print(f"\nload average after: {open('/proc/loadavg').read().split()[0]}")
 

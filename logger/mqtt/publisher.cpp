@@ -19,16 +19,22 @@ namespace {
 
 constexpr int kKeepAliveSeconds = 30;
 // The time between two turns, each of which takes what the broker sent and
-// sends what is due in one go: the most a new rise waits before it is sent,
-// and the most a stop waits. The thread sleeps in between, also while the
-// broker's acknowledgements come in, so that it wakes ten times a second
-// however busy the line is, not once for each message.
-constexpr int kTurnMilliseconds = 100;
+// sends what is due in one go: the most a new rise waits before it is sent.
+// The thread sleeps in between, also while the broker's acknowledgements
+// come in, so that it wakes twice a second however busy the line is, not
+// once for each message; only a queue that drains (the broker was away)
+// goes on at the pace of the acknowledgements.
+constexpr int kTurnMilliseconds = 500;
+// While connecting, the longest wait for the network's next step.
+constexpr int kConnectStepMilliseconds = 100;
 constexpr auto kValueInterval = std::chrono::seconds(1);
 constexpr int kFirstRetryMilliseconds = 1000;
 constexpr int kLastRetryMilliseconds = 8000;
-// Rises sent and not yet acknowledged, at most: the broker's own default.
-constexpr size_t kRisesInFlight = 20;
+// Rises sent and not yet acknowledged, at most: several turns' worth at the
+// line's highest rate (a rise a record, 56.5 a second), so that a turn
+// never waits for the last one's acknowledgements. The library's own limit
+// of messages in flight (20 by default) is lifted: this one holds.
+constexpr size_t kRisesInFlight = 100;
 constexpr auto kFarewell = std::chrono::milliseconds(500);
 // A peer that takes the connection and never answers it (a stalled link, a
 // port that is no broker's) is given up after this.
@@ -47,10 +53,13 @@ Publisher::Publisher(const MqttOptions& options, const std::string& device, Outb
     : options_(options),
       device_(device),
       topics_(options.topicPrefix),
+      riseTopic_(topics_.rise()),
       address_(options.broker.text()),
       outbox_(outbox),
       events_(events),
       retryMilliseconds_(kFirstRetryMilliseconds) {
+    for (int channel = kFirstShownChannel; channel <= kLastChannel; ++channel)
+        channelTopics_[channel] = topics_.channel(channel);
     mosquitto_lib_init();
     client_ = mosquitto_new(options.clientId.c_str(), true, this);
 }
@@ -79,6 +88,7 @@ std::string Publisher::prepare() {
                    (ownAuthority ? options_.caPath : std::string(kSystemAuthorities)) +
                    ": cannot be read";
     }
+    mosquitto_int_option(client_, MOSQ_OPT_SEND_MAXIMUM, 65535);
     mosquitto_will_set(client_, topics_.status().c_str(), std::strlen(kOffline), kOffline, 1, true);
     mosquitto_connect_callback_set(
         client_, [](mosquitto*, void* self, int code) { of(self).connected(code); });
@@ -108,13 +118,13 @@ void Publisher::run() {
             lost(kNoAnswer);
         } else if (linked_ && !up_) {
             // Connecting: each step as soon as the network allows it.
-            const int code = exchange(kTurnMilliseconds);
+            const int code = exchange(kConnectStepMilliseconds);
             if (code != MOSQ_ERR_SUCCESS) lost(code);
             if (!up_) continue;
         }
         if (linked_) turn();
         tellQueue();
-        stop_.waitFor(kTurnMilliseconds);
+        awaitTurn();
     }
     if (up_) sayOffline();
 }
@@ -148,6 +158,16 @@ int Publisher::exchange(int milliseconds) {
     if (code == MOSQ_ERR_SUCCESS && (ready.revents & POLLOUT) && mosquitto_socket(client_) >= 0)
         code = mosquitto_loop_write(client_, 1);
     return code;
+}
+
+void Publisher::awaitTurn() {
+    const bool draining = up_ && risesInFlight_.size() == kRisesInFlight;
+    if (!draining) {
+        stop_.waitFor(kTurnMilliseconds);
+        return;
+    }
+    pollfd ready[] = {{stop_.descriptor(), POLLIN, 0}, {mosquitto_socket(client_), POLLIN, 0}};
+    poll(ready, 2, kTurnMilliseconds);
 }
 
 void Publisher::cork(bool on) {
@@ -192,7 +212,7 @@ void Publisher::connected(int code) {
     if (const std::optional<bool> device = outbox_.deviceConnected())
         publishRetained(topics_.device(), *device ? kDeviceConnected : kDeviceGone, 1);
     for (const ChannelValue& value : outbox_.allValues())
-        publishRetained(topics_.channel(value.channel), value.text, 0);
+        publishRetained(channelTopics_[value.channel], value.text, 0);
     valuesSent_ = Clock::now();
     // Without discovery, configs an earlier run left are withdrawn; so are
     // those of the names that releases before host-wide ones used.
@@ -232,14 +252,14 @@ void Publisher::publishDue() {
         publishRetained(topics_.device(), connected ? kDeviceConnected : kDeviceGone, 1);
     if (Clock::now() - valuesSent_ >= kValueInterval) {
         for (const ChannelValue& value : outbox_.changedValues())
-            publishRetained(topics_.channel(value.channel), value.text, 0);
+            publishRetained(channelTopics_[value.channel], value.text, 0);
         valuesSent_ = Clock::now();
     }
     while (risesInFlight_.size() < kRisesInFlight) {
         std::optional<Rise> rise = outbox_.nextRise();
         if (!rise) break;
         const int id =
-            publish(topics_.rise(), risePayload(rise->number, rise->channel, rise->time), 1, false);
+            publish(riseTopic_, risePayload(rise->number, rise->channel, rise->time), 1, false);
         if (id < 0) {
             outbox_.sendAgainFirst(std::move(*rise));
             break;
@@ -266,11 +286,11 @@ void Publisher::sayOffline() {
             offlineSent = true;
         }
         if (corked_) cork(false);
-        if (exchange(kTurnMilliseconds / 2) != MOSQ_ERR_SUCCESS) return;
+        if (exchange(kConnectStepMilliseconds) != MOSQ_ERR_SUCCESS) return;
     }
     if (!offlineTaken_) return;
     mosquitto_disconnect(client_);
-    exchange(kTurnMilliseconds / 2);
+    exchange(kConnectStepMilliseconds);
 }
 
 // The queue's overflow is told when it begins and, with the count, once the

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "acquisition/stop_event.h"
+#include "formats/channels.h"
 #include "logger/events.h"
 #include "logger/mqtt/mqtt_options.h"
 #include "logger/mqtt/outbox.h"
@@ -40,6 +41,7 @@ private:
 
     void run();
     void turn();
+    void awaitTurn();
     int exchange(int milliseconds);
     void cork(bool on);
     // The message's id, or -1 if the library refused it.
@@ -58,6 +60,9 @@ private:
     const MqttOptions& options_;
     const std::string device_;
     const Topics topics_;
+    // Made once: a second's values and every rise use them.
+    std::string channelTopics_[kLastChannel + 1];
+    const std::string riseTopic_;
     const std::string address_;
     Outbox& outbox_;
     Events& events_;
