@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "formats/channels.h"
-#include "logger/options.h"
+#include "tessivane_version.h"
 
 namespace tessivane {
 
@@ -101,10 +101,10 @@ std::vector<Retained> discoveryConfigs(const Topics& topics, const DiscoveredDev
     deviceBlock["name"] = "Tessivane " + device.device + " on " + device.host;
     deviceBlock["manufacturer"] = "Tessivane";
     deviceBlock["model"] = "30-channel utilization device";
-    deviceBlock["sw_version"] = std::string("tessivane-log ") + kLoggerVersion;
+    deviceBlock["sw_version"] = std::string("tessivane-log ") + TESSIVANE_VERSION;
     json origin;
     origin["name"] = "tessivane-log";
-    origin["sw_version"] = kLoggerVersion;
+    origin["sw_version"] = TESSIVANE_VERSION;
     std::vector<Retained> configs;
     for (Entity& entity : entities(topics)) {
         entity.config["unique_id"] = node + "_" + entity.object;
