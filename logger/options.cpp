@@ -113,7 +113,8 @@ Parsed parseOptions(int argc, const char* const argv[]) {
             return {std::nullopt, 2};
         }
     }
-    const std::string mqttProblem = completeMqttOptions(options.mqtt, options.device);
+    const std::string mqttProblem =
+        completeMqttOptions(options.mqtt, options.device, topicHostName());
     if (!mqttProblem.empty()) {
         std::cerr << "tessivane-log: " << mqttProblem << " (see tessivane-log --help)\n";
         return {std::nullopt, 2};

@@ -10,8 +10,8 @@ packages="cmake make g++ clang clang-format libclang-rt-14-dev googletest libben
   prometheus-cpp-dev prometheus zlib1g-dev libssl-dev libyaml-cpp-dev libcrypt-dev
   dpkg-dev lintian systemd logrotate strace faketime devscripts debootstrap systemd-container
 
-  libmosquitto-dev mosquitto mosquitto-clients openssl
-  libsystemd-dev zlib1g-dev libz-mingw-w64-dev"
+  libmosquitto-dev mosquitto mosquitto-clients openssl nlohmann-json3-dev
+  libsystemd-dev libz-mingw-w64-dev"
 
 missing=""
 for package in $packages; do

@@ -207,6 +207,7 @@ inline LiveReading readingOf(int channel, const char* valueText, float number,
                              const char* recordText = "") {
     LiveReading reading{recordText, channel, {}, time, rise};
     std::snprintf(reading.value.text, sizeof reading.value.text, "%s", valueText);
+    std::strncpy(reading.value.received, valueText, kValueLength);
     reading.value.number = number;
     return reading;
 }

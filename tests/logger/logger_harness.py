@@ -239,18 +239,19 @@ def _row_bytes(row):
 
 def expected_row(framed):
     """(channel, value_text, value) as the readings file should hold them
-    for a record of 16 bytes, by the model's rules: no number where the text
-    holds none or one too large for a float."""
+    for a record of 16 bytes, by the model's rules: all seven characters of
+    the value; no number where the text shown (up to a NUL) holds none or one
+    too large for a float."""
     channel = rise_model.channel_of(framed)
-    text = rise_model.value_text_of(framed)
-    value = rise_model.value_of(framed) if HOLDS_NUMBER.match(text) else None
-    return channel, text, value if value is not None and math.isfinite(value) else None
+    shown = rise_model.value_text_of(framed)
+    value = rise_model.value_of(framed) if HOLDS_NUMBER.match(shown) else None
+    return channel, framed[9:16], value if value is not None and math.isfinite(value) else None
 
 
 def actual_row(row):
     _, channel, text, value = row
-    # UTF-8, each byte of the line as its Latin-1 character.
-    text = text.decode("utf-8").encode("latin-1")
+    # UTF-8, each byte of the line as its Latin-1 character, a NUL as U+2400.
+    text = text.decode("utf-8").replace("\u2400", "\0").encode("latin-1")
     # The shortest text of a 32-bit float reads back to it once rounded to one.
     number = rise_model.to_float32(float(value)) if value else None
     return int(channel), text.replace(b'""', b'"'), number
