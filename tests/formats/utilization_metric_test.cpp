@@ -36,10 +36,12 @@ TEST(UtilizationRatio, ReadsBackAsTheShortestDecimalOver100) {
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value)) continue;
         char shortest[48];
-        *std::to_chars(shortest, shortest + sizeof shortest - 8, value).ptr = '\0';
+        *std::to_chars(shortest, shortest + sizeof shortest - 8, value,
+                       std::chars_format::scientific)
+             .ptr = '\0';
         char* exponent = std::strchr(shortest, 'e');
-        const int power = exponent ? std::atoi(exponent + 1) : 0;
-        if (exponent) *exponent = '\0';
+        const int power = std::atoi(exponent + 1);
+        *exponent = '\0';
         const std::string scaled = std::string(shortest) + "e" + std::to_string(power - 2);
         EXPECT_EQ(std::strtod(ratio(value).c_str(), nullptr), std::strtod(scaled.c_str(), nullptr))
             << shortest << " e" << power;
