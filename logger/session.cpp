@@ -76,7 +76,7 @@ public:
           recorder_(model_, events_, logFile_,
                     options.readingsPath.empty() ? nullptr : &readingsFile_, figures_,
                     outbox_.get()),
-          figuresDisplay_(recorder_, figures_),
+          figuresSink_(recorder_, figures_),
           figuresLog_(recorder_, figures_) {}
 
     int run();
@@ -111,7 +111,7 @@ private:
     std::unique_ptr<Outbox> outbox_;  // null without MQTT
     std::unique_ptr<Publisher> publisher_;
     Recorder recorder_;
-    FiguresDisplay figuresDisplay_;
+    FiguresSink figuresSink_;
     FiguresLog figuresLog_;
     std::chrono::steady_clock::time_point lastRetry_;
     std::unique_ptr<MetricsEndpoint> metrics_;  // first to go: it reads the figures
@@ -174,7 +174,7 @@ int Session::run() {
     if (publisher_) publisher_->start();
     notifier_.ready();
     std::thread reader([this] {
-        runReader({line_, figuresDisplay_, figuresLog_, clock_, loggingControl_.reader(), stop_});
+        runReader({line_, figuresSink_, figuresLog_, clock_, loggingControl_.reader(), stop_});
     });
     waitForTheEnd();
     // Also ends a read that waits on a quiet line.

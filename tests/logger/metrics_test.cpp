@@ -72,7 +72,7 @@ protected:
     AppendFile log{testing::TempDir() + "metrics_test.log"};
     const AppendFile* readings = nullptr;
     RecordingSink next;
-    FiguresDisplay tap{next, figures, [] { return kSteady; }};
+    FiguresSink tap{next, figures, [] { return kSteady; }};
 };
 
 TEST_F(DeviceMetricsTest, ValuesAreShownOnlyWhileTheLineIsOpenAndOnlyFromThisOpening) {
