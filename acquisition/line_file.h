@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "acquisition/reader_environment.h"
+#include "acquisition/file_result.h"
 
 namespace tessivane {
 

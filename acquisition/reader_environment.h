@@ -2,20 +2,13 @@
 // reader runs the same against a serial port and window or against tests.
 #pragma once
 
+#include "acquisition/file_result.h"
 #include "acquisition/logging_switch.h"
 #include "formats/local_time.h"
 #include "formats/log_line.h"
 #include "formats/record.h"
 
 namespace tessivane {
-
-// What came of opening or writing a file: true when it worked, else why
-// not, as the system's code (errno on POSIX, GetLastError on Windows).
-struct FileResult {
-    unsigned long error = 0;
-
-    explicit operator bool() const { return error == 0; }
-};
 
 class LineSource {
 public:

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "acquisition/file_result.h"
 #include "acquisition/line_file.h"
-#include "acquisition/reader_environment.h"
 
 namespace tessivane {
 

@@ -6,12 +6,13 @@
 #include <stdexcept>
 
 #include "logger/metrics/metrics_address.h"
+#include "tessivane_version.h"
 
 namespace tessivane {
 
 namespace {
 
-const std::string kVersion = std::string("tessivane-log ") + kLoggerVersion;
+const std::string kVersion = "tessivane-log " TESSIVANE_VERSION;
 
 // Others build topic names and labels from it: a slash or an MQTT wildcard
 // would put it in another place, blanks and control bytes break lines.

@@ -6,11 +6,8 @@
 
 #include "logger/metrics/web_config.h"
 #include "logger/mqtt/mqtt_options.h"
-#include "tessivane_version.h"
 
 namespace tessivane {
-
-constexpr const char* kLoggerVersion = TESSIVANE_VERSION;
 
 struct Options {
     std::string port = "/dev/ttyUSB0";

@@ -12,6 +12,8 @@ jobs=$(nproc)
 # The tree's C and C++ in its one format (.clang-format); vendored code as it came.
 cd "$root"
 git ls-files '*.c' '*.cpp' '*.h' | grep -v '/vendor/' | xargs clang-format --dry-run --Werror
+# Includes point down the layers (the order is stated in the script).
+python3 "$root/scripts/check_layers.py"
 
 cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build/native" -j "$jobs"

@@ -1,7 +1,7 @@
 #include "logger/metrics/device_metrics.h"
 
 #include "formats/utilization_metric.h"
-#include "logger/options.h"
+#include "tessivane_version.h"
 
 namespace tessivane {
 
@@ -52,7 +52,7 @@ std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t steadyNow) const
     FamilyList list(device_);
 
     list.add("tessivane_build_info", "tessivane-log's version, always 1", gauge);
-    list.sample(1, {"version", kLoggerVersion});
+    list.sample(1, {"version", TESSIVANE_VERSION});
 
     list.add("tessivane_device_up", "1 while the port is open and records arrive", gauge);
     list.sample(f.up(steadyNow) ? 1 : 0);

@@ -7,11 +7,11 @@
 
 namespace tessivane {
 
-class FiguresDisplay : public ReadingSink {
+class FiguresSink : public ReadingSink {
 public:
     // steadyNow: the monotonic clock, in milliseconds.
-    FiguresDisplay(ReadingSink& next, DeviceFigures& figures,
-                   std::int64_t (*steadyNow)() = steadyMilliseconds)
+    FiguresSink(ReadingSink& next, DeviceFigures& figures,
+                std::int64_t (*steadyNow)() = steadyMilliseconds)
         : next_(next), figures_(figures), steadyNow_(steadyNow) {}
 
     void take(const LiveReading& reading) override {

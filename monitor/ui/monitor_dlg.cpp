@@ -1,6 +1,6 @@
 #include "monitor/ui/monitor_dlg.h"
 
-#include "acquisition/win32/reader_thread.h"
+#include "acquisition/win32/reader_session.h"
 #include "monitor/state/globals.h"
 #include "monitor/state/stored_port.h"
 #include "monitor/ui/about_dlg.h"

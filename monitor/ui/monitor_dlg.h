@@ -10,7 +10,7 @@
 #include "monitor/res/resource.h"
 
 namespace tessivane {
-struct ReaderSession;
+class ReaderSession;
 }
 class MonitorDisplay;
 

@@ -14,9 +14,9 @@
 #include "logger/metrics/metrics_address.h"
 #include "logger/metrics/exposition.h"
 #include "logger/metrics/negotiation.h"
-#include "logger/options.h"
 #include "tests/fakes/fake_ports.h"
 #include "tests/support/temp_folder.h"
+#include "tessivane_version.h"
 
 namespace tessivane {
 namespace {
@@ -75,7 +75,7 @@ protected:
     AppendFile log{folder.file("Tessivane.log")};
     const AppendFile* readings = nullptr;
     RecordingSink next;
-    FiguresDisplay tap{next, figures, [] { return kSteady; }};
+    FiguresSink tap{next, figures, [] { return kSteady; }};
 };
 
 TEST_F(DeviceMetricsTest, ValuesAreShownOnlyWhileTheLineIsOpenAndOnlyFromThisOpening) {
@@ -200,8 +200,7 @@ TEST_F(DeviceMetricsTest, FilesAreToldWhileInUseAndLoggingFollowsTheSwitch) {
     EXPECT_EQ(samples(families, "tessivane_file_usable"),
               (Lines{"tessivane_file_usable file=log 0"}));
     EXPECT_EQ(samples(families, "tessivane_build_info"),
-              (std::vector<std::string>{std::string("tessivane_build_info version=") +
-                                        kLoggerVersion + " 1"}));
+              (std::vector<std::string>{"tessivane_build_info version=" TESSIVANE_VERSION " 1"}));
 }
 
 TEST(UnixMillisecondsTest, CountsFromNineteenSeventyUtcAcrossLeapYearsAndOffsets) {

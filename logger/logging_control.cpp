@@ -1,10 +1,10 @@
-#include "logger/log_switch.h"
+#include "logger/logging_control.h"
 
 #include "logger/file_problem.h"
 
 namespace tessivane {
 
-FileResult LogSwitch::start(bool wanted) {
+FileResult LoggingControl::start(bool wanted) {
     wanted_ = wanted;
     const FileResult opened = wanted ? log_.open().result : FileResult{};
     reader_.set(wanted && opened);
@@ -12,7 +12,7 @@ FileResult LogSwitch::start(bool wanted) {
 }
 
 // The user's own try is answered whatever it was told before.
-void LogSwitch::toggle() {
+void LoggingControl::toggle() {
     wanted_ = !on();
     if (wanted_ && !log_.usable()) {
         const FileOutcome opened = log_.open();
@@ -23,7 +23,7 @@ void LogSwitch::toggle() {
 }
 
 // A problem is told once until it changes, however many SIGHUPs meet it.
-void LogSwitch::reopen() {
+void LoggingControl::reopen() {
     if (!wanted_ && !log_.usable()) return;
     const FileOutcome opened = log_.open();
     tellFileTurn(events_, "log", log_, opened, wanted_);
@@ -31,7 +31,7 @@ void LogSwitch::reopen() {
 }
 
 // Quiet while the log fails as it did: that was told when it failed.
-void LogSwitch::retry() {
+void LoggingControl::retry() {
     if (!failed()) return;
     const FileOutcome opened = log_.retry();
     tellFileTurn(events_, "log", log_, opened, true);

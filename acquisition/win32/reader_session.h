@@ -1,4 +1,5 @@
-// The reader's thread and what it shares with the monitor window.
+// The reader's session: what the reader thread runs, and what it shares
+// with the monitor window, which starts that thread.
 //
 // Threads. The UI thread runs the window; the reader thread runs the reader
 // loop. The UI thread writes the logging switch (Start and Stop Logging)

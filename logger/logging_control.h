@@ -11,9 +11,9 @@
 
 namespace tessivane {
 
-class LogSwitch {
+class LoggingControl {
 public:
-    LogSwitch(AppendFile& log, Events& events) : log_(log), events_(events) {}
+    LoggingControl(AppendFile& log, Events& events) : log_(log), events_(events) {}
 
     // At the start, as the command line asks. Fails when the log is wanted
     // and unusable; nothing is told.

@@ -1,4 +1,4 @@
-#include "logger/log_switch.h"
+#include "logger/logging_control.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,10 +16,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class LogSwitchTest : public testing::Test {
+class LoggingControlTest : public testing::Test {
 protected:
     // The log refuses a line, as on a full disk: the reader switches off.
-    static void failWrite(AppendFile& file, LogSwitch& logging) {
+    static void failWrite(AppendFile& file, LoggingControl& logging) {
         EXPECT_FALSE(file.append("x\r\n", 3));
         logging.reader().set(false);
     }
@@ -28,30 +28,30 @@ protected:
     const std::string path = folder.file("Tessivane.log");
     AppendFile log{path};
     RecordingEvents events;
-    LogSwitch logSwitch{log, events};
+    LoggingControl loggingControl{log, events};
 };
 
-TEST_F(LogSwitchTest, RotationKeepsLoggingAsTheUserSetIt) {
-    ASSERT_TRUE(logSwitch.start(true));
-    logSwitch.reopen();
-    EXPECT_TRUE(logSwitch.on());
-    logSwitch.toggle();
-    logSwitch.reopen();
-    EXPECT_FALSE(logSwitch.on()) << "switched off by the user, off after SIGHUP";
+TEST_F(LoggingControlTest, RotationKeepsLoggingAsTheUserSetIt) {
+    ASSERT_TRUE(loggingControl.start(true));
+    loggingControl.reopen();
+    EXPECT_TRUE(loggingControl.on());
+    loggingControl.toggle();
+    loggingControl.reopen();
+    EXPECT_FALSE(loggingControl.on()) << "switched off by the user, off after SIGHUP";
     EXPECT_TRUE(events.lines.empty());
 }
 
-TEST_F(LogSwitchTest, WithoutLoggingRotationOpensNoLog) {
-    ASSERT_TRUE(logSwitch.start(false));
-    logSwitch.reopen();
-    logSwitch.retry();
-    EXPECT_FALSE(logSwitch.on());
+TEST_F(LoggingControlTest, WithoutLoggingRotationOpensNoLog) {
+    ASSERT_TRUE(loggingControl.start(false));
+    loggingControl.reopen();
+    loggingControl.retry();
+    EXPECT_FALSE(loggingControl.on());
     EXPECT_NE(access(path.c_str(), F_OK), 0) << "no log created";
 }
 
-TEST_F(LogSwitchTest, KeyOnAnUnusableLogLeavesLoggingOffAndSaysWhy) {
+TEST_F(LoggingControlTest, KeyOnAnUnusableLogLeavesLoggingOffAndSaysWhy) {
     AppendFile missing(folder.file("no-such-folder/x.log"));
-    LogSwitch unusable(missing, events);
+    LoggingControl unusable(missing, events);
     ASSERT_TRUE(unusable.start(false));
     unusable.toggle();
     EXPECT_FALSE(unusable.on());
@@ -62,9 +62,9 @@ TEST_F(LogSwitchTest, KeyOnAnUnusableLogLeavesLoggingOffAndSaysWhy) {
 
 // Opened is not usable: a full disk opens and takes nothing. The reader's
 // next rise tries it; logging is on once a line is written whole.
-TEST_F(LogSwitchTest, LogThatFailedIsTriedAgainByItselfOrByRotation) {
+TEST_F(LoggingControlTest, LogThatFailedIsTriedAgainByItselfOrByRotation) {
     AppendFile full("/dev/full");
-    LogSwitch logging(full, events);
+    LoggingControl logging(full, events);
     for (const bool rotated : {false, true}) {
         ASSERT_TRUE(logging.start(true));
         failWrite(full, logging);
@@ -81,10 +81,10 @@ TEST_F(LogSwitchTest, LogThatFailedIsTriedAgainByItselfOrByRotation) {
 }
 
 // Said once until it changes: a folder gone stays gone over 21 SIGHUPs.
-TEST_F(LogSwitchTest, RotationThatMeetsTheSameProblemTellsItOnce) {
+TEST_F(LoggingControlTest, RotationThatMeetsTheSameProblemTellsItOnce) {
     const std::string inside = folder.file("logs");
     AppendFile inFolder(inside + "/x.log");
-    LogSwitch logging(inFolder, events);
+    LoggingControl logging(inFolder, events);
     ASSERT_EQ(mkdir(inside.c_str(), 0700), 0);
     ASSERT_TRUE(logging.start(true));
     ASSERT_EQ(std::remove(inFolder.path().c_str()), 0);
