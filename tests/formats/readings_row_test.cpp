@@ -19,7 +19,7 @@ Value valueOf(const char* text) {
     Value value;
     std::strncpy(value.text, text, kValueLength);
     value.text[kValueLength] = '\0';
-    std::strncpy(value.received, text, kValueLength);
+    std::memcpy(value.received, value.text, sizeof value.received);
     value.number = nearestFloat(readDecimal(value.text));
     return value;
 }
