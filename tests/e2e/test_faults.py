@@ -15,8 +15,8 @@ import unittest
 import harness
 from harness import rise_model
 from harness import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING, IDC_STOP_LOGGING,
-                     IDM_ABOUTBOX, IDOK, PORT_KEY, channel_box)
-from test_monitor import (LOG_LINE, LOGGING, MONITOR, NOT_LOGGING, UIDRIVER, MonitorTestCase,
+                     IDM_ABOUTBOX, IDOK, LOG_LINE, PORT_KEY, channel_box)
+from test_monitor import (LOGGING, MONITOR, NOT_LOGGING, UIDRIVER, MonitorTestCase,
                           record)
 
 # A reader that waits uses next to nothing; one that spins uses a whole core.

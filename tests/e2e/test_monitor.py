@@ -6,7 +6,6 @@ ways the program ends."""
 import contextlib
 import datetime
 import os
-import re
 import shutil
 import tempfile
 import time
@@ -15,14 +14,13 @@ import zoneinfo
 
 import harness
 from harness import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING, IDC_STOP_LOGGING,
-                     IDM_ABOUTBOX, IDOK, PORT_KEY, channel_box)
+                     IDM_ABOUTBOX, IDOK, LOG_LINE, PORT_KEY, channel_box)
 
 SIMULATOR = os.environ["TESSIVANE_DEVSIM"]
 MONITOR = os.environ["TESSIVANE_EXE"]
 UIDRIVER = os.environ["TESSIVANE_UIDRIVER"]
 
 PORT_NOTICE = "Port Changes do Not Become Effective\nUntil the Next Time the Program is Run."
-LOG_LINE = re.compile(rb"(\d\d) (\d\d):(\d\d):(\d\d) (\d\d)/(\d\d)/(\d\d)\r\n")
 
 def record(channel, value):
     """A record's 16 characters: channel field of 2, value field of 7."""

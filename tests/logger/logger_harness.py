@@ -20,6 +20,7 @@ import unittest
 
 from tests.e2e import harness  # noqa: F401 (re-exported for the tests)
 from tests.e2e.harness import rise_model  # noqa: F401
+from tests.e2e.harness.log_line import LOG_LINE
 from tests.report import make_log
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -28,7 +29,6 @@ LOGGER = os.path.abspath(os.environ.get("TESSIVANE_LOG", "tessivane-log"))
 DEVSIM = os.path.abspath(os.environ.get("TESSIVANE_DEVSIM", "tessivane-devsim"))
 MANUAL = os.path.join(HERE, "..", "..", "docs", "tessivane-log.1")
 
-LOG_LINE = re.compile(rb"(\d\d) \d\d:\d\d:\d\d \d\d/\d\d/\d\d\r\n")
 CSV_ROW = re.compile(rb'(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d),(-?\d+),'
                      rb'"((?:[^"]|"")*)",([^,\r\n]*)\r\n')
 CSV_HEADER = make_log.READINGS_HEADER.encode("ascii")
@@ -217,7 +217,7 @@ def log_channels(test, path):
     log = read_file(path)
     lines = LOG_LINE.findall(log)
     test.assertEqual(len(lines) * 22, len(log), "the log holds only whole lines")
-    return [int(channel) for channel in lines]
+    return [int(line[0]) for line in lines]
 
 
 def csv_rows(test, path):
