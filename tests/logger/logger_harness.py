@@ -27,7 +27,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 LOGGER = os.path.abspath(os.environ.get("TESSIVANE_LOG", "tessivane-log"))
 DEVSIM = os.path.abspath(os.environ.get("TESSIVANE_DEVSIM", "tessivane-devsim"))
-MANUAL = os.path.join(HERE, "..", "..", "docs", "tessivane-log.1")
+REPORT = os.path.abspath(os.environ.get("TESSIVANE_REPORT", "tessivane-report"))
+MANUALS = os.path.join(HERE, "..", "..", "docs")  # COMMAND.1, one page per command
 
 CSV_ROW = re.compile(rb'(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d),(-?\d+),'
                      rb'"((?:[^"]|"")*)",([^,\r\n]*)\r\n')
