@@ -92,7 +92,7 @@ class FaultTestCase(MonitorTestCase):
         """The log holds nothing but whole lines (of these channels, in order)."""
         log = self.log_contents()
         lines = LOG_LINE.findall(log)
-        self.assertEqual(len(lines) * 22, len(log), "only whole lines")
+        self.assertTrue(harness.holds_only_lines(log), "only whole lines")
         if channels is not None:
             # Long lists that differ would take unittest's diff minutes.
             logged = [line[0] for line in lines]

@@ -163,7 +163,7 @@ class LoggingTest(MonitorTestCase):
                 monitor.wait_exit(10)
                 ended = time.time()
         lines = LOG_LINE.findall(self.log_contents())
-        self.assertEqual(len(lines) * 22, len(self.log_contents()), "only whole lines")
+        self.assertTrue(harness.holds_only_lines(self.log_contents()), "only whole lines")
         self.assertEqual([line[0] for line in lines], [b"03", b"03", b"00"])
         for _, hh, mm, ss, month, day, year in lines:
             stamp = time.mktime((2000 + int(year), int(month), int(day), int(hh), int(mm),
@@ -185,7 +185,7 @@ class LoggingTest(MonitorTestCase):
             runs.append((zone, *self.log_rises(zone, channel=len(runs) + 1)))
         log = self.log_contents()
         lines = LOG_LINE.findall(log)
-        self.assertEqual(len(lines) * 22, len(log), "only whole lines")
+        self.assertTrue(harness.holds_only_lines(log), "only whole lines")
         self.assertEqual([line[0] for line in lines], [b"01", b"01", b"02", b"02"],
                          "the first run's lines, then the second's")
         for (zone, started, ended), run_lines in zip(runs, (lines[:2], lines[2:])):

@@ -217,7 +217,7 @@ def log_channels(test, path):
     """The channels of the log's lines, after checking it holds nothing else."""
     log = read_file(path)
     lines = LOG_LINE.findall(log)
-    test.assertEqual(len(lines) * 22, len(log), "the log holds only whole lines")
+    test.assertTrue(harness.holds_only_lines(log), "the log holds only whole lines")
     return [int(line[0]) for line in lines]
 
 
