@@ -20,15 +20,16 @@ import unittest
 
 from tests.e2e import harness  # noqa: F401 (re-exported for the tests)
 from tests.e2e.harness import rise_model  # noqa: F401
+from tests.e2e.harness.log_line import LOG_LINE
 from tests.report import make_log
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 LOGGER = os.path.abspath(os.environ.get("TESSIVANE_LOG", "tessivane-log"))
 DEVSIM = os.path.abspath(os.environ.get("TESSIVANE_DEVSIM", "tessivane-devsim"))
-MANUAL = os.path.join(HERE, "..", "..", "docs", "tessivane-log.1")
+REPORT = os.path.abspath(os.environ.get("TESSIVANE_REPORT", "tessivane-report"))
+MANUALS = os.path.join(HERE, "..", "..", "docs")  # COMMAND.1, one page per command
 
-LOG_LINE = re.compile(rb"(\d\d) \d\d:\d\d:\d\d \d\d/\d\d/\d\d\r\n")
 CSV_ROW = re.compile(rb'(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d),(-?\d+),'
                      rb'"((?:[^"]|"")*)",([^,\r\n]*)\r\n')
 CSV_HEADER = make_log.READINGS_HEADER.encode("ascii")
@@ -216,8 +217,8 @@ def log_channels(test, path):
     """The channels of the log's lines, after checking it holds nothing else."""
     log = read_file(path)
     lines = LOG_LINE.findall(log)
-    test.assertEqual(len(lines) * 22, len(log), "the log holds only whole lines")
-    return [int(channel) for channel in lines]
+    test.assertTrue(harness.holds_only_lines(log), "the log holds only whole lines")
+    return [int(line[0]) for line in lines]
 
 
 def csv_rows(test, path):

@@ -12,8 +12,8 @@ import subprocess
 import time
 import unittest
 
-from logger_harness import (DEVSIM, Logger, TemporaryFolder, csv_rows, harness, line_ends,
-                            read_file, record)
+from logger_harness import (DEVSIM, LOG_LINE, Logger, TemporaryFolder, csv_rows, harness,
+                            line_ends, read_file, record)
 from mqtt_harness import (LOCALHOST, Broker, StallingProxy, Subscriber, make_certificates,
                           retained, spare_port)
 
@@ -24,14 +24,13 @@ PREFIX = f"tessivane/{HOST}/{DEVICE}"
 RISE = f"{PREFIX}/rise"
 STATUS = f"{PREFIX}/status"
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
-LOG_LINE = re.compile(rb"(\d\d) (\d\d:\d\d:\d\d \d\d/\d\d/\d\d)\r\n")
 ISO_TIME = re.compile(r"(\d{4})-(\d\d)-(\d\d)T(\d\d:\d\d:\d\d)\.\d{3}[+-]\d\d:\d\d")
 
 
 def log_rises(path):
     """(channel, "hh:mm:ss mm/dd/yy") of each log line."""
-    return [(int(channel), local.decode()) for channel, local in
-            LOG_LINE.findall(read_file(path))]
+    return [(int(channel), (b"%s:%s:%s %s/%s/%s" % tuple(local)).decode())
+            for channel, *local in LOG_LINE.findall(read_file(path))]
 
 
 def discovery_id(text):

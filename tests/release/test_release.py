@@ -302,8 +302,9 @@ class DebianPackageTest(unittest.TestCase):
                              (0, f"{command} {package_version()}\n"))
 
     def test_commands_and_their_manual_pages(self):
-        """Each page is found by man, renders without a warning, and names
-        every option that the command's --help names."""
+        """Each command runs and man finds its page, installed, rendering
+        without a warning (what the page says is checked on the tree's
+        pages, in tests/logger/test_command.py)."""
         for command in ("tessivane-log", "tessivane-report", "tessivane-devsim"):
             with self.subTest(command):
                 helped = run([f"/usr/bin/{command}", "--help"])
@@ -314,13 +315,7 @@ class DebianPackageTest(unittest.TestCase):
                 page = run(["man", "--warnings", command],
                            env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8",
                                     MANPAGER="cat", PAGER="cat"))
-                self.assertEqual(page.stderr, "")
-                text = re.sub(r".\x08", "", page.stdout).replace("\u2010", "-")
-                for option in set(re.findall(r"--[a-z][a-z-]*", helped.stdout)):
-                    self.assertIn(option, text)
-                if command == "tessivane-log":
-                    for section in ("METRICS", "MQTT"):
-                        self.assertRegex(text, f"(?m)^{section}$")
+                self.assertEqual((page.returncode, page.stderr), (0, ""))
 
     def test_manual_pages_break_no_name_across_lines(self):
         """A command or path split at its hyphen over two lines does not

@@ -14,6 +14,7 @@ import unittest
 
 import make_log
 from bounded_run import run_bounded
+from tests.e2e.harness.log_line import LOG_LINE
 
 REPORT = os.environ.get("TESSIVANE_REPORT", "tessivane-report")
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -32,13 +33,14 @@ def expected_csv(log, first_day=None):
     """The CSV rows the log gives, from its bytes alone."""
     rows = [b"channel,time"]
     for line in read(log).split(b"\r\n"):
-        match = re.fullmatch(rb"(\d\d) (\d\d:\d\d:\d\d) (\d\d)/(\d\d)/(\d\d)", line)
+        match = LOG_LINE.fullmatch(line + b"\r\n")
         if not match:
             continue
-        day = b"20%s-%s-%s" % (match[5], match[3], match[4])
-        if first_day and day < first_day:
+        channel, hh, mm, ss, month, day, year = match.groups()
+        date = b"20%s-%s-%s" % (year, month, day)
+        if first_day and date < first_day:
             continue
-        rows.append(b"%d,%sT%s" % (int(match[1]), day, match[2]))
+        rows.append(b"%d,%sT%s:%s:%s" % (int(channel), date, hh, mm, ss))
     return b"\r\n".join(rows) + b"\r\n"
 
 
