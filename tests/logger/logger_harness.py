@@ -8,6 +8,7 @@ Every wait is bounded; every process started is stopped in __exit__."""
 
 import contextlib
 import fcntl
+import glob
 import math
 import os
 import re
@@ -296,6 +297,27 @@ class SharedStackTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.stack.close()
+
+
+class SettableWallClock:
+    """A wall clock of the test's for the programs run with env: libfaketime
+    (Debian faketime) reading its offset from a file, the monotonic clock
+    left alone, as date -s would. set() moves it at once."""
+
+    LIBRARY = next(iter(glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")), None)
+
+    def __init__(self, test, folder):
+        if self.LIBRARY is None:
+            test.skipTest("no libfaketime (Debian faketime)")
+        self.offset = os.path.join(folder, "wall-clock-offset")
+        self.set("+0")
+        self.env = dict(os.environ, LD_PRELOAD=self.LIBRARY, FAKETIME_TIMESTAMP_FILE=self.offset,
+                        FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
+
+    def set(self, offset):
+        """offset: libfaketime's, such as "-1h"."""
+        with open(self.offset, "w") as file:
+            file.write(offset + "\n")
 
 
 class TemporaryFolder:

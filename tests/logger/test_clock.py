@@ -3,15 +3,14 @@ system is set to now, and one reading of the clock for a record's log line
 and its readings row."""
 
 import datetime
-import glob
 import os
 import shutil
 import subprocess
 import time
 import unittest
 
-from logger_harness import (Logger, TemporaryFolder, assert_same_items, csv_rows, harness,
-                            read_file, record, wait_rows)
+from logger_harness import (Logger, SettableWallClock, TemporaryFolder, assert_same_items,
+                            csv_rows, harness, read_file, record, wait_rows)
 
 ZONES = "/usr/share/zoneinfo"
 
@@ -101,24 +100,16 @@ class ClockTest(unittest.TestCase):
         # the monotonic clock left alone): the once-a-second look at the
         # files' names and the five-second retry of a failed file go on,
         # and only the times written follow the wall clock.
-        library = next(iter(glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")), None)
-        if library is None:
-            self.skipTest("no libfaketime (Debian faketime)")
-        offset = os.path.join(self.folder, "offset")
-        with open(offset, "w") as file:
-            file.write("+0")
-        env = dict(os.environ, LD_PRELOAD=library, FAKETIME_TIMESTAMP_FILE=offset,
-                   FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
+        clock = SettableWallClock(self, self.folder)
         folder = os.path.join(self.folder, "readings")
         os.mkdir(folder)
         self.readings = os.path.join(folder, "r.csv")
         with harness.RawLine() as line, \
                 Logger(["--port", line.tty, "--readings", self.readings], self.folder,
-                       env=env) as logger:
+                       env=clock.env) as logger:
             line.wait_open()
             self.send(line, rising("07", 3), 3)
-            with open(offset, "w") as file:
-                file.write("-1h")
+            clock.set("-1h")
             time.sleep(0.5)
             os.remove(self.log)
             shutil.rmtree(folder)

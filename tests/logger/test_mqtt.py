@@ -12,8 +12,8 @@ import subprocess
 import time
 import unittest
 
-from logger_harness import (DEVSIM, LOG_LINE, Logger, TemporaryFolder, csv_rows, harness,
-                            line_ends, read_file, record)
+from logger_harness import (DEVSIM, LOG_LINE, Logger, SettableWallClock, TemporaryFolder,
+                            csv_rows, harness, line_ends, read_file, record)
 from mqtt_harness import (LOCALHOST, Broker, StallingProxy, Subscriber, make_certificates,
                           retained, spare_port)
 
@@ -23,7 +23,6 @@ HOST = re.sub(r"[\x00-\x20\x7f-\xff/+#]", "_", socket.gethostname()) or "localho
 PREFIX = f"tessivane/{HOST}/{DEVICE}"
 RISE = f"{PREFIX}/rise"
 STATUS = f"{PREFIX}/status"
-FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
 ISO_TIME = re.compile(r"(\d{4})-(\d\d)-(\d\d)T(\d\d:\d\d:\d\d)\.\d{3}[+-]\d\d:\d\d")
 
 
@@ -242,21 +241,16 @@ class MqttClockTest(MqttTestCase):
         """The once-a-second values and the turns follow the monotonic clock:
         with the wall clock set back an hour (libfaketime, the monotonic
         clock untouched) the values go on once a second."""
-        offset = os.path.join(self.folder, "offset")
-        with open(offset, "w") as file:
-            file.write("+0\n")
-        clock = dict(os.environ, LD_PRELOAD=FAKETIME, FAKETIME_TIMESTAMP_FILE=offset,
-                     FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
+        clock = SettableWallClock(self, self.folder)
         channel = f"{PREFIX}/channel/05"
         with Broker() as broker, Subscriber(broker, f"{PREFIX}/#") as live:
             device = self.device("--generate", "0", "--pace", "line")
             logger = self.enterContext(Logger(["--port", device.tty, "--no-log", "--device",
                                                DEVICE, "--mqtt", f"mqtt://{LOCALHOST}:{broker.port}"],
-                                              self.folder, env=clock))
+                                              self.folder, env=clock.env))
             logger.wait_stderr(r": connected$")
             live.wait_for(lambda m: [x for x in m if x[2] == channel], 10, "a value")
-            with open(offset, "w") as file:
-                file.write("-3600\n")
+            clock.set("-3600")
             time.sleep(1.5)
             before = len(live.on(channel)), len(rises_of(live.messages()))
             time.sleep(3)

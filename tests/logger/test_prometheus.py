@@ -17,8 +17,9 @@ import urllib.request
 from collections import Counter
 
 import grafana_dashboard
-from logger_harness import (DEVSIM, HERE, LOGGER, Logger, SharedStackTest, TemporaryFolder,
-                            csv_rows, fill, harness, log_channels, record, small_tmpfs)
+from logger_harness import (DEVSIM, HERE, LOGGER, Logger, SettableWallClock, SharedStackTest,
+                            TemporaryFolder, csv_rows, fill, harness, log_channels, record,
+                            small_tmpfs)
 from prometheus_server import SCRAPE_SECONDS, PrometheusServer, by_label, number, spare_port
 
 DEVICES = ("bench-a", "bench-b", "bench-c")
@@ -456,18 +457,12 @@ class ClockSetBackTest(unittest.TestCase):
     silent: it is told down, its values withdrawn, and both back with its
     next records."""
 
-    FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
-
     def test_a_silent_device_is_down_without_values_though_the_clock_went_back(self):
         folder = self.enterContext(TemporaryFolder())
-        offset = os.path.join(folder, "offset")
-        with open(offset, "w") as file:
-            file.write("+0\n")
-        env = dict(os.environ, LD_PRELOAD=self.FAKETIME, FAKETIME_TIMESTAMP_FILE=offset,
-                   FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
+        clock = SettableWallClock(self, folder)
         port, link = spare_port(), os.path.join(folder, "line")
         logger = self.enterContext(Logger(["--port", link, "--metrics", f"127.0.0.1:{port}",
-                                           "--log", "a.log"], folder, env=env))
+                                           "--log", "a.log"], folder, env=clock.env))
         simulator = self.enterContext(harness.Simulator(
             DEVSIM, ["--link", link, "--generate", "0"]))
         logger.wait_holds(simulator.tty, 15)
@@ -480,8 +475,7 @@ class ClockSetBackTest(unittest.TestCase):
             "tessivane_channel_utilization_ratio")) == 30, 15, "up with thirty values")
         os.kill(simulator._process.pid, signal.SIGSTOP)
         try:
-            with open(offset, "w") as file:
-                file.write("-1h\n")
+            clock.set("-1h")
             harness.wait_until(lambda: metric("tessivane_device_up") == ["0"], 10,
                                "down while silent")
             self.assertEqual(metric("tessivane_channel_utilization_ratio"), [])
