@@ -28,7 +28,8 @@ std::optional<std::pair<std::string, std::string>> credentials(const char* autho
                                                                                   : 0;
     decoded.resize(static_cast<std::size_t>(length) - padding);
     const std::size_t colon = decoded.find(':');
-    if (colon == std::string::npos) return {};
+    // crypt would check a password only up to its first NUL.
+    if (colon == std::string::npos || decoded.find('\0') != std::string::npos) return {};
     return std::pair{decoded.substr(0, colon), decoded.substr(colon + 1)};
 }
 

@@ -72,16 +72,24 @@ void readTls(const YAML::Node& node, WebConfig& config) {
     config.tls13Only = minimum == "TLS13";
 }
 
-// "$2b$12$" and 53 characters: bcrypt, of cost 10 at least.
+// "$2b$12$" and 53 characters of bcrypt's alphabet: bcrypt, of cost 10 to 31.
+// Any other hash no password matches, so every scrape would be refused.
 void checkHash(const std::string& user, const std::string& hash) {
-    const bool bcrypt = hash.size() == 60 && hash[0] == '$' && hash[1] == '2' &&
-                        (hash[2] == 'a' || hash[2] == 'b' || hash[2] == 'y') && hash[3] == '$' &&
-                        hash[6] == '$' && std::isdigit(static_cast<unsigned char>(hash[4])) &&
-                        std::isdigit(static_cast<unsigned char>(hash[5]));
+    const bool bcrypt =
+        hash.size() == 60 && hash[0] == '$' && hash[1] == '2' &&
+        (hash[2] == 'a' || hash[2] == 'b' || hash[2] == 'y') && hash[3] == '$' && hash[6] == '$' &&
+        std::isdigit(static_cast<unsigned char>(hash[4])) &&
+        std::isdigit(static_cast<unsigned char>(hash[5])) &&
+        hash.find_first_not_of("./ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+                               7) == std::string::npos;
     if (!bcrypt) refuse("basic_auth_users." + user + " is not a bcrypt hash ($2b$, $2y$ or $2a$)");
-    if (std::atoi(hash.substr(4, 2).c_str()) < 10)
+    const int cost = std::atoi(hash.substr(4, 2).c_str());
+    if (cost < 10)
         refuse("basic_auth_users." + user + "'s bcrypt cost " + hash.substr(4, 2) +
                " is too weak: 10 at least");
+    if (cost > 31)
+        refuse("basic_auth_users." + user + "'s bcrypt cost " + hash.substr(4, 2) +
+               " is no bcrypt cost: 31 at most");
 }
 
 }  // namespace

@@ -149,8 +149,10 @@ BackfillResult writeOpenMetrics(const std::vector<BackfillSource>& sources,
                 return;
             }
             long long& lastTime = last[reading.channel];
+            // Records read in one piece (the line's backlog when the logger
+            // starts) share one time.
             if (reading.utcMilliseconds <= lastTime) {
-                ++result.notAfter;
+                ++(reading.utcMilliseconds == lastTime ? result.sameTime : result.before);
                 return;
             }
             lastTime = reading.utcMilliseconds;

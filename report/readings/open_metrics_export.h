@@ -35,7 +35,8 @@ struct BackfillResult {
     long long samples = 0;
     long long withoutValue = 0;  // rows whose value text holds no number
     long long untracked = 0;     // rows of a channel the endpoint does not serve
-    long long notAfter = 0;      // rows not after the one before of their series
+    long long sameTime = 0;      // rows at the time of the one before of their series
+    long long before = 0;        // rows before the one before of their series
 };
 
 // The device a readings file of the service is named after: the service

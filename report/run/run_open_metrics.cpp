@@ -55,7 +55,9 @@ bool runOpenMetrics(const ReportOptions& options, std::FILE* summary, std::FILE*
     leftOut(outside, "outside --from and --to");
     leftOut(result.withoutValue, "its value text holds no number (the endpoint serves none)");
     leftOut(result.untracked, "a channel the endpoint does not serve");
-    leftOut(result.notAfter, "not after the one before of its channel (a clock set back)");
+    leftOut(result.sameTime,
+            "at the same time as the one before of its channel (records read together)");
+    leftOut(result.before, "before the one before of its channel (a clock set back)");
     std::fprintf(summary, "%s: %s from %s, %s\n", options.openMetrics.c_str(),
                  counted(result.samples, "sample", "samples").c_str(),
                  counted(result.files.size(), "file", "files").c_str(),

@@ -30,7 +30,8 @@ TEST(BasicAuthTest, OnlyAGivenUsersPasswordInABasicHeaderIsLetIn) {
         {"Basic bm9ib2R5OnMzY3JldDp4", false},         // nobody:s3cret:x
         {"Basic cHJvbWV0aGV1cw==", false},             // no colon
         {"Basic !!!!", false},
-        {"Basic cHJvbWV0aGV1czpzM2NyZXQ6eA", false},  // not a multiple of four
+        {"Basic cHJvbWV0aGV1czpzM2NyZXQ6eA", false},    // not a multiple of four
+        {"Basic cHJvbWV0aGV1czpzM2NyZXQ6eAB5", false},  // prometheus:s3cret:x, a NUL, y
         {"Bearer cHJvbWV0aGV1czpzM2NyZXQ6eA==", false},
         {"", false},
         {nullptr, false},

@@ -127,6 +127,9 @@ class WebConfigRefusalTest(unittest.TestCase):
             (f"basic_auth_users: {{u: '{files.hash}'}}", "would send passwords in the clear"),
             (tls + "}\nbasic_auth_users: {u: secret}", "is not a bcrypt hash"),
             (tls + "}\nbasic_auth_users: {u: '$2b$04$" + files.hash[7:] + "'}", "cost 04 is too weak"),
+            # Hashes no password can match: every scrape would be refused.
+            (tls + "}\nbasic_auth_users: {u: '$2b$32$" + files.hash[7:] + "'}", "cost 32 is no bcrypt cost"),
+            (tls + "}\nbasic_auth_users: {u: '" + files.hash[:7] + "!" * 53 + "'}", "is not a bcrypt hash"),
             (tls + ", client_auth_type: RequireAnyClientCert}", "without verifying it"),
             (tls + ", client_auth_type: RequireAndVerifyClientCert}", "needs client_ca_file"),
             ("tls_server_config: {cert_file: x}", "needs both cert_file and key_file"),

@@ -286,6 +286,7 @@ class OpenMetricsCommandTest(unittest.TestCase):
                 '2026-03-01T10:00:00.250+01:00,7,"  86.29",86.29',
                 '2026-03-01T10:00:00.500+01:00,30,"    100",100',
                 '2026-03-01T10:00:01.000+01:00,7,"   0.05",0.05',
+                '2026-03-01T10:00:01.000+01:00,7,"   0.06",0.06',   # read with the one before
                 '2026-03-01T10:00:01.500+01:00,7,"   junk",',      # no number
                 '2026-03-01T10:00:02.000+01:00,31,"      5",5',     # a channel the endpoint does not serve
                 '2026-03-01T09:59:59.000+01:00,7,"      1",1',     # the clock set back
@@ -302,7 +303,9 @@ class OpenMetricsCommandTest(unittest.TestCase):
                 "tessivane-report: 1 row left out: outside --from and --to",
                 "tessivane-report: 1 row left out: its value text holds no number (the endpoint serves none)",
                 "tessivane-report: 1 row left out: a channel the endpoint does not serve",
-                "tessivane-report: 1 row left out: not after the one before of its channel (a clock set back)"])
+                "tessivane-report: 1 row left out: at the same time as the one before of its channel "
+                "(records read together)",
+                "tessivane-report: 1 row left out: before the one before of its channel (a clock set back)"])
             prefix = 'tessivane_channel_utilization_ratio{job="tessivane",device="ttyUSB0",channel='
             self.assertEqual(read(os.path.join(work, "gap.om")).decode(), (
                 "# HELP tessivane_channel_utilization_ratio the channel's latest value as the device sent it, "
