@@ -2,6 +2,7 @@
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <sys/stat.h>
 
 namespace tessivane {
 
@@ -23,6 +24,10 @@ std::string setUpTls(void* context, const WebConfig& config) {
         return failed("TLS version", config.tls13Only ? "1.3" : "1.2");
     if (SSL_CTX_use_certificate_chain_file(ssl, config.certFile.c_str()) != 1)
         return failed("cert_file", config.certFile);
+    // The key is a secret: the service's group may read it, nobody else.
+    struct stat key;
+    if (stat(config.keyFile.c_str(), &key) == 0 && (key.st_mode & S_IROTH))
+        return "key_file " + config.keyFile + ": others may read it (chmod o-r)";
     if (SSL_CTX_use_PrivateKey_file(ssl, config.keyFile.c_str(), SSL_FILETYPE_PEM) != 1)
         return failed("key_file", config.keyFile);
     if (SSL_CTX_check_private_key(ssl) != 1)

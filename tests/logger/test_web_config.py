@@ -154,6 +154,15 @@ class WebConfigRefusalTest(unittest.TestCase):
                                         "127.0.0.1:1", "--web-config", example], cwd=folder)
         self.assertEqual(status, 1, error)
         self.assertIn("unusable: cert_file /etc/tessivane/tls/server.pem", error)
+        # A key others may read is a secret in the clear.
+        key = files.path("server.key")
+        os.chmod(key, 0o644)
+        with open(path, "w") as file:
+            file.write(tls + "}\n")
+        status, _, error = run_command(["--port", os.path.join(folder, "absent"), "--metrics",
+                                        "127.0.0.1:1", "--web-config", path], cwd=folder)
+        self.assertEqual(status, 1, error)
+        self.assertIn(f"key_file {key}: others may read it", error)
 
 
 if __name__ == "__main__":
