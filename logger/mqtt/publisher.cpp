@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -28,8 +27,6 @@ constexpr int kTurnMilliseconds = 500;
 // While connecting, the longest wait for the network's next step.
 constexpr int kConnectStepMilliseconds = 100;
 constexpr auto kValueInterval = std::chrono::seconds(1);
-constexpr int kFirstRetryMilliseconds = 1000;
-constexpr int kLastRetryMilliseconds = 8000;
 // Rises sent and not yet acknowledged, at most: several turns' worth at the
 // line's highest rate (a rise a record, 56.5 a second), so that a turn
 // never waits for the last one's acknowledgements. The library's own limit
@@ -56,8 +53,7 @@ Publisher::Publisher(const MqttOptions& options, const std::string& device, Outb
       riseTopic_(topics_.rise()),
       address_(options.broker.text()),
       outbox_(outbox),
-      events_(events),
-      retryMilliseconds_(kFirstRetryMilliseconds) {
+      events_(events) {
     for (int channel = kFirstShownChannel; channel <= kLastChannel; ++channel)
         channelTopics_[channel] = topics_.channel(channel);
     mosquitto_lib_init();
@@ -205,7 +201,7 @@ void Publisher::connected(int code) {
         return;
     }
     up_ = true;
-    retryMilliseconds_ = kFirstRetryMilliseconds;
+    retryWait_.connected();
     publishRetained(topics_.status(), kOnline, 1);
     // Not before the reader opened the line or found it gone: a state it
     // does not know yet is neither.
@@ -235,7 +231,7 @@ void Publisher::published(int messageId) {
     if (messageId == offlineId_) offlineTaken_ = true;
 }
 
-// A connection that failed or broke: tried again after a wait that grows.
+// A connection that failed or broke: tried again after a wait.
 void Publisher::lost(int code) {
     const int error = errno;
     if (!refused_) {
@@ -243,8 +239,7 @@ void Publisher::lost(int code) {
              "); trying again");
     }
     linked_ = up_ = false;
-    nextTry_ = Clock::now() + std::chrono::milliseconds(retryMilliseconds_);
-    retryMilliseconds_ = std::min(2 * retryMilliseconds_, kLastRetryMilliseconds);
+    nextTry_ = Clock::now() + retryWait_.afterFailure();
 }
 
 void Publisher::publishDue() {

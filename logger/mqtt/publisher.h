@@ -15,6 +15,7 @@
 #include "logger/events.h"
 #include "logger/mqtt/mqtt_options.h"
 #include "logger/mqtt/outbox.h"
+#include "logger/mqtt/retry_wait.h"
 #include "logger/mqtt/topics.h"
 
 struct mosquitto;
@@ -76,7 +77,7 @@ private:
     bool up_ = false;      // the broker accepted it
     bool corked_ = false;  // the turn's messages held to leave together
     bool refused_ = false;
-    int retryMilliseconds_;
+    RetryWait retryWait_;
     Clock::time_point nextTry_;
     Clock::time_point connectStarted_;
     Clock::time_point valuesSent_;

@@ -13,7 +13,7 @@ import time
 import unittest
 
 from logger_harness import (DEVSIM, LOG_LINE, Logger, SettableWallClock, TemporaryFolder,
-                            csv_rows, harness, line_ends, read_file, record)
+                            assert_same_items, csv_rows, harness, line_ends, read_file, record)
 from mqtt_harness import (LOCALHOST, Broker, StallingProxy, Subscriber, make_certificates,
                           retained, spare_port)
 
@@ -23,6 +23,7 @@ HOST = re.sub(r"[\x00-\x20\x7f-\xff/+#]", "_", socket.gethostname()) or "localho
 PREFIX = f"tessivane/{HOST}/{DEVICE}"
 RISE = f"{PREFIX}/rise"
 STATUS = f"{PREFIX}/status"
+DEVICE_STATE = f"{PREFIX}/device"
 ISO_TIME = re.compile(r"(\d{4})-(\d\d)-(\d\d)T(\d\d:\d\d:\d\d)\.\d{3}[+-]\d\d:\d\d")
 
 
@@ -30,6 +31,11 @@ def log_rises(path):
     """(channel, "hh:mm:ss mm/dd/yy") of each log line."""
     return [(int(channel), (b"%s:%s:%s %s/%s/%s" % tuple(local)).decode())
             for channel, *local in LOG_LINE.findall(read_file(path))]
+
+
+def connects(logger, url):
+    """How many times the logger told it connected to url."""
+    return len([line for line in logger.stderr_lines() if line.endswith(f"{url}: connected")])
 
 
 def discovery_id(text):
@@ -78,8 +84,10 @@ class MqttTestCase(unittest.TestCase):
         if not duplicates_allowed:
             self.assertEqual(len(by_number), len(arrived), "no rise twice")
         unique = [by_number[number] for number in sorted(by_number)]
-        self.assertEqual(sorted(by_number), list(range(1, len(by_number) + 1)))
-        self.assertEqual([(r["channel"], r["local"]) for r in unique], log_rises(self.log))
+        assert_same_items(self, sorted(by_number), list(range(1, len(by_number) + 1)),
+                          "the rises' numbers")
+        assert_same_items(self, [(r["channel"], r["local"]) for r in unique], log_rises(self.log),
+                          "the rises and the log's lines")
 
 
 class MqttPublishTest(MqttTestCase):
@@ -273,9 +281,13 @@ class MqttBrokerAwayTest(MqttTestCase):
             time.sleep(10)
             self.assertGreater(line_ends(self.log) - lines_while_away, 50, "logging went on")
             broker.start()
-            harness.wait_until(lambda: len([line for line in logger.stderr_lines()
-                                            if line.endswith(f"{url}: connected")]) == 2,
-                               20, "the second connect")
+            harness.wait_until(lambda: connects(logger, url) == 2, 20, "the second connect")
+            # A short outage after the long one is tried again after a
+            # second, not after the longest wait the long one reached (8 s).
+            broker.stop()
+            broker.start()
+            harness.wait_until(lambda: connects(logger, url) == 3, 5,
+                               "the third connect, within 5 s of a short outage")
             time.sleep(1)
             harness.stop_process(device._process)
             logger.wait_stderr(r": device gone$")
@@ -293,30 +305,74 @@ class MqttBrokerAwayTest(MqttTestCase):
             logger.send_signal(signal.SIGKILL)
             live.wait_for(lambda m: [p for *_, p in m] == [b"online", b"offline"], 45,
                           "offline by the last will")
+            self.assertEqual(retained(broker, STATUS), {STATUS: b"offline"},
+                             "what a subscriber that comes later sees")
+
+    def test_broker_restarted_without_its_data_has_the_state_again(self):
+        """A broker that lost what it retained has the status and the
+        device's state again on the reconnect, though neither changed."""
+        with Broker() as broker:
+            url = f"mqtt://{LOCALHOST}:{broker.port}"
+            device = self.device("--generate", "0", "--pace", "line")
+            logger = self.logger(device.tty, url)
+            state = {STATUS: b"online", DEVICE_STATE: b"connected"}
+            harness.wait_until(lambda: retained(broker, f"{PREFIX}/+", 0.5) == state, 10,
+                               "online and connected")
+            broker.stop()
+            os.remove(os.path.join(broker.folder, "mosquitto.db"))
+            broker.start()
+            harness.wait_until(lambda: connects(logger, url) == 2, 20, "the second connect")
+            self.assertEqual(retained(broker, f"{PREFIX}/+"), state)
 
     def test_full_queue_keeps_the_oldest_and_counts_the_rest(self):
-        with Broker() as broker, Subscriber(broker, RISE, persistent=True) as live:
-            url = f"mqtt://{LOCALHOST}:{broker.port}"
-            broker.stop()
-            device = self.device("--generate", "0", "--seed", "3", "--pace", "fast")
-            logger = self.logger(device.tty, url, "--mqtt-queue", "5")
-            logger.wait_stderr(re.escape(f"{url}: cannot connect (Connection refused); "
-                                         "trying again"))
-            logger.wait_stderr(re.escape(f"{url}: rise queue full (5 rises)"))
-            harness.wait_until(lambda: line_ends(self.log) > 100, 20, "rises in the log")
-            harness.stop_process(device._process)
-            logger.wait_stderr(r": device gone$")
-            broker.start()
-            told = logger.wait_stderr(r"queue drained; \d+ rises were not published", 20)
-            messages = live.wait_for(lambda m: len(rises_of(m)) >= 5, 10, "five rises")
-            time.sleep(0.5)
-            messages = live.messages()
-            problems = logger.stderr_lines()
-        lines = log_rises(self.log)
-        self.assertEqual([(r["channel"], r["local"]) for r in rises_of(messages)], lines[:5])
-        self.assertEqual(int(re.search(r"(\d+) rises were not", told).group(1)), len(lines) - 5)
-        self.assertEqual(len([p for p in problems if "queue full" in p]), 1, problems)
-        self.assertEqual(len([p for p in problems if "cannot connect" in p]), 1, problems)
+        """With the broker away, and with the link stalled, where a rise keeps
+        its place until the broker acknowledged it (a value's message, sent
+        meanwhile, frees none): the full queue and its end told once each."""
+        # The stalled link's queue holds more than a turn's rises: it fills
+        # in the stall alone.
+        for stalled, queue, pace in ((False, 5, "fast"), (True, 60, "line")):
+            with self.subTest(stalled=stalled), TemporaryFolder() as folder, \
+                    Broker() as broker, StallingProxy(broker.port) as proxy, \
+                    Subscriber(broker, RISE, persistent=True) as live:
+                self.folder = folder
+                self.log = os.path.join(folder, "Tessivane.log")
+                url = f"mqtt://{LOCALHOST}:{proxy.port if stalled else broker.port}"
+                if not stalled:
+                    broker.stop()
+                device = self.device("--generate", "0", "--seed", "3", "--pace", pace)
+                logger = self.logger(device.tty, url, "--mqtt-queue", str(queue))
+                if stalled:
+                    live.wait_for(rises_of, 10, "a rise")
+                    proxy.stall()
+                else:
+                    logger.wait_stderr(re.escape(f"{url}: cannot connect (Connection refused); "
+                                                 "trying again"))
+                logger.wait_stderr(re.escape(f"{url}: rise queue full ({queue} rises)"))
+                lines_when_full = line_ends(self.log)
+                harness.wait_until(lambda: line_ends(self.log) > lines_when_full + 100, 20,
+                                   "rises in the log")
+                harness.stop_process(device._process)
+                logger.wait_stderr(r": device gone$")
+                arrived_before = len(rises_of(live.messages()))
+                proxy.flow() if stalled else broker.start()
+                told = logger.wait_stderr(r"queue drained; \d+ rises were not published", 20)
+                live.wait_for(lambda m: len(rises_of(m)) >= arrived_before + queue, 10,
+                              "the rises held")
+                time.sleep(0.5)  # and any beyond them
+                arrived = rises_of(live.messages())
+                self.assertEqual(logger.stop(), 0)
+                problems = logger.stderr_lines()
+                lines = log_rises(self.log)
+                assert_same_items(self, [(r["seq"], r["channel"], r["local"]) for r in arrived],
+                                  [(number, *line) for number, line in
+                                   enumerate(lines[:len(arrived)], 1)], "the rises published")
+                self.assertEqual(len(arrived) - arrived_before, queue, "the rises held")
+                self.assertEqual(int(re.search(r"(\d+) rises were not", told).group(1)),
+                                 len(lines) - len(arrived))
+                told_counts = {what: len([p for p in problems if what in p])
+                               for what in ("queue full", "queue drained", "cannot connect")}
+                self.assertEqual(told_counts, {"queue full": 1, "queue drained": 1,
+                                               "cannot connect": 0 if stalled else 1}, problems)
 
 
 class MqttStalledLinkTest(MqttTestCase):

@@ -1,5 +1,6 @@
 // The MQTT parts that need no broker: the broker's address, the
-// credentials file, the payloads, the outbox between the two threads.
+// credentials file, the payloads, the outbox between the two threads, the
+// waits between tries at the broker.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,12 +13,14 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
+#include <vector>
 
 #include "tests/fakes/fake_ports.h"
 #include "logger/mqtt/broker_address.h"
 #include "logger/mqtt/credentials.h"
 #include "logger/mqtt/discovery.h"
 #include "logger/mqtt/outbox.h"
+#include "logger/mqtt/retry_wait.h"
 #include "logger/mqtt/topics.h"
 #include "tests/support/temp_folder.h"
 
@@ -415,6 +418,16 @@ TEST(OutboxTest, RisesInOrderBoundedWithTheRestCounted) {
     EXPECT_EQ(seventh->channel, 7);
     EXPECT_EQ(seventh->number, 7u) << "dropped rises keep their numbers: the gap shows";
     EXPECT_FALSE(outbox.nextRise());
+}
+
+TEST(RetryWaitTest, DoublesUpToEightSecondsAndStartsOverOnceConnected) {
+    RetryWait wait;
+    std::vector<long> seconds;
+    for (int failure = 0; failure < 6; ++failure)
+        seconds.push_back(wait.afterFailure().count() / 1000);
+    EXPECT_EQ(seconds, (std::vector<long>{1, 2, 4, 8, 8, 8}));
+    wait.connected();
+    EXPECT_EQ(wait.afterFailure().count(), 1000);
 }
 
 }  // namespace
