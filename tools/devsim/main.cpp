@@ -10,7 +10,6 @@
 #include "player.h"
 #include "port.h"
 #include "source.h"
-#include "tessivane_version.h"
 #include "usage_error.h"
 #include "waiting.h"
 
@@ -19,15 +18,9 @@ namespace {
 
 int run(int argc, const char* const argv[]) {
     installStopHandlers();
-    const Options options = parseOptions(argc, argv);
-    if (options.help) {
-        std::cout << usageText();
-        return 0;
-    }
-    if (options.version) {
-        std::cout << "tessivane-devsim " TESSIVANE_VERSION "\n";
-        return 0;
-    }
+    const std::optional<Options> parsed = parseOptions(argc, argv);
+    if (!parsed) return 0;  // --help or --version
+    const Options& options = *parsed;
     const Source source(options);
     std::ofstream sentLog;
     if (!options.sentPath.empty()) {

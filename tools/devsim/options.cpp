@@ -1,20 +1,24 @@
 #include "options.h"
 
+#include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <limits>
-#include <set>
 #include <stdexcept>
 
 #include "byte_text.h"
 #include "formats/channels.h"
 #include "record.h"
+#include "tessivane_version.h"
 #include "usage_error.h"
 
 namespace devsim {
 namespace {
 
+constexpr const char* kVersion = "tessivane-devsim " TESSIVANE_VERSION;
 constexpr std::uint32_t kMaxStray = 65535;
+constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::max();
 
 std::uint64_t number(const std::string& option, const std::string& text, std::uint64_t min,
                      std::uint64_t max) {
@@ -49,17 +53,121 @@ std::string record(const std::string& text) {
     }
 }
 
-void checkCombination(const Options& options, const std::set<std::string>& given) {
-    const int sources = static_cast<int>(given.count("--record") + given.count("--script") +
-                                         given.count("--generate") + given.count("--random-bytes"));
+// An option whose text convert checks and takes (throwing UsageError), once
+// CLI11 has found it on the command line; given again, the last one counts.
+template <typename Convert>
+CLI::Option* converted(CLI::App& app, const std::string& name, const std::string& description,
+                       Convert convert) {
+    return app.add_option_function<std::string>(name, convert, description)
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+void describe(CLI::App& app, Options& options) {
+    app.footer(
+        "Exit status: 0 at the end or on SIGTERM or SIGINT, 1 other failures, 2 bad\n"
+        "arguments or script. More in tessivane-devsim(1).");
+    app.get_formatter()->column_width(26);
+    app.add_option("--tty", options.ttyPath, "write to this terminal (raw, 9600 baud), not a pty")
+        ->type_name("PATH")
+        ->group("Port");
+    app.add_option("--link", options.linkPath, "make PATH a symlink to the path shown (until exit)")
+        ->type_name("PATH")
+        ->group("Port");
+    app.add_flag("--wait-open", options.waitOpen,
+                 "send nothing until another process opened our pty")
+        ->disable_flag_override()
+        ->group("Port");
+    converted(app, "--wait-open-timeout", "give up (exit status 1) if nobody did in S seconds",
+              [&options](const std::string& text) {
+                  options.waitOpenTimeoutSeconds = seconds("--wait-open-timeout", text);
+              })
+        ->type_name("S")
+        ->group("Port");
+
+    const std::string source = "Source (exactly one)";
+    app.add_option_function<std::vector<std::string>>(
+           "--record",
+           [&options](const std::vector<std::string>& texts) {
+               options.source = SourceKind::Records;
+               for (const std::string& text : texts) options.records.push_back(record(text));
+           },
+           "send this record (repeatable): 16 bytes, \\\\ and \\xHH decoded")
+        ->type_name("TEXT")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->group(source);
+    converted(app, "--script", "play FILE ('-': stdin, line by line as it comes)",
+              [&options](const std::string& path) {
+                  options.source = SourceKind::Script;
+                  options.scriptPath = path;
+              })
+        ->type_name("FILE")
+        ->group(source);
+    converted(app, "--generate", "N records of per-channel random walks (0: no end)",
+              [&options](const std::string& text) {
+                  options.source = SourceKind::Generate;
+                  options.generator.records = number("--generate", text, 0, kUnbounded);
+              })
+        ->type_name("N")
+        ->group(source);
+    converted(app, "--channels", "with --generate: channels 1..N (1 to 30, default 30)",
+              [&options](const std::string& text) {
+                  options.generator.channels = static_cast<int>(number(
+                      "--channels", text, tessivane::kFirstShownChannel, tessivane::kLastChannel));
+              })
+        ->type_name("N")
+        ->group(source);
+    converted(app, "--stray", "with --generate: 0..MAX stray bytes before each",
+              [&options](const std::string& text) {
+                  options.generator.strayMax =
+                      static_cast<std::uint32_t>(number("--stray", text, 0, kMaxStray));
+              })
+        ->type_name("MAX")
+        ->group(source);
+    converted(app, "--random-bytes", "N random bytes of any value (0: no end)",
+              [&options](const std::string& text) {
+                  options.source = SourceKind::RandomBytes;
+                  options.randomBytes = number("--random-bytes", text, 0, kUnbounded);
+              })
+        ->type_name("N")
+        ->group(source);
+    converted(app, "--seed", "seed of --generate and --random-bytes (default 1)",
+              [&options](const std::string& text) {
+                  options.generator.seed = number("--seed", text, 0, kUnbounded);
+              })
+        ->type_name("S")
+        ->group(source);
+
+    converted(app, "--pace", "line: as a 9600 baud line (default); fast: at once",
+              [&options](const std::string& text) { options.pace = pace(text); })
+        ->type_name("line|fast")
+        ->group("Output");
+    app.add_option("--sent", options.sentPath, "log each record sent (monotonic ns, hex bytes)")
+        ->type_name("FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+        ->group("Output");
+    app.add_flag("--close", options.closeAtEnd,
+                 "at the end, once the peer read all, close and exit")
+        ->disable_flag_override()
+        ->group("Output");
+    app.set_version_flag("-V,--version", kVersion);
+}
+
+void checkCombination(const CLI::App& app, const Options& options) {
+    int sources = 0;
+    for (const char* name : {"--record", "--script", "--generate", "--random-bytes"})
+        sources += app.count(name) > 0;
     if (sources != 1) {
         throw UsageError("give exactly one of --record, --script, --generate, --random-bytes");
     }
     const bool generates = options.source == SourceKind::Generate;
-    if (given.count("--seed") && !generates && options.source != SourceKind::RandomBytes) {
+    if (app.count("--seed") && !generates && options.source != SourceKind::RandomBytes) {
         throw UsageError("--seed applies only to --generate and --random-bytes");
     }
-    if ((given.count("--channels") || given.count("--stray")) && !generates) {
+    if ((app.count("--channels") || app.count("--stray")) && !generates) {
         throw UsageError("--channels and --stray apply only to --generate");
     }
     if (options.waitOpenTimeoutSeconds && !options.waitOpen) {
@@ -72,118 +180,27 @@ void checkCombination(const Options& options, const std::set<std::string>& given
 
 }  // namespace
 
-Options parseOptions(int argc, const char* const argv[]) {
+std::optional<Options> parseOptions(int argc, const char* const argv[]) {
+    CLI::App app(
+        "Plays the utilization device on a serial line: every reading is the byte 0x0c\n"
+        "and a 16-byte record \"UTIL NN  VVVVVVV\". The first line on stdout is the\n"
+        "path to connect to.",
+        "tessivane-devsim");
     Options options;
-    std::set<std::string> given;
-    for (int i = 1; i < argc; ++i) {
-        std::string name = argv[i];
-        if (name.rfind("--", 0) != 0) throw UsageError("unexpected argument '" + name + "'");
-        std::optional<std::string> inlineValue;
-        if (const auto equals = name.find('='); equals != std::string::npos) {
-            inlineValue = name.substr(equals + 1);
-            name.erase(equals);
-        }
-        auto value = [&]() -> std::string {
-            if (inlineValue) return *inlineValue;
-            if (i + 1 >= argc) throw UsageError(name + " needs a value");
-            return argv[++i];
-        };
-        auto flag = [&] {
-            if (inlineValue) throw UsageError(name + " takes no value");
-            return true;
-        };
-        given.insert(name);
-        if (name == "--help")
-            options.help = flag();
-        else if (name == "--version")
-            options.version = flag();
-        else if (name == "--tty")
-            options.ttyPath = value();
-        else if (name == "--link")
-            options.linkPath = value();
-        else if (name == "--wait-open")
-            options.waitOpen = flag();
-        else if (name == "--wait-open-timeout")
-            options.waitOpenTimeoutSeconds = seconds(name, value());
-        else if (name == "--record") {
-            options.source = SourceKind::Records;
-            options.records.push_back(record(value()));
-        } else if (name == "--script") {
-            options.source = SourceKind::Script;
-            options.scriptPath = value();
-        } else if (name == "--generate") {
-            options.source = SourceKind::Generate;
-            options.generator.records =
-                number(name, value(), 0, std::numeric_limits<std::uint64_t>::max());
-        } else if (name == "--random-bytes") {
-            options.source = SourceKind::RandomBytes;
-            options.randomBytes =
-                number(name, value(), 0, std::numeric_limits<std::uint64_t>::max());
-        } else if (name == "--seed") {
-            options.generator.seed =
-                number(name, value(), 0, std::numeric_limits<std::uint64_t>::max());
-        } else if (name == "--channels") {
-            options.generator.channels = static_cast<int>(
-                number(name, value(), tessivane::kFirstShownChannel, tessivane::kLastChannel));
-        } else if (name == "--stray") {
-            options.generator.strayMax =
-                static_cast<std::uint32_t>(number(name, value(), 0, kMaxStray));
-        } else if (name == "--pace")
-            options.pace = pace(value());
-        else if (name == "--sent")
-            options.sentPath = value();
-        else if (name == "--close")
-            options.closeAtEnd = flag();
-        else
-            throw UsageError("unknown option " + name);
+    describe(app, options);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return std::nullopt;
+    } catch (const CLI::CallForVersion&) {
+        std::cout << kVersion << "\n";
+        return std::nullopt;
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what());
     }
-    if (!options.help && !options.version) checkCombination(options, given);
+    checkCombination(app, options);
     return options;
-}
-
-const char* usageText() {
-    return R"(usage: tessivane-devsim [port options] SOURCE [source options] [--pace line|fast]
-                        [--sent FILE] [--close]
-       tessivane-devsim --help | --version
-
-Plays the utilization device on a serial line: every reading is the byte 0x0c
-followed by a 16-byte record "UTIL NN  VVVVVVV" (channel NN, value right aligned
-in 7 characters). The first line on stdout is the path to connect to.
-
-Port:
-  (default)               open a pseudo-terminal of our own (raw); stdout shows its slave path
-  --tty PATH              write to this terminal instead (set raw, 9600 baud); stdout shows PATH
-  --link PATH             make PATH a symlink to the path shown (removed at exit)
-  --wait-open             send nothing until another process has opened our pty
-  --wait-open-timeout S   give up (exit status 1) if nobody opened it within S seconds
-
-SOURCE, exactly one of:
-  --record TEXT           send this record (repeatable); TEXT is 16 bytes once the
-                          escapes \\ and \xHH are decoded
-  --script FILE           play FILE ('-': stdin, played line by line as it arrives):
-                            record TEXT     TEXT starts after the single space
-                            bytes HH HH ..  raw bytes (stray bytes, 0c, truncated records)
-                            sleep MS        keep the line idle MS milliseconds
-                            # ...           comment; blank lines are ignored
-  --generate N            N records (0: until stopped) of per-channel random walks
-                          between 0.00 and 100.00, channels in turn 1, 2, .., N, 1, ..
-    --channels N          channels 1..N (1 to 30, default 30)
-    --stray MAX           0..MAX random stray bytes (never 0x0c) before each record
-  --random-bytes N        N random bytes of any value (0: until stopped)
-    --seed S              seed for --generate and --random-bytes (default 1); same seed, same stream
-
-Output:
-  --pace line             as a 9600 baud 8N1 line: one byte every 1.0417 ms (default)
-  --pace fast             as fast as the terminal takes them
-  --sent FILE             one line per record sent: "<CLOCK_MONOTONIC ns after its last
-                          byte was written> <the 16 record bytes as 32 hex digits>"
-  --close                 at the end, once the peer has read everything (at most 2 s),
-                          close the port and exit: the peer's reads fail then.
-                          Default: keep it open until SIGTERM or SIGINT.
-
-SIGTERM and SIGINT end the simulator at any time (exit status 0, --sent complete).
-Exit status 2: bad arguments or script; 1: other failures.
-)";
 }
 
 }  // namespace devsim

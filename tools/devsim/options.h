@@ -13,8 +13,6 @@ namespace devsim {
 enum class SourceKind { Records, Script, Generate, RandomBytes };
 
 struct Options {
-    bool help = false;
-    bool version = false;
     std::string ttyPath;  // empty: open a pty of our own
     std::string linkPath;
     std::string sentPath;
@@ -29,9 +27,8 @@ struct Options {
     bool closeAtEnd = false;
 };
 
-// Throws UsageError with a one-line message.
-Options parseOptions(int argc, const char* const argv[]);
-
-const char* usageText();
+// The options; nothing once --help or --version has been printed on stdout.
+// Throws UsageError with a one-line message for bad arguments.
+std::optional<Options> parseOptions(int argc, const char* const argv[]);
 
 }  // namespace devsim
