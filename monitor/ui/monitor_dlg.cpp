@@ -11,8 +11,8 @@
 
 namespace {
 
-// A record shown longer than this after the one before follows a pause in
-// the stream; closer ones are backed up behind the window.
+// A record that comes longer than this after the one before was shown
+// follows a pause in the stream; closer ones are backed up behind the window.
 const LONGLONG kPauseMilliseconds = 4;
 
 // Channel boxes in the order they are bound.
@@ -154,23 +154,26 @@ void CMonitorDlg::moveFocusOffDisabledButton(CButton& newFocus) {
 // The reader's texts, set here on the window's own thread.
 LRESULT CMonitorDlg::OnShowRecord(WPARAM, LPARAM lParam) {
     const auto& shown = *reinterpret_cast<const MonitorDisplay::ShownRecord*>(lParam);
+    const bool afterPause = recordFollowsPause();
     m_editIncoming.SetWindowText(shown.recordText);
     // Left to itself Incoming Data paints only after this handler and the
     // channel's box. After a pause it paints at once; records backed up
     // paint when the window catches up, as a paint each would slow it.
-    if (recordFollowsPause()) ::UpdateWindow(m_editIncoming.m_hWnd);
+    if (afterPause) ::UpdateWindow(m_editIncoming.m_hWnd);
     if (shown.valueText != nullptr)
         m_editChannel[shown.channel - tessivane::kFirstShownChannel].SetWindowText(shown.valueText);
+    QueryPerformanceCounter(&previousRecordShown_);
     return 0;
 }
 
-bool CMonitorDlg::recordFollowsPause() {
+// Counted from the end of the previous record's handler, so that a paint at
+// once does not make the next record look as if it came after a pause.
+bool CMonitorDlg::recordFollowsPause() const {
     LARGE_INTEGER now, frequency;
     QueryPerformanceCounter(&now);
     QueryPerformanceFrequency(&frequency);
-    const LONGLONG since = now.QuadPart - lastRecordShown_;
-    lastRecordShown_ = now.QuadPart;
-    return since > frequency.QuadPart * kPauseMilliseconds / 1000;
+    return now.QuadPart - previousRecordShown_.QuadPart >
+           frequency.QuadPart * kPauseMilliseconds / 1000;
 }
 
 LRESULT CMonitorDlg::OnLogFailed(WPARAM failure, LPARAM) {

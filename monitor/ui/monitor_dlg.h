@@ -47,11 +47,10 @@ private:
     void startReader();
     void moveFocusOffDisabledButton(CButton& newFocus);
     void tellLogUnusable(DWORD failure);
-    // Whether the record being shown came well after the one before; notes
-    // its time for the next.
-    bool recordFollowsPause();
+    // Whether the record being shown came well after the one before.
+    bool recordFollowsPause() const;
 
     std::shared_ptr<tessivane::ReaderSession> session_;
-    MonitorDisplay* display_ = nullptr;  // owned by session_
-    LONGLONG lastRecordShown_ = 0;       // performance counter
+    MonitorDisplay* display_ = nullptr;       // owned by session_
+    LARGE_INTEGER previousRecordShown_ = {};  // performance counter
 };
