@@ -3,11 +3,18 @@ Win32 program in bench/wine/floor) and beside the simplest reader that does
 its job (bench/wine/baseline_reader.py), all in this run on the same
 streams, and writes the figures as JSON for bench/wine/report.py.
 
-    python3 -m bench.wine.measure [--commit REVISION ...] [--line-records N] ...
+    python3 -m bench.wine.measure [--commit REVISION ...] [--rounds R] ...
+
+The figures at the line's rate and at full speed are taken in interleaved
+rounds: each measurement of a round takes every program in turn (the
+monitors, then the floor), so that a busy spell of the machine falls on
+all of them, and each program is judged against the floor of its own
+round. Idle and start figures are taken once, after the rounds.
 
 Not a test. Needs the native and the Windows build directories configured
 (scripts/test.sh does that); builds the programs it measures (the monitor
-of each --commit too), then takes about four minutes per monitor measured."""
+of each --commit too), then takes about two minutes per program and round
+and four more per program."""
 
 import argparse
 import contextlib
@@ -32,6 +39,7 @@ PLAIN_CAPTION = "Tessivane plain window"
 SETTLE_SECONDS = 2.0          # after the window or the port opened, before measuring
 WATCH_POLL_MS = 10            # how often the watch probe reads the box
 STARTS = 3
+MIN_ROUNDS = 3
 
 
 def arguments():
@@ -41,6 +49,8 @@ def arguments():
     parser.add_argument("--commit", action="append", metavar="REVISION", default=[],
                         help="also measure the monitor as this commit builds it (built once "
                              "under BUILD/variants), before the working tree's")
+    parser.add_argument("--rounds", type=int, default=MIN_ROUNDS,
+                        help=f"interleaved rounds, at least {MIN_ROUNDS} (default {MIN_ROUNDS})")
     parser.add_argument("--line-records", type=int, default=2400,
                         help="records per run at the line's rate (42 s each at 2400)")
     parser.add_argument("--fast-records", type=int, default=30000,
@@ -49,7 +59,10 @@ def arguments():
                         help="length of each idle measurement")
     parser.add_argument("--output", default=None,
                         help="the figures' JSON (default: BUILD/perf/figures.json)")
-    return parser.parse_args()
+    args = parser.parse_args()
+    if args.rounds < MIN_ROUNDS:
+        parser.error(f"--rounds: at least {MIN_ROUNDS}, for a median and a spread")
+    return args
 
 
 def build_measured_programs(build):
@@ -291,24 +304,52 @@ def full_speed(session, exe, caption, script):
             "records": len(sent), "cpu_per_record": per_record}
 
 
-def windows_program(session, args, scripts, name, exe, caption):
-    """The figures of one Windows program that reads the line; a monitor's
-    also without a port and from its start."""
-    say(f"{name}: line rate, processor use")
-    figures = {"name": name, "load": load_average(),
-               "line_cpu": line_rate_cpu(session, exe, caption, scripts["line"],
-                                         args.line_records)}
-    say(f"{name}: line rate, latency")
-    figures["latency"] = line_rate_latency(session, exe, caption, scripts["line"])
-    say(f"{name}: full speed")
-    figures["fast"] = full_speed(session, exe, caption, scripts["fast"])
-    say(f"{name}: idle, port open")
-    figures["idle_port"] = idle_with_port(session, exe, args.idle_seconds)
+def interleaved_rounds(session, args, scripts, measured):
+    """{name: [one round's figures]} of the programs measured ([(name, exe,
+    caption)]) at the line's rate and at full speed: in each round every
+    measurement takes the programs in turn, the machine's load average
+    noted as each program's round begins."""
+    measurements = (
+        ("line_cpu", "line rate, processor use",
+         lambda exe, caption: line_rate_cpu(session, exe, caption, scripts["line"],
+                                            args.line_records)),
+        ("latency", "line rate, latency",
+         lambda exe, caption: line_rate_latency(session, exe, caption, scripts["line"])),
+        ("fast", "full speed",
+         lambda exe, caption: full_speed(session, exe, caption, scripts["fast"])),
+    )
+    rounds = {name: [] for name, _, _ in measured}
+    for number in range(1, args.rounds + 1):
+        taken = {name: {} for name, _, _ in measured}
+        for key, title, measure in measurements:
+            for name, exe, caption in measured:
+                say(f"round {number} of {args.rounds}, {name}: {title}")
+                taken[name].setdefault("load", load_average())
+                taken[name][key] = measure(exe, caption)
+        for name, figures in taken.items():
+            rounds[name].append(figures)
+    return rounds
+
+
+def idle_figures(session, args, exe, caption):
+    """A program's processor use while idle with its port open; a monitor's
+    also without a port, and its start times."""
+    figures = {"idle_port": idle_with_port(session, exe, args.idle_seconds)}
     if caption == MONITOR_CAPTION:
-        say(f"{name}: idle, no port; start times")
         figures["idle_no_port"] = idle_without_port(session, exe, args.idle_seconds)
         figures["starts"] = start_times(session, exe)
     return figures
+
+
+def windows_programs(session, args, scripts, measured):
+    """[{name, rounds, idle figures}] for each program measured, in order."""
+    rounds = interleaved_rounds(session, args, scripts, measured)
+    programs = []
+    for name, exe, caption in measured:
+        say(f"{name}: idle; start times")
+        programs.append({"name": name, "rounds": rounds[name],
+                         **idle_figures(session, args, exe, caption)})
+    return programs
 
 
 # The simplest reader, for scale.
@@ -395,7 +436,8 @@ def monitors(args, build, programs):
 
 
 def run(args, programs, measured):
-    figures = {"line_records": args.line_records, "idle_seconds": args.idle_seconds}
+    figures = {"rounds": args.rounds, "line_records": args.line_records,
+               "idle_seconds": args.idle_seconds}
     say("core benchmark")
     figures["core"] = core_benchmark(programs)
     os.makedirs(os.path.dirname(programs.prefix), exist_ok=True)
@@ -410,11 +452,10 @@ def run(args, programs, measured):
         figures["clock"] = clock_check(session)
         say("plain window")
         figures["plain_window"] = plain_window_figures(session, args.idle_seconds)
-        figures["monitors"] = [windows_program(session, args, scripts, name, exe,
-                                               MONITOR_CAPTION)
-                               for name, exe in measured]
-        figures["floor"] = windows_program(session, args, scripts, "floor", programs.floor,
-                                           FLOOR_CAPTION)
+        windows = windows_programs(session, args, scripts,
+                                   [(name, exe, MONITOR_CAPTION) for name, exe in measured] +
+                                   [("floor", programs.floor, FLOOR_CAPTION)])
+        figures["monitors"], figures["floor"] = windows[:-1], windows[-1]
         figures["baseline"] = baseline(session, args, scripts)
     return figures
 

@@ -4,7 +4,8 @@ between its two markers; the rest of the page is written by hand.
     python3 -m bench.wine.report [--figures JSON]
 
 The working tree's monitor, measured last, is the one judged against the
-goals; the commits measured stand beside it."""
+goals, on the median of its rounds' ratios to the floor of the same round;
+the commits measured stand beside it."""
 
 import argparse
 import json
@@ -16,7 +17,7 @@ from bench.wine import probes
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BEGIN = "<!-- figures: written by python3 -m bench.wine.report from the measurement -->"
 END = "<!-- end of figures -->"
-FLOOR_CPU_FACTOR = 1.05
+FLOOR_FACTOR = 1.05
 LATENCY_P99_GOAL_MS = 5.0
 IDLE_GOAL = 0.001
 CORE_GOAL = 20e6
@@ -33,6 +34,10 @@ def percent(share):
     return f"{share * 100:.3f} %"
 
 
+def hundredths_of(share):
+    return f"{share * 100:.3f}"
+
+
 def verdict(ok):
     return "met" if ok else "**missed**"
 
@@ -46,46 +51,103 @@ def quantiles(values, digits=2):
         f" / {max(values):.{digits}f}"
 
 
-def per_record_us(program, name):
-    value = program["fast"]["cpu_per_record"].get(name)
-    return "n/a" if value is None else f"{value * 1e6:.0f}"
+def spread(values, show, unit=""):
+    """The median of the rounds' values and, in brackets, their lowest and
+    highest; show writes a number, unit follows the median."""
+    return f"{show(probes.median(values))}{unit} ({show(min(values))}–{show(max(values))})"
+
+
+def times(ratio):
+    return f"{ratio:.3f}"
+
+
+# One figure of one round, and a program's figure in every round.
+
+def cpu(part):
+    return lambda r: r["line_cpu"].get(part)
+
+
+def rate(r):
+    return r["fast"]["rate"]
+
+
+def cpu_per_record(part):
+    return lambda r: r["fast"]["cpu_per_record"].get(part)
+
+
+def painted(fraction):
+    return lambda r: p(r["latency"]["painted_ms"], fraction)
+
+
+def text_set(fraction):
+    return lambda r: p(r["latency"]["set_ms"], fraction)
+
+
+def each_round(program, figure):
+    return [figure(r) for r in program["rounds"]]
+
+
+def ratios(program, floor, figure):
+    """The program's figure over the floor's of the same round, each round."""
+    return [figure(mine) / figure(its) for mine, its in zip(program["rounds"], floor["rounds"])]
+
+
+def all_complete(program):
+    return all(r["fast"]["complete"] for r in program["rounds"])
+
+
+def all_painted(program):
+    return all(len(r["latency"]["painted_ms"]) == r["latency"]["sent"]
+               for r in program["rounds"])
 
 
 def rows(programs):
-    """(figure, one cell per program) for everything measured of each."""
-    def cpu(key, part):
-        return [percent(x[key][part]) if part in x[key] else "n/a" for x in programs]
+    """(figure, one cell per program) for everything measured of each: the
+    median of the rounds, their spread in brackets; idle and start once."""
+    def over_rounds(figure, show, unit=""):
+        def cell(x):
+            values = each_round(x, figure)
+            return "n/a" if None in values else spread(values, show, unit)
+        return [cell(x) for x in programs]
 
-    def rate(x):
-        return f"{x['fast']['rate']:,.0f}" + ("" if x["fast"]["complete"] else " (lost!)")
+    def once(key, show):
+        return [show(x[key]) if key in x else "n/a" for x in programs]
 
-    def latency(x, fraction):
-        lat = x["latency"]
-        return f"{p(lat['painted_ms'], fraction):.2f} ms" + \
-            ("" if len(lat["painted_ms"]) == lat["sent"] else " (not all painted!)")
+    def us(seconds):
+        return f"{seconds * 1e6:.0f}"
 
-    def or_na(x, key, show):
-        return show(x[key]) if key in x else "n/a"
+    def ms(value):
+        return f"{value:.2f}"
 
+    def records(value):
+        return f"{value:,.0f}"
+
+    lost = ["" if all_complete(x) else " (lost!)" for x in programs]
+    unpainted = ["" if all_painted(x) else " (not all painted!)" for x in programs]
     return [
-        ("processor use at the line's rate: the program's process", cpu("line_cpu", "program")),
-        ("… its UI thread", cpu("line_cpu", "UI thread")),
-        ("… wineserver beside it", cpu("line_cpu", "wineserver")),
-        ("… the X server beside it", cpu("line_cpu", "X server")),
-        ("records/s sustained, nothing lost", [rate(x) for x in programs]),
-        ("processor time a record at full speed, µs: process / wineserver / X server",
-         [" / ".join(per_record_us(x, n) for n in ("program", "wineserver", "X server"))
-          for x in programs]),
-        ("latency, last byte written → box painted, p50", [latency(x, 0.5) for x in programs]),
-        ("latency, p99", [latency(x, 0.99) for x in programs]),
-        ("processor use, port open, no data", cpu("idle_port", "program")),
-        ("… wineserver beside it", cpu("idle_port", "wineserver")),
-        ("processor use, no port", [or_na(x, "idle_no_port", lambda s: percent(s["program"]))
-                                    for x in programs]),
-        ("… wineserver beside it",
-         [or_na(x, "idle_no_port", lambda s: percent(s["wineserver"])) for x in programs]),
+        ("processor use at the line's rate: the program's process",
+         over_rounds(cpu("program"), hundredths_of, " %")),
+        ("… its UI thread", over_rounds(cpu("UI thread"), hundredths_of, " %")),
+        ("… wineserver beside it", over_rounds(cpu("wineserver"), hundredths_of, " %")),
+        ("… the X server beside it", over_rounds(cpu("X server"), hundredths_of, " %")),
+        ("records/s sustained, nothing lost",
+         [cell + mark for cell, mark in zip(over_rounds(rate, records), lost)]),
+        ("processor time a record at full speed, µs: the program's process",
+         over_rounds(cpu_per_record("program"), us)),
+        ("… wineserver", over_rounds(cpu_per_record("wineserver"), us)),
+        ("… the X server", over_rounds(cpu_per_record("X server"), us)),
+        ("latency, last byte written → box painted, p50",
+         [cell + mark for cell, mark in zip(over_rounds(painted(0.5), ms, " ms"), unpainted)]),
+        ("latency, p99",
+         [cell + mark for cell, mark in zip(over_rounds(painted(0.99), ms, " ms"), unpainted)]),
+        ("latency, last byte written → text set, p50", over_rounds(text_set(0.5), ms, " ms")),
+        ("latency, p99", over_rounds(text_set(0.99), ms, " ms")),
+        ("processor use, port open, no data", once("idle_port", lambda s: percent(s["program"]))),
+        ("… wineserver beside it", once("idle_port", lambda s: percent(s["wineserver"]))),
+        ("processor use, no port", once("idle_no_port", lambda s: percent(s["program"]))),
+        ("… wineserver beside it", once("idle_no_port", lambda s: percent(s["wineserver"]))),
         ("start → window shown, median of 3",
-         [or_na(x, "starts", lambda s: f"{probes.median(s):.2f} s") for x in programs]),
+         once("starts", lambda s: f"{probes.median(s):.2f} s")),
     ]
 
 
@@ -98,35 +160,61 @@ def figures_table(monitors, floor):
 
 
 def goals_table(monitor, floor):
-    cpu, floor_cpu = monitor["line_cpu"]["program"], floor["line_cpu"]["program"]
-    rate, floor_rate = monitor["fast"]["rate"], floor["fast"]["rate"]
-    lat = monitor["latency"]
-    p99 = p(lat["painted_ms"], 0.99)
+    """The goals, judged on the median of the rounds' ratios to the floor."""
+    cpu_ratio = ratios(monitor, floor, cpu("program"))
+    rate_ratio = ratios(monitor, floor, rate)
+    p50_ratio = ratios(monitor, floor, painted(0.5))
+    p99_ratio = ratios(monitor, floor, painted(0.99))
+    p99 = each_round(monitor, painted(0.99))
     idle = max(monitor["idle_port"]["program"], monitor["idle_no_port"]["program"])
+    med = probes.median
+    painted_all = all_painted(monitor)
     return [
-        f"| goal, for {monitor['name']} | measured | |",
+        f"| goal, for {monitor['name']} | measured: median (lowest–highest) of the rounds | |",
         "|---|---|---|",
-        f"| processor use at the line's rate ≤ {FLOOR_CPU_FACTOR} × the floor's | "
-        f"{cpu / floor_cpu:.3f} × | {verdict(cpu <= FLOOR_CPU_FACTOR * floor_cpu)} |",
-        f"| records/s with nothing lost ≥ the floor's | {rate / floor_rate:.3f} × | "
-        f"{verdict(monitor['fast']['complete'] and rate >= floor_rate)} |",
-        f"| latency p99 ≤ {LATENCY_P99_GOAL_MS:.0f} ms | {p99:.2f} ms | "
-        f"{verdict(p99 <= LATENCY_P99_GOAL_MS and len(lat['painted_ms']) == lat['sent'])} |",
+        f"| processor use at the line's rate ≤ {FLOOR_FACTOR} × the floor's | "
+        f"{spread(cpu_ratio, times, ' ×')} | {verdict(med(cpu_ratio) <= FLOOR_FACTOR)} |",
+        f"| records/s with nothing lost ≥ the floor's | {spread(rate_ratio, times, ' ×')} | "
+        f"{verdict(all_complete(monitor) and med(rate_ratio) >= 1)} |",
+        f"| latency p50 ≤ {FLOOR_FACTOR} × the floor's | {spread(p50_ratio, times, ' ×')} | "
+        f"{verdict(painted_all and med(p50_ratio) <= FLOOR_FACTOR)} |",
+        f"| latency p99 ≤ {FLOOR_FACTOR} × the floor's | {spread(p99_ratio, times, ' ×')} | "
+        f"{verdict(painted_all and med(p99_ratio) <= FLOOR_FACTOR)} |",
+        f"| latency p99 ≤ {LATENCY_P99_GOAL_MS:.0f} ms | {spread(p99, lambda v: f'{v:.2f}', ' ms')} | "
+        f"{verdict(painted_all and med(p99) <= LATENCY_P99_GOAL_MS)} |",
         f"| idle (port open, and no port) ≤ {IDLE_GOAL * 100} % | {percent(idle)} | "
         f"{verdict(idle <= IDLE_GOAL)} |",
     ]
 
 
+def rounds_table(monitors, floor):
+    """Each round: the load as each program's round began and each
+    monitor's ratios to the floor of that round."""
+    lines = ["| round | monitor | load, monitor / floor | processor use | records/s | "
+             "latency p50 | latency p99 |",
+             "|---|---|---|---|---|---|---|"]
+    figures = (cpu("program"), rate, painted(0.5), painted(0.99))
+    for number, its in enumerate(floor["rounds"], 1):
+        for x in monitors:
+            mine = x["rounds"][number - 1]
+            cells = [times(figure(mine) / figure(its)) + " ×" for figure in figures]
+            lines.append(f"| {number} | {x['name']} | {mine['load'].split()[0]} / "
+                         f"{its['load'].split()[0]} | " + " | ".join(cells) + " |")
+    return lines
+
+
 def gains_table(monitors):
-    """Each build against the first: the share of processor time at the
-    line's rate it saves, and its records/s."""
+    """Each build against the first, round by round: the share of processor
+    time at the line's rate it saves, its records/s and its latencies."""
     first = monitors[0]
-    lines = [f"| against {first['name']} | processor use at the line's rate saved | records/s |",
-             "|---|---|---|"]
+    lines = [f"| against {first['name']}, median (lowest–highest) of the rounds | "
+             "processor use at the line's rate saved | records/s | latency p50 | latency p99 |",
+             "|---|---|---|---|---|"]
     for x in monitors[1:]:
-        saved = 1 - x["line_cpu"]["program"] / first["line_cpu"]["program"]
-        lines.append(f"| {x['name']} | {saved * 100:.0f} % | "
-                     f"{x['fast']['rate'] / first['fast']['rate']:.2f} × |")
+        saved = [1 - r for r in ratios(x, first, cpu("program"))]
+        lines.append(f"| {x['name']} | {spread(saved, lambda v: f'{v * 100:.0f}', ' %')} | "
+                     + " | ".join(spread(ratios(x, first, figure), times, " ×")
+                                  for figure in (rate, painted(0.5), painted(0.99))) + " |")
     return lines
 
 
@@ -135,8 +223,9 @@ def reference_lines(f):
     plain_idle = plain["idle"]
     meta = f["meta"]
     return [
-        f"- The simplest reader (bench/wine/baseline_reader.py, python3 on the same pty): "
-        f"{percent(base['line_cpu'])} at the line's rate, {base['fast']['rate']:,.0f} records/s "
+        f"- The simplest reader (bench/wine/baseline_reader.py, python3 on the same pty, "
+        f"measured once): {percent(base['line_cpu'])} at the line's rate, "
+        f"{base['fast']['rate']:,.0f} records/s "
         f"(every record: {base['fast']['complete'] and base['line_complete']}), latency p50 / p99 "
         f"/ max {quantiles(base['latency_ms'], 3)} ms, {percent(base['idle_port'])} idle.",
         "- The plain window (bench/wine/floor/plain_window.cpp: a window and an edit box doing "
@@ -145,23 +234,18 @@ def reference_lines(f):
         f"- The core alone (core_benchmark, BM_Reader): {core['reader'] / 1e6:.1f} M records/s "
         f"against {core['byte_scan'] / 1e6:.0f} M for touching every byte "
         f"({verdict(core['reader'] >= CORE_GOAL)}: ≥ 20 M).",
-        "- Latency to the Incoming Data box's WM_SETTEXT returned, p50 / p99 / max (ms): "
-        + "; ".join(f"{x['name']} {quantiles(x['latency']['set_ms'])}"
-                    for x in f["monitors"] + [f["floor"]]) + ".",
         f"- Clocks: QueryPerformanceCounter at {clock['frequency']:,} Hz, "
         f"{clock['to_monotonic_ms']:.3f} ms off CLOCK_MONOTONIC, "
         + " and ".join(f"{v:.0f} µs" for v in clock["to_raw_us"])
         + f" off CLOCK_MONOTONIC_RAW, drift {clock['drift_ppm']:.2f} ppm, "
         f"each reading ±{clock['uncertainty_us']:.0f} µs.",
-        f"- {f['line_records']:,} records at the line's rate, idle figures over "
-        f"{f['idle_seconds']:.0f} s (one clock tick is {0.01 / f['idle_seconds'] * 100:.3f} %).",
+        f"- {f['rounds']} interleaved rounds, each of {f['line_records']:,} records at the "
+        f"line's rate; idle figures once, over {f['idle_seconds']:.0f} s (one clock tick is "
+        f"{0.01 / f['idle_seconds'] * 100:.3f} %).",
         f"- Machine: {meta['cpu']}; Linux {meta['kernel']}; {meta['wine']}; Python "
         f"{meta['python']}; commit {meta['commit']}; {meta['date']}; the run took "
         f"{meta['minutes']:.1f} minutes; load average before / after "
         f"{meta['load_before']} / {meta['load_after']}.",
-        "- Load average over the last minute as each program's measurement began: "
-        + "; ".join(f"{x['name']} {x['load'].split()[0]}" for x in f["monitors"] + [f["floor"]])
-        + ".",
         f"- Command: `{meta['command']}`, then `python3 -m bench.wine.report`.",
     ]
 
@@ -169,6 +253,7 @@ def reference_lines(f):
 def block(f):
     monitors, floor = f["monitors"], f["floor"]
     lines = goals_table(monitors[-1], floor) + [""]
+    lines += rounds_table(monitors, floor) + [""]
     lines += figures_table(monitors, floor) + [""]
     if len(monitors) > 1:
         lines += gains_table(monitors) + [""]

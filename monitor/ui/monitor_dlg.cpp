@@ -11,6 +11,10 @@
 
 namespace {
 
+// A record that comes longer than this after the one before was shown
+// follows a pause in the stream; closer ones are backed up behind the window.
+const LONGLONG kPauseMilliseconds = 4;
+
 // Channel boxes in the order they are bound.
 const int kBindingOrder[] = {21, 30, 29, 28, 27, 26, 25, 24, 23, 22, 20, 19, 18, 17, 16,
                              15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1};
@@ -155,10 +159,26 @@ void CMonitorDlg::moveFocusOffDisabledButton(CButton& newFocus) {
 // The reader's texts, set here on the window's own thread.
 LRESULT CMonitorDlg::OnShowRecord(WPARAM, LPARAM lParam) {
     const auto& shown = *reinterpret_cast<const MonitorDisplay::ShownRecord*>(lParam);
+    const bool afterPause = recordFollowsPause();
     m_editIncoming.SetWindowText(shown.recordText);
+    // Left to itself Incoming Data paints only after this handler and the
+    // channel's box. After a pause it paints at once; records backed up
+    // paint when the window catches up, as a paint each would slow it.
+    if (afterPause) ::UpdateWindow(m_editIncoming.m_hWnd);
     if (shown.valueText != nullptr)
         m_editChannel[shown.channel - tessivane::kFirstShownChannel].SetWindowText(shown.valueText);
+    QueryPerformanceCounter(&previousRecordShown_);
     return 0;
+}
+
+// Counted from the end of the previous record's handler, so that a paint at
+// once does not make the next record look as if it came after a pause.
+bool CMonitorDlg::recordFollowsPause() const {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return now.QuadPart - previousRecordShown_.QuadPart >
+           frequency.QuadPart * kPauseMilliseconds / 1000;
 }
 
 LRESULT CMonitorDlg::OnLogFailed(WPARAM failure, LPARAM) {

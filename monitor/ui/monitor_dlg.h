@@ -49,9 +49,12 @@ private:
     void moveFocusOffDisabledButton(CButton& newFocus);
     void tellLogUnusable(DWORD failure);
     void tellPortBlocked();
+    // Whether the record being shown came well after the one before.
+    bool recordFollowsPause() const;
 
     std::shared_ptr<tessivane::ReaderSession> session_;
-    MonitorDisplay* display_ = nullptr;  // owned by session_
+    MonitorDisplay* display_ = nullptr;       // owned by session_
+    LARGE_INTEGER previousRecordShown_ = {};  // performance counter
     // Held or Denied while nothing can be read from the port, as the reader
     // last told; Opened otherwise.
     tessivane::LineEvent portState_ = tessivane::LineEvent::Opened;
