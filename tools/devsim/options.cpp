@@ -37,8 +37,9 @@ double seconds(const std::string& option, const std::string& text) {
 
 Pace pace(const std::string& text) {
     if (text == "line") return Pace::Line;
+    if (text == "record") return Pace::Record;
     if (text == "fast") return Pace::Fast;
-    throw UsageError("--pace: expected 'line' or 'fast', got '" + text + "'");
+    throw UsageError("--pace: expected 'line', 'record' or 'fast', got '" + text + "'");
 }
 
 std::string record(const std::string& text) {
@@ -140,8 +141,8 @@ Options parseOptions(int argc, const char* const argv[]) {
 }
 
 const char* usageText() {
-    return R"(usage: tessivane-devsim [port options] SOURCE [source options] [--pace line|fast]
-                        [--sent FILE] [--close]
+    return R"(usage: tessivane-devsim [port options] SOURCE [source options]
+                        [--pace line|record|fast] [--sent FILE] [--close]
 
 Plays the utilization device on a serial line: every reading is the byte 0x0c
 followed by a 16-byte record "UTIL NN  VVVVVVV" (channel NN, value right aligned
@@ -171,6 +172,9 @@ SOURCE, exactly one of:
 
 Output:
   --pace line             as a 9600 baud 8N1 line: one byte every 1.0417 ms (default)
+  --pace record           at that line's rate, each record (and each run of raw bytes)
+                          in one write when its last byte would have gone: 56.47
+                          records a second, for many devices at a small cost
   --pace fast             as fast as the terminal takes them
   --sent FILE             one line per record sent: "<CLOCK_MONOTONIC ns after its last
                           byte was written> <the 16 record bytes as 32 hex digits>"
