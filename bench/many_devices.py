@@ -19,7 +19,8 @@ import statistics
 import tempfile
 import time
 
-from bench.logger_benchmark import C_READER, DEVSIM, LOGGER, WARM_UP_SECONDS, Reader, process_figures
+from bench.logger_benchmark import (C_READER, DEVSIM, LOGGER, WARM_UP_SECONDS, Reader,
+                                    process_figures)
 from tests.e2e import harness
 
 

@@ -11,7 +11,7 @@ packages="cmake make g++ clang clang-format libclang-rt-14-dev googletest libben
   dpkg-dev lintian systemd logrotate strace
 
   libmosquitto-dev mosquitto mosquitto-clients openssl
-  victoria-metrics nftables vde2 iproute2
+  victoria-metrics nftables vde2 iproute2 curl
   libsystemd-dev"
 
 missing=""
