@@ -4,7 +4,7 @@ central mosquitto, a persistent subscriber of every site's rises) and sites
 simulator and tessivane-log each), every host in a network namespace of its
 own (tests/fleet/network.py). The servers run the shipped configurations,
 with only the names, paths and passwords a deployment fills in replaced
-(RENDERED says which), over TLS with certificates made by the shipped
+(render() is given them, and fails when a file no longer holds one), over TLS with certificates made by the shipped
 docs/fleet/make-certificates.sh. Every wait is bounded; everything started is
 stopped when the fleet's context ends, also on failure."""
 
@@ -216,7 +216,7 @@ class Fleet(LocalServer):
         own = os.path.join(folder, name)
         os.makedirs(own)
         simulator = self.stack.enter_context(harness.Simulator(DEVSIM, [
-            "--generate", "0", "--seed", str(hash((site, index)) % 100000), "--pace", "record",
+            "--generate", "0", "--seed", str(len(self.devices)), "--pace", "record",
             "--wait-open", "--sent", os.path.join(own, "sent")]))
         self.stack.callback(resume, simulator)  # one quieted by a failed test, so it can end
         logger = self.stack.enter_context(Logger([
