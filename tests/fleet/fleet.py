@@ -261,6 +261,13 @@ class Fleet(LocalServer):
                   if line.startswith((name + "{", name + " "))]
         return max(values, default=0.0)
 
+    def round_trip(self, site):
+        """Seconds a request from the site to the centre's VictoriaMetrics takes."""
+        start = time.monotonic()
+        self.network.run(site, "curl", "-sf", "--cacert", self.ca,
+                         f"https://{self.centre_address}:{VM_PORT}/health")
+        return time.monotonic() - start
+
     def wait_vm_ready(self, timeout):
         def ready():
             self.vm.check_running()

@@ -57,6 +57,8 @@ class FleetFaultsTest(unittest.TestCase):
             for site in cut_sites:
                 fleet.network.cut(site)
             fleet.network.slow(slow_site, SLOW_MS, JITTER_MS)
+            slow_round_trip = fleet.round_trip(slow_site)
+            slow_from = time.time()
             slow_rows = {key: len(readings(own)) for key, (_, _, own) in fleet.devices.items()
                          if key[0] == slow_site}
             time.sleep(CUT_SECONDS / 2)
@@ -67,12 +69,11 @@ class FleetFaultsTest(unittest.TestCase):
                                15, "the restarted broker listening")
             time.sleep(max(0.0, start + CUT_SECONDS - time.time()))
             end = time.time()
-            slow_seconds = end - start
+            slow_rates = {key: (len(readings(fleet.devices[key][2])) - rows) /
+                          (time.time() - slow_from) for key, rows in slow_rows.items()}
             for site in cut_sites:
                 fleet.network.mend(site)
             fleet.network.unslow(slow_site)
-            slow_rates = {key: (len(readings(fleet.devices[key][2])) - rows) / slow_seconds
-                          for key, rows in slow_rows.items()}
             for site in cut_sites:
                 windows.setdefault(site, []).append(("cut", start, end))
             caught_up = {site: fleet.wait_caught_up(site, end, CATCH_UP_SECONDS) - end
@@ -127,6 +128,10 @@ class FleetFaultsTest(unittest.TestCase):
                     self.assertIn(f'"channel":{int(line[:2])},"local":"{line[3:]}"', rise)
                 print(f"{key}: {len(lines)} rises logged, {len(by_seq)} at the centre "
                       f"({len(messages) - len(by_seq)} duplicates), {len(rows)} readings")
+        with self.subTest(slow="the link"):
+            # A TLS request takes a few round trips, each at least twice the least delay.
+            print(f"{slow_site}: a request to the centre took {slow_round_trip:.2f} s")
+            self.assertGreater(slow_round_trip, 2 * (SLOW_MS - JITTER_MS) / 1000)
         for key, rate in slow_rates.items():
             with self.subTest(slow=key):
                 print(f"{key}: {rate:.2f} records/s while the uplink was slow")
