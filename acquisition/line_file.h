@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "acquisition/reader_environment.h"
+#include "acquisition/file_result.h"
 
 namespace tessivane {
 
@@ -21,13 +21,14 @@ public:
 
     // Closes what was open, then opens the path for writing at its end,
     // creating it empty when missing, and refuses a second writer. POSIX:
-    // an advisory lock (EWOULDBLOCK), which readers do not need. Windows: no
+    // an advisory lock (EBUSY), which readers do not need. Windows: no
     // sharing at all (ERROR_SHARING_VIOLATION). Stays closed on a failure.
     FileResult open(const char* path);
 
     // Writes the bytes in one piece. A short write (a full disk) is cut
     // back to where the bytes began and reported as ENOSPC or
-    // ERROR_DISK_FULL. The file stays open either way.
+    // ERROR_DISK_FULL. The file stays open either way. POSIX: never waits
+    // for a pipe's reader; a full pipe takes nothing (EAGAIN).
     FileResult write(const char* bytes, std::size_t count);
 
     void close();

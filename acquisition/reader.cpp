@@ -11,23 +11,31 @@ namespace tessivane {
 namespace {
 
 // Opens the line, trying again every kReopenIntervalMilliseconds while the
-// device is away. After the line was gone it waits before the first try
-// too, so that a port that opens but fails at once is not spun on. Returns
-// false once a stop was requested, or the line can never open or is held.
+// device is away, while another instance of this program reads it, or while
+// access to it is denied (a permission that may be granted, or another
+// program that may let go). Each of the last two is told once, until the
+// line opens or the reason changes. After the line was gone it waits before
+// the first try too, so that a port that opens but fails at once is not
+// spun on. Returns false once a stop was requested or the line can never
+// open.
 bool connect(const ReaderEnvironment& env, bool wasGone) {
+    LineSource::Opened told = LineSource::Opened::Yes;
     for (bool wait = wasGone;; wait = true) {
         if (env.stop.requested() || (wait && env.stop.waitFor(kReopenIntervalMilliseconds)))
             return false;
-        switch (env.line.open()) {
+        const LineSource::Opened opened = env.line.open();
+        switch (opened) {
             case LineSource::Opened::Yes:
                 return true;
-            case LineSource::Opened::Held:
-                // Trying again would take the line from its holder as soon
-                // as it lets go for a moment (a replug).
-                env.sink.lineChanged(LineEvent::Held);
-                return false;
             case LineSource::Opened::Never:
                 return false;
+            case LineSource::Opened::Held:
+            case LineSource::Opened::Denied:
+                if (opened != told)
+                    env.sink.lineChanged(opened == LineSource::Opened::Held ? LineEvent::Held
+                                                                            : LineEvent::Denied);
+                told = opened;
+                break;
             case LineSource::Opened::NotNow:
                 break;
         }

@@ -14,9 +14,8 @@ constexpr int kReopenIntervalMilliseconds = 1000;
 // Opens the line and reads it; when the device goes away it opens the line
 // again until it is back. Returns kReaderStopped once a stop was requested;
 // from then on it touches neither the line nor the sink. A line that
-// can never open, or that another program holds, makes it wait for that
-// request. The logging switch is the caller's to set before the reader
-// starts.
+// can never open makes it wait for that request. The logging switch is the
+// caller's to set before the reader starts.
 int runReader(const ReaderEnvironment& env);
 
 }  // namespace tessivane

@@ -2,6 +2,7 @@
 // reader runs the same against a serial port and window or against tests.
 #pragma once
 
+#include "acquisition/file_result.h"
 #include "acquisition/logging_switch.h"
 #include "formats/local_time.h"
 #include "formats/log_line.h"
@@ -9,27 +10,20 @@
 
 namespace tessivane {
 
-// What came of opening or writing a file: true when it worked, else why
-// not, as the system's code (errno on POSIX, GetLastError on Windows).
-struct FileResult {
-    unsigned long error = 0;
-
-    explicit operator bool() const { return error == 0; }
-};
-
 class LineSource {
 public:
     static constexpr int kGone = -1;
     static constexpr int kFailed = -2;
 
-    enum class Opened { Yes, NotNow, Held, Never };
+    enum class Opened { Yes, NotNow, Held, Denied, Never };
 
     virtual ~LineSource() = default;
     // Opens the line, closing what is left of it if it was gone. NotNow
     // means it may open on a later try (the device is unplugged, or what is
-    // there is no serial line); Held means another program holds the line,
-    // and Never that no line was chosen or it was closed for good: neither
-    // is tried again.
+    // there is no serial line); Held that another instance of this program
+    // means to read the line (nothing was opened); Denied that the system
+    // refused access to it. All three are tried again. Never means that no
+    // line was chosen or it was closed for good.
     virtual Opened open() = 0;
     // Blocks until count bytes arrived or the line's time-out passed;
     // returns how many arrived (0 on a quiet line), kGone once the device
@@ -52,7 +46,8 @@ struct LiveReading {
 enum class LineEvent {
     Opened,  // at the start, or after the device was gone
     Gone,    // the device went away; the reader opens the line again
-    Held,    // another program holds the line: nothing will be read
+    Held,    // another instance of this program reads the line: nothing is read here
+    Denied,  // access to the line is denied: nothing is read
 };
 
 // Whatever shows or keeps what the reader takes from the line.

@@ -8,7 +8,11 @@ Prints: processor use per instance with metrics on and off and their ratio,
 the scrape duration's p99, resident memory per instance, and what one device
 costs Prometheus (series, samples a second, bytes a scrape, head memory).
 
-    python3 -m bench.metrics_scale [--instances N] [--seconds S]
+    python3 -m bench.metrics_scale [--instances N] [--seconds S] [--protected]
+
+With --protected, the first half serves over TLS with a client certificate
+and basic auth (--web-config) and the second half plain metrics, both
+scraped: the ratio is then what the protection costs.
 
 Needs the native build. About 2 minutes with the defaults."""
 
@@ -27,6 +31,7 @@ os.environ.setdefault("TESSIVANE_LOG", os.path.join(BUILD, "logger", "tessivane-
 os.environ.setdefault("TESSIVANE_DEVSIM", os.path.join(BUILD, "tools", "devsim", "tessivane-devsim"))
 from tests.logger.logger_harness import DEVSIM, Logger, TemporaryFolder, harness  # noqa: E402
 from tests.logger.prometheus_server import PrometheusServer, number, spare_port  # noqa: E402
+from tests.logger.web_files import WebFiles  # noqa: E402
 
 SCRAPE_SECONDS = 5
 
@@ -40,12 +45,27 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--instances", type=int, default=50, help="with metrics, and as many without")
     parser.add_argument("--seconds", type=float, default=60.0, help="the measured window")
+    parser.add_argument("--protected", action="store_true",
+                        help="TLS and basic auth against plain metrics, instead of none")
     args = parser.parse_args()
     with contextlib.ExitStack() as stack:
         folder = stack.enter_context(TemporaryFolder())
         ports = [spare_port() for _ in range(args.instances)]
-        server = stack.enter_context(
-            PrometheusServer([f"127.0.0.1:{port}" for port in ports], SCRAPE_SECONDS))
+        plain_ports = [spare_port() for _ in range(args.instances)] if args.protected else []
+        if args.protected:
+            files = WebFiles(folder)
+            web = ["--web-config", files.web_config()]
+            config = os.path.join(folder, "prometheus.yml")
+            with open(config, "w") as file:
+                file.write(f"global:\n  scrape_interval: {SCRAPE_SECONDS}s\nscrape_configs:\n"
+                           + files.scrape_job("tessivane", [f"127.0.0.1:{p}" for p in ports])
+                           + "  - job_name: plain\n    static_configs:\n      - targets: "
+                           + json.dumps([f"127.0.0.1:{p}" for p in plain_ports]) + "\n")
+            server = stack.enter_context(PrometheusServer(None, config=config))
+        else:
+            web = []
+            server = stack.enter_context(
+                PrometheusServer([f"127.0.0.1:{port}" for port in ports], SCRAPE_SECONDS))
         time.sleep(2 * SCRAPE_SECONDS)
         idle_rss = rss_kib(server.process.pid)
         on, off = [], []
@@ -53,7 +73,10 @@ def main():
             device = stack.enter_context(harness.Simulator(
                 DEVSIM, ["--generate", "0", "--seed", str(index), "--pace", "record",
                          "--wait-open"]))
-            extra = ["--metrics", f"127.0.0.1:{ports[index // 2]}"] if index % 2 == 0 else []
+            if index % 2 == 0:
+                extra = ["--metrics", f"127.0.0.1:{ports[index // 2]}", *web]
+            else:
+                extra = ["--metrics", f"127.0.0.1:{plain_ports[index // 2]}"] if web else []
             logger = stack.enter_context(Logger(
                 ["--port", device.tty, "--device", f"dev{index}", "--log", f"{index}.log",
                  *extra], folder))
@@ -61,7 +84,7 @@ def main():
                 logger.wait_holds(device.tty, 15)
             except harness.HarnessError:
                 sys.exit(f"instance {index}: {logger.stderr_lines()}")
-            (on if extra else off).append(logger)
+            (on if index % 2 == 0 else off).append(logger)
         time.sleep(3 * SCRAPE_SECONDS)  # warm-up: every target scraped
         start = {logger.pid: harness.cpu_seconds(logger.pid) for logger in on + off}
         began = time.monotonic()
@@ -82,10 +105,15 @@ def main():
         p99 = durations[min(len(durations) - 1, int(0.99 * len(durations)))]
         series = number(server.query('count({device="dev0"})')[0])
         scraped = number(server.query('avg(scrape_samples_scraped{job="tessivane"})')[0])
-        request = urllib.request.Request(f"http://127.0.0.1:{ports[0]}/metrics", headers={
-            "Accept": "application/openmetrics-text;version=1.0.0"})
-        with urllib.request.urlopen(request, timeout=10) as answer:
-            body = len(answer.read())
+        sizes = []
+        for encoding in ("identity", "gzip"):  # Prometheus asks for gzip
+            plain = (plain_ports or ports)[0]
+            request = urllib.request.Request(f"http://127.0.0.1:{plain}/metrics", headers={
+                "Accept": "application/openmetrics-text;version=1.0.0",
+                "Accept-Encoding": encoding})
+            with urllib.request.urlopen(request, timeout=10) as answer:
+                sizes.append(len(answer.read()))
+        body, gzipped = sizes
         with urllib.request.urlopen(f"http://127.0.0.1:{server.port}/api/v1/status/tsdb",
                                     timeout=10) as answer:
             head = json.load(answer)["data"]["headStats"]["numSeries"]
@@ -93,17 +121,19 @@ def main():
         up = number(server.query('sum(up{job="tessivane"})')[0])
 
     mean_on, mean_off = statistics.mean(cpu_on), statistics.mean(cpu_off)
-    print(f"instances: {args.instances} with metrics (up: {up:.0f}), {args.instances} without, "
-          f"each at the line's rate; scraped every {SCRAPE_SECONDS} s; window {args.seconds:.0f} s")
-    print(f"processor per instance: metrics on {100 * mean_on:.3f} % of a core, "
-          f"off {100 * mean_off:.3f} %, ratio {mean_on / mean_off:.2f}")
+    on_name, off_name = ("TLS and basic auth", "plain") if args.protected else ("on", "off")
+    print(f"instances: {args.instances} with metrics {on_name} (up: {up:.0f}), {args.instances} "
+          f"{'with plain metrics' if args.protected else 'without'}, each at the line's rate; "
+          f"scraped every {SCRAPE_SECONDS} s; window {args.seconds:.0f} s")
+    print(f"processor per instance: metrics {on_name} {100 * mean_on:.3f} % of a core, "
+          f"{off_name} {100 * mean_off:.3f} %, ratio {mean_on / mean_off:.2f}")
     print(f"scrape duration: p99 {1000 * p99:.2f} ms, median "
           f"{1000 * statistics.median(durations):.2f} ms over {len(durations)} scrapes")
-    print(f"resident memory per instance: metrics on {statistics.mean(rss_on):.0f} KiB, "
-          f"off {statistics.mean(rss_off):.0f} KiB")
+    print(f"resident memory per instance: metrics {on_name} {statistics.mean(rss_on):.0f} KiB, "
+          f"{off_name} {statistics.mean(rss_off):.0f} KiB")
     print(f"per device in Prometheus: {series:.0f} tessivane series, {scraped:.0f} samples a "
           f"scrape, {scraped / SCRAPE_SECONDS:.1f} samples/s, "
-          f"{body} bytes a scrape (OpenMetrics)")
+          f"{gzipped} bytes a scrape (OpenMetrics gzipped; {body} uncompressed)")
     print(f"Prometheus: {head:.0f} head series, resident {prometheus_rss / 1024:.0f} MiB "
           f"({(prometheus_rss - idle_rss) * 1024 / args.instances:.0f} bytes per device "
           f"over its idle {idle_rss / 1024:.0f} MiB)")

@@ -1,13 +1,18 @@
 """What publishing to MQTT costs tessivane-log at the line's rate (the
 simulator at 9600 baud, about 56.5 records a second): processor use with
---mqtt against without, in the same run, interleaved off, on, off, on, each
-a fresh logger on a fresh device; and the bytes it sends the broker per
-record (counted by a forwarding proxy in front of a real mosquitto on a spare
-port of 127.0.0.1). Figures only, nothing fails on them; goal: at most 1.2x.
+--mqtt (and --mqtt-discovery), and with --metrics --mqtt, against the plain
+logger, in interleaved rounds (plain, --mqtt, --metrics --mqtt, each a fresh
+logger on a fresh device, the order turned each round so that no variant
+always follows another); and the bytes it sends the broker a record (counted
+by a forwarding proxy in front of a real mosquitto on a spare port of
+127.0.0.1). Prints each round, then the medians, the spread (lowest to
+highest), the ratio of the medians and the median of each round's own ratio
+(a busy spell of the machine falls on one round's variants alike). Figures only, nothing fails on them;
+goals: --mqtt at most 1.2x, --metrics --mqtt at most 1.3x.
 
-    python3 -m bench.mqtt_benchmark [--seconds S] [--rounds R]
+    python3 -m bench.mqtt_benchmark [--seconds S] [--rounds R] [--logger PATH]
 
-Needs the native build and Debian's mosquitto. About 25 s a round."""
+Needs the native build and Debian's mosquitto. About 100 s a round."""
 
 import argparse
 import os
@@ -17,20 +22,25 @@ import time
 
 from bench.logger_benchmark import DEVSIM, LOGGER, WARM_UP_SECONDS, Reader, process_figures
 from tests.logger.logger_harness import harness, line_ends
-from tests.logger.mqtt_harness import LOCALHOST, Broker, StallingProxy
+from tests.logger.mqtt_harness import LOCALHOST, Broker, StallingProxy, spare_port
+
+PLAIN, MQTT, BOTH = "plain", "--mqtt", "--metrics --mqtt"
+GOALS = {MQTT: 1.2, BOTH: 1.3}
 
 
-def window(seconds, proxy, mqtt):
+def window(logger, seconds, proxy, variant):
     """(share of a core, records, bytes to the broker) over seconds after
-    the warm-up, with MQTT through the proxy or without."""
+    the warm-up."""
     with tempfile.TemporaryDirectory(prefix="tessivane-mqtt-bench-") as folder:
         link = os.path.join(folder, "ttyBENCH")
         readings = os.path.join(folder, "r.csv")
         with harness.Simulator(DEVSIM, ["--generate", "0", "--pace", "line", "--link", link,
                                         "--wait-open"]):
-            command = [LOGGER, "--port", link, "--readings", readings, "--device", "bench"]
-            if mqtt:
+            command = [logger, "--port", link, "--readings", readings, "--device", "bench"]
+            if variant != PLAIN:
                 command += ["--mqtt", f"mqtt://{LOCALHOST}:{proxy.port}", "--mqtt-discovery"]
+            if variant == BOTH:
+                command += ["--metrics", f"{LOCALHOST}:{spare_port()}"]
             with Reader(command, False, folder) as reader:
                 time.sleep(WARM_UP_SECONDS)
                 cpu, rows = process_figures(reader.pid)[0], line_ends(readings)
@@ -42,24 +52,43 @@ def window(seconds, proxy, mqtt):
                 return cpu, records, proxy.bytes_to_broker - sent
 
 
+def spread(values):
+    return f"{min(values):.3%}–{max(values):.3%}"
+
+
 def main(proxy):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--seconds", type=float, default=10.0)
-    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=30.0)
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--logger", default=LOGGER, help="the tessivane-log to measure")
     args = parser.parse_args()
-    off, on, per_record = [], [], []
-    for round_number in range(1, args.rounds + 1):
-        cpu_off, records_off, _ = window(args.seconds, proxy, mqtt=False)
-        cpu_on, records_on, sent = window(args.seconds, proxy, mqtt=True)
-        off.append(cpu_off)
-        on.append(cpu_on)
-        per_record.append(sent / max(records_on, 1))
-        print(f"round {round_number}: off {cpu_off:.3%} of a core ({records_off} records), "
-              f"on {cpu_on:.3%} ({records_on} records, {sent} bytes to the broker)")
-    ratio = statistics.median(on) / statistics.median(off)
-    print(f"median: off {statistics.median(off):.3%}, on {statistics.median(on):.3%} of a core: "
-          f"{ratio:.2f}x (goal at most 1.2x); {statistics.median(per_record):.0f} bytes sent "
-          "to the broker a record")
+    variants = [PLAIN, MQTT, BOTH]
+    cpu = {variant: [] for variant in variants}
+    per_record = {variant: [] for variant in variants}
+    print(f"{args.rounds} rounds of {args.seconds:.0f} s each variant; load average "
+          f"{open('/proc/loadavg').read().split()[0]}", flush=True)
+    for round_number in range(args.rounds):
+        order = variants[round_number % 3:] + variants[:round_number % 3]
+        figures = []
+        for variant in order:
+            share, records, sent = window(args.logger, args.seconds, proxy, variant)
+            cpu[variant].append(share)
+            per_record[variant].append(sent / max(records, 1))
+            figures.append(f"{variant} {share:.3%} ({records} records, {sent} bytes)")
+        print(f"round {round_number + 1}: " + ", ".join(figures), flush=True)
+    plain = statistics.median(cpu[PLAIN])
+    print("\n| variant | median share of a core | spread | ÷ plain (medians) "
+          "| ÷ plain (each round's, median and spread) | goal | bytes to the broker a record |")
+    print("|---|---|---|---|---|---|---|")
+    for variant in variants:
+        median = statistics.median(cpu[variant])
+        ratios = [on / off for on, off in zip(cpu[variant], cpu[PLAIN])]
+        goal = f"≤ {GOALS[variant]} ×" if variant in GOALS else "—"
+        sent = f"{statistics.median(per_record[variant]):.0f}" if variant != PLAIN else "—"
+        print(f"| {variant} | {median:.3%} | {spread(cpu[variant])} | {median / plain:.2f} × "
+              f"| {statistics.median(ratios):.2f} × ({min(ratios):.2f}–{max(ratios):.2f}) "
+              f"| {goal} | {sent} |")
+    print(f"\nload average after: {open('/proc/loadavg').read().split()[0]}")
 
 
 if __name__ == "__main__":

@@ -1,12 +1,15 @@
 """Figures for tessivane-report on a generated year of logging (no pass/fail):
 lines a second and peak memory beside `wc -l` on the same file, memory on the
 same year logged twice over (twice the lines over the same days: memory
-should not grow with the lines), the page's size; the CSV export beside
+should not grow with the lines), the page's size; the year gzip'd (as
+rotation keeps it) beside `zcat | wc -l`; a day of one device's readings
+(4.8 M rows) to OpenMetrics (--openmetrics) beside `wc -l`; the CSV export beside
 `wc -l` and `cat` of the CSV it writes; and peak memory for hostile inputs (a
 readings file of 100,000 channel numbers, a log spread over a century).
 Runs are interleaved (A B A B), so that a change of load hits both alike.
 
     python3 -m bench.report_benchmark"""
+import datetime
 import os
 import random
 import subprocess
@@ -79,6 +82,10 @@ def main():
         with open(year, "rb") as once, open(twice, "wb") as out:
             data = once.read()
             out.write(data + data)
+    packed = year + ".gz"
+    if not os.path.exists(packed):
+        with open(packed, "wb") as out:
+            subprocess.run(["gzip", "-c", year], stdout=out, check=True, timeout=300)
     lines = sum(1 for _ in open(year, "rb"))
     page, csv, copy = (os.path.join(work, name) for name in ("year.html", "year.csv", "year-copy.csv"))
     subprocess.run([report, year, "-o", page, "--csv", csv], check=True, stdout=subprocess.DEVNULL, timeout=300)
@@ -94,6 +101,17 @@ def main():
         ([report, year, "-o", page, "--csv", csv], None),
         (["wc", "-l", csv], None),
         (["cat", csv], to_copy)])
+    (zcat_time, _), (gzip_time, gzip_memory) = measure([
+        (["sh", "-c", 'zcat "$0" | wc -l', packed], None),
+        ([report, packed, "-o", page], None)])
+    day = os.path.join(work, "day.csv")
+    if not os.path.exists(day):
+        make_log.generate_capture(day, datetime.datetime(2026, 3, 1), 86400)
+    rows = sum(1 for _ in open(day, "rb")) - 1
+    metrics = os.path.join(work, "day.om")
+    (wc_day, _), (metrics_time, metrics_memory) = measure([
+        (["wc", "-l", day], None),
+        ([report, "--openmetrics", metrics, "--device", "bench", day], None)])
     readings, century = hostile_inputs(work)
     (_, readings_memory), (_, century_memory) = measure([
         ([report, year, "--readings", readings, "-o", os.path.join(work, "hostile.html")], None),
@@ -107,14 +125,20 @@ def main():
     print("  the year logged twice over: %7.3f s, peak %d KiB (%.2f of the year's)"
           % (twice_time, twice_memory, twice_memory / page_memory))
     print("  page: %d bytes" % os.path.getsize(page))
+    print("  gzip'd (%.0f MB): zcat | wc -l %7.3f s;  tessivane-report %7.3f s  peak %6d KiB;  against zcat | wc -l: %.2f"
+          % (os.path.getsize(packed) / 1e6, zcat_time, gzip_time, gzip_memory, zcat_time / gzip_time))
     print("  --csv (%.0f MB)    %7.3f s  %6.1f M lines/s  peak %6d KiB"
           % (os.path.getsize(csv) / 1e6, csv_time, lines / csv_time / 1e6, csv_memory))
     print("  wc -l of the CSV  %7.3f s;  cat of it into a file %7.3f s;  --csv against cat: %.2f"
           % (wc_csv, cat_csv, cat_csv / csv_time))
+    print("  --openmetrics of a day's readings (%d rows, %.0f MB; %.0f MB out): %.3f s  %.1f M rows/s  "
+          "peak %d KiB;  wc -l %.3f s;  against wc -l: %.3f"
+          % (rows, os.path.getsize(day) / 1e6, os.path.getsize(metrics) / 1e6, metrics_time,
+             rows / metrics_time / 1e6, metrics_memory, wc_day, wc_day / metrics_time))
     print("  peak for a readings file of 100000 channel numbers (%.1f MB) beside the year: %d KiB"
           % (os.path.getsize(readings) / 1e6, readings_memory))
     print("  peak for a log of 4 M lines spread over a century: %d KiB" % century_memory)
-    for path in (csv, copy):
+    for path in (csv, copy, metrics):
         os.remove(path)
 
 

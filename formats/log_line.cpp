@@ -44,8 +44,13 @@ bool LogLineParser::readDate(const char* dateText, std::uint64_t date) {
     const auto number = [dateText](int at) {
         return (dateText[at] - '0') * 10 + (dateText[at + 1] - '0');
     };
-    const CivilDate civil{century_ * 100 + number(6), number(0), number(3)};
+    const int year = number(6), month = number(0);
+    const bool step =
+        followsSteps_ && track_.lastMonth == 12 && track_.lastYear == 99 && month == 1 && year == 0;
+    const int century = track_.century + (step ? 1 : 0);
+    const CivilDate civil{century * 100 + year, month, number(3)};
     if (!isValidDate(civil)) return false;
+    track_ = {century, month, year};
     lastDate_ = date;
     lastDay_ = dayNumber(civil);
     hasLastDate_ = true;

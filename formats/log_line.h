@@ -40,10 +40,25 @@ struct LogEntry {
 
 constexpr int kDefaultCentury = 20;
 
+// Where the reading of a log's two-digit years stands after a line: yy is
+// read as century * 100 + yy. Lines in file order that step from December 99
+// to January 00 are consecutive years, not a century apart: the century
+// moves on there. Other steps back (a clock that was reset) are no such step.
+struct YearTrack {
+    int century = kDefaultCentury;
+    int lastMonth = 0;  // of the last date read, 0 before any
+    int lastYear = 0;   // its two digits
+};
+
 class LogLineParser {
 public:
-    // century: two-digit years yy are read as century * 100 + yy.
-    explicit LogLineParser(int century = kDefaultCentury) : century_(century) {}
+    explicit LogLineParser(int century = kDefaultCentury) : track_{century} {}
+    // Reads on from where track stands; followsSteps: the century moves on
+    // at a step from December 99 to January 00.
+    LogLineParser(const YearTrack& track, bool followsSteps)
+        : track_(track), followsSteps_(followsSteps) {}
+
+    const YearTrack& track() const { return track_; }
 
     // The line without its line end; nothing if it is not a log line. Inline
     // and eight bytes at a time, as it runs once per line of a long log.
@@ -107,7 +122,8 @@ private:
 
     bool readDate(const char* dateText, std::uint64_t date);
 
-    int century_;
+    YearTrack track_;
+    bool followsSteps_ = false;
     // A log holds thousands of lines a day: the last date read is kept.
     bool hasLastDate_ = false;
     std::uint64_t lastDate_ = 0;

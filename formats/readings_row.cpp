@@ -8,6 +8,7 @@
 
 #include "formats/c_text.h"
 #include "formats/civil_date.h"
+#include "formats/value_text.h"
 
 namespace tessivane {
 
@@ -17,20 +18,11 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-void appendLatin1AsUtf8(std::string& row, unsigned char byte) {
-    if (byte < 0x80) {
-        row += static_cast<char>(byte);
-        return;
-    }
-    row += static_cast<char>(0xC0 | byte >> 6);
-    row += static_cast<char>(0x80 | (byte & 0x3F));
-}
-
-void appendQuoted(std::string& row, const char* text) {
+void appendQuoted(std::string& row, const std::string& text) {
     row += '"';
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == '"') row += '"';
-        appendLatin1AsUtf8(row, static_cast<unsigned char>(*p));
+    for (const char c : text) {
+        if (c == '"') row += '"';
+        row += c;
     }
     row += '"';
 }
@@ -128,7 +120,7 @@ std::string readingRow(const LocalTime& time, int channel, const Value& value) {
     row += ',';
     row += std::to_string(channel);
     row += ',';
-    appendQuoted(row, value.text);
+    appendQuoted(row, valueTextUtf8(value));
     row += ',';
     if (holdsNumber(value.text) && std::isfinite(value.number)) appendShortest(row, value.number);
     row += "\r\n";
@@ -162,20 +154,11 @@ std::optional<Reading> parseReadingRow(std::string_view line) {
 std::optional<std::string> valueTextOf(std::string_view valueField) {
     std::string text;
     for (std::size_t i = 0; i < valueField.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(valueField[i]);
-        if (byte == '"') {
-            if (++i == valueField.size() || valueField[i] != '"') return std::nullopt;
-            text += '"';
-        } else if (byte < 0x80) {
-            text += static_cast<char>(byte);
-        } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < valueField.size() &&
-                   (static_cast<unsigned char>(valueField[i + 1]) & 0xC0) == 0x80) {
-            text += static_cast<char>((byte & 0x03) << 6 | (valueField[++i] & 0x3F));
-        } else {
+        if (valueField[i] == '"' && (++i == valueField.size() || valueField[i] != '"'))
             return std::nullopt;
-        }
+        text += valueField[i];
     }
-    return text;
+    return valueBytesOf(text);
 }
 
 }  // namespace tessivane

@@ -14,8 +14,8 @@ namespace tessivane {
 extern const char kReadingsHeader[];  // with its CR LF
 
 // time: local ISO 8601 with milliseconds and the UTC offset. value_text is
-// always quoted (RFC 4180), each byte as its Latin-1 character, so that
-// line noise still makes a UTF-8 file; value is the float's shortest text
+// always quoted (RFC 4180), all seven characters as valueTextUtf8 writes
+// them, so that line noise still makes a UTF-8 file; value is the float's shortest text
 // that reads back the same, or empty when the value text holds no number
 // or one too large for a float.
 std::string readingRow(const LocalTime& time, int channel, const Value& value);
@@ -46,8 +46,8 @@ bool beginsReadingRow(std::string_view line);
 // The line without its line end; nothing if it is not such a row.
 std::optional<Reading> parseReadingRow(std::string_view line);
 
-// The bytes a value field was written from: its doubled quotes single, each
-// character below U+0100 its byte again; nothing for any other text.
+// The bytes a value field was written from: its doubled quotes single, then
+// as valueBytesOf reads them; nothing for any other text.
 std::optional<std::string> valueTextOf(std::string_view valueField);
 
 }  // namespace tessivane

@@ -31,6 +31,7 @@ Value parseValue(const Record& record) {
     int i = 0;
     for (; i < kValueLength && from[i] != '\0'; ++i) value.text[i] = from[i];
     for (; i <= kValueLength; ++i) value.text[i] = '\0';
+    std::memcpy(value.received, from, kValueLength);
     value.number = nearestFloat(readDecimal(value.text));
     return value;
 }

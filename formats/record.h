@@ -23,8 +23,9 @@ struct Record {
 };
 
 struct Value {
-    char text[kValueLength + 1];  // as received, shown unchanged
+    char text[kValueLength + 1];  // as received up to a NUL, shown unchanged
     float number;                 // used only for comparisons
+    char received[kValueLength];  // all seven as received, NULs too
 };
 
 // What parseChannel gives: the two characters read as a number.

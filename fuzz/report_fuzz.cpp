@@ -2,7 +2,8 @@
 // readers: nothing may crash or read out of bounds; a line the log line
 // parser takes is exactly the line the core writes for what it read; the
 // scan of a file in parts counts what the parser takes line by line; a
-// readings row joined across lines is a row.
+// readings row joined across lines is a row. Bytes that begin as gzip are
+// inflated by the readers: damaged, they are a file error and no more.
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,10 +15,12 @@
 #include "formats/civil_date.h"
 #include "formats/log_line.h"
 #include "formats/readings_row.h"
-#include "report/logs/scan.h"
+#include "report/files/input_bytes.h"
 #include "report/files/platform_files.h"
-#include "report/readings/rows.h"
+#include "report/files/report_error.h"
 #include "report/logs/rise_tally.h"
+#include "report/logs/scan.h"
+#include "report/readings/rows.h"
 
 namespace {
 
@@ -42,8 +45,8 @@ void forEachLine(std::string_view bytes, Take take) {
     }
 }
 
-long long checkLogLines(std::string_view bytes, int century) {
-    LogLineParser parser(century);
+long long checkLogLines(std::string_view bytes, int century, bool followsSteps) {
+    LogLineParser parser(YearTrack{century}, followsSteps);
     long long accepted = 0;
     forEachLine(bytes, [&](std::string_view line) {
         const std::optional<LogEntry> entry = parser.parse(line);
@@ -85,26 +88,51 @@ std::string writeFile(std::string_view bytes) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const int century = size % 100;
-    const long long accepted = checkLogLines(bytes, century);
-    checkReadingsLines(bytes);
-
-    const std::string path = writeFile(bytes);
-    const InputFile input{path, *fileFacts(path)};
-    RiseTally tally;
-    // One to four parts, each reader a buffer of its own.
-    const LogScanShape shape{3, static_cast<long long>(1 + size / (1 + size % 4))};
-    const FileStats stats = scanLog(input, century, DayRange{}, tally, nullptr, shape);
-    require(stats.accepted == accepted, "the scan in parts took other lines than the parser");
-    require(stats.accepted + stats.rejected == stats.lines, "lines neither taken nor rejected");
-
+void checkReadingsRows(const std::string& path) {
     ReadingsRows rows(path);
     std::string_view row;
     while (rows.next(row)) {
         if (row.find('\n') != std::string_view::npos)
             require(parseReadingRow(row).has_value(), "a joined row that is none");
     }
+}
+
+void checkGzip(const std::string& path, int century) {
+    try {
+        const InputFile input{path, *fileFacts(path), true};
+        RiseTally tally;
+        YearTrack years{century};
+        const FileStats stats = scanLog(input, years, DayRange{}, tally);
+        require(stats.accepted + stats.rejected == stats.lines, "lines neither taken nor rejected");
+        checkReadingsRows(path);
+    } catch (const FileError&) {
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const int century = size % 100;
+    // A step of the century (December 99 to January 00) can make a February
+    // 29 of year 00 no date; the scan follows steps when it reads in one go.
+    const long long accepted = checkLogLines(bytes, century, false);
+    const long long acceptedStepping = checkLogLines(bytes, century, true);
+    checkReadingsLines(bytes);
+
+    const std::string path = writeFile(bytes);
+    if (beginsAsGzip(bytes.data(), bytes.size())) {
+        checkGzip(path, century);
+        return 0;
+    }
+    const InputFile input{path, *fileFacts(path)};
+    RiseTally tally;
+    // One to four parts, each reader a buffer of its own.
+    const LogScanShape shape{3, static_cast<long long>(1 + size / (1 + size % 4))};
+    YearTrack years{century};
+    const FileStats stats = scanLog(input, years, DayRange{}, tally, nullptr, shape);
+    require(stats.accepted == accepted || stats.accepted == acceptedStepping,
+            "the scan in parts took other lines than the parser");
+    require(stats.accepted + stats.rejected == stats.lines, "lines neither taken nor rejected");
+
+    checkReadingsRows(path);
     return 0;
 }

@@ -9,10 +9,25 @@
 #include <mutex>
 #include <string>
 
+#include "acquisition/file_result.h"
 #include "acquisition/line_file.h"
-#include "acquisition/reader_environment.h"
 
 namespace tessivane {
+
+// What a call did to whether the file is usable: each turn is told once, so
+// that a problem that stays is not told again at every try.
+enum class FileTurn {
+    None,
+    Failed,       // it failed, and not as it had failed before
+    UsableAgain,  // a piece was written whole after a failure
+};
+
+struct FileOutcome {
+    FileResult result;
+    FileTurn turn = FileTurn::None;
+
+    explicit operator bool() const { return static_cast<bool>(result); }
+};
 
 class AppendFile {
 public:
@@ -23,40 +38,50 @@ public:
     // Opens the path (again, if it was open): creates it when missing and
     // takes the writer's lock. header is written first whenever the file
     // is found empty (new, or cut to nothing by copytruncate). Fails, with
-    // error() set too, when it is not usable.
-    FileResult open(const std::string& header = "");
+    // error() set too, when it is not usable. A file that failed stays
+    // failed when it opens: it is usable again once a piece is written
+    // whole (a full disk opens, and takes nothing).
+    FileOutcome open(const std::string& header = "");
+    // After a failure: opens the path again with the last header, or, for
+    // a pipe whose reader did not read (still open, so that the reader
+    // keeps a writer), lets the next piece try it as it is.
+    FileOutcome retry();
 
     // Writes the line in one piece. A short write (a full disk) is cut back
-    // to where the line began, so the file only ever holds whole lines.
-    // A failure sets error() too, and refuses more lines, with the same
-    // reason, until the next open. At most once a second it looks whether
-    // the path still names the open file, and if not opens the path again
-    // first.
-    FileResult append(const char* bytes, size_t count);
+    // to where the line began, so the file only ever holds whole lines; a
+    // pipe takes a line of up to PIPE_BUF bytes whole or not at all, and
+    // never waits for its reader. A failure sets error() too, and refuses
+    // more lines, with the same reason, until the next open or retry. At
+    // most once a second it looks whether the path still names the open
+    // file, and if not opens the path again first.
+    FileOutcome append(const char* bytes, size_t count);
 
     // Whether append took up a new file by the path since the last call.
     bool takeReplaced() { return replaced_.exchange(false); }
 
-    // Open, and no write has failed since.
+    // Open, and no failure since, or a piece written whole after it.
     bool usable();
 
-    // 0 while usable; else the errno that made it unusable (EWOULDBLOCK:
-    // another program holds the writer's lock).
+    // 0 while usable or never opened; else the errno of the last failure
+    // (EBUSY: another program holds the writer's lock; EAGAIN: a pipe's
+    // reader does not read).
     int error() const { return error_; }
     const std::string& path() const { return path_; }
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    FileResult openLocked();
-    FileResult fail(unsigned long error);
-    FileResult headerIfEmpty(bool opening);
-    FileResult writeOrFail(const char* bytes, size_t count);
+    FileOutcome openLocked();
+    FileOutcome fail(unsigned long error);
+    FileOutcome headerIfEmpty(bool opening);
+    FileOutcome writeOrFail(const char* bytes, size_t count);
 
     const std::string path_;
     std::mutex mutex_;
     std::string header_;
     LineFile file_;
+    // Whether append may write: false from a failure to the next try.
+    bool writable_ = false;
     std::atomic<int> error_{0};
     std::atomic<bool> replaced_{false};
     Clock::time_point lastLook_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "logger/append_file.h"
+#include "logger/events.h"
 
 namespace tessivane {
 
@@ -13,5 +14,11 @@ namespace tessivane {
 std::string fileProblem(const char* what, const AppendFile& file, const FileResult& failure);
 // "log Tessivane.log usable again".
 std::string fileUsableAgain(const char* what, const AppendFile& file);
+
+// Tells the turn a call took, if it took one: a new problem, or usable
+// again. logging: the file is the log the user wants, and its turn
+// switches logging off or on.
+void tellFileTurn(Events& events, const char* what, const AppendFile& file,
+                  const FileOutcome& outcome, bool logging = false);
 
 }  // namespace tessivane

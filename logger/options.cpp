@@ -3,14 +3,16 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 
 #include "logger/metrics/metrics_address.h"
+#include "tessivane_version.h"
 
 namespace tessivane {
 
 namespace {
 
-const std::string kVersion = std::string("tessivane-log ") + kLoggerVersion;
+const std::string kVersion = "tessivane-log " TESSIVANE_VERSION;
 
 // Others build topic names and labels from it: a slash or an MQTT wildcard
 // would put it in another place, blanks and control bytes break lines.
@@ -56,13 +58,18 @@ void describe(CLI::App& app, Options& options, bool& noLog) {
             return problem.empty() ? problem : "the name " + problem;
         });
     app.add_option("--metrics", options.metricsAddress,
-                   "serve Prometheus metrics on http://ADDR:PORT/metrics, such as "
-                   "127.0.0.1:9464 or [::1]:9464")
+                   "serve Prometheus metrics on http://ADDR:PORT/metrics, ADDR an IPv4 "
+                   "address such as 127.0.0.1:9464")
         ->type_name("ADDR:PORT")
         ->check([](const std::string& address) {
             const std::string problem = metricsAddressProblem(address);
             return problem.empty() ? problem : "the address " + problem;
         });
+    app.add_option("--web-config", options.webConfigPath,
+                   "the metrics endpoint's TLS and basic auth, in the web configuration format "
+                   "of Prometheus's exporters")
+        ->type_name("FILE")
+        ->needs("--metrics");
     app.add_flag("--no-log", noLog, "start with logging off");
     app.add_flag("-q,--quiet", options.quiet,
                  "no screen, and on standard error only what went wrong, and when it is over");
@@ -98,7 +105,17 @@ Parsed parseOptions(int argc, const char* const argv[]) {
                      "with --device\n";
         return {std::nullopt, 2};
     }
-    const std::string mqttProblem = completeMqttOptions(options.mqtt, options.device);
+    if (!options.webConfigPath.empty()) {
+        try {
+            options.web = readWebConfig(options.webConfigPath);
+        } catch (const std::runtime_error& error) {
+            std::cerr << "tessivane-log: --web-config " << options.webConfigPath << ": "
+                      << error.what() << "\n";
+            return {std::nullopt, 2};
+        }
+    }
+    const std::string mqttProblem =
+        completeMqttOptions(options.mqtt, options.device, topicHostName());
     if (!mqttProblem.empty()) {
         std::cerr << "tessivane-log: " << mqttProblem << " (see tessivane-log --help)\n";
         return {std::nullopt, 2};

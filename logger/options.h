@@ -4,12 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "logger/metrics/web_config.h"
 #include "logger/mqtt/mqtt_options.h"
-#include "tessivane_version.h"
 
 namespace tessivane {
-
-constexpr const char* kLoggerVersion = TESSIVANE_VERSION;
 
 struct Options {
     std::string port = "/dev/ttyUSB0";
@@ -20,6 +18,8 @@ struct Options {
     // with '_' for each byte a name cannot hold.
     std::string device;
     std::string metricsAddress;  // empty: no metrics endpoint
+    std::string webConfigPath;   // --web-config; empty: plain HTTP, no auth
+    WebConfig web;               // as read from it
     bool logging = true;
     bool quiet = false;
     bool list = false;

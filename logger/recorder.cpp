@@ -5,32 +5,32 @@
 
 namespace tessivane {
 
-void Recorder::logFailed(const FileResult& failure) {
-    events_.problem(fileProblem("log", log_, failure) + "; logging is off");
-    screen_.logFailed(failure);
-}
+// Told by append: this is called only after it refused the line.
+void Recorder::logFailed(const FileResult& failure) { screen_.logFailed(failure); }
 
-// Told when the file fails, not for each line it refuses after: once for
-// each time it was opened.
+// A failure is told when it is new, not for each row refused after nor
+// for each try that meets it again; the end of it with the first row
+// written whole.
 void Recorder::take(const LiveReading& reading) {
     screen_.take(reading);
     if (feed_ != nullptr) feed_->take(reading);
     if (readings_ == nullptr) return;
     const std::string row = readingRow(reading.time, reading.channel, reading.value);
-    const bool wasUsable = readings_->usable();
-    const FileResult written = readings_->append(row.data(), row.size());
-    if (written) {
+    const FileOutcome written = readings_->append(row.data(), row.size());
+    if (written)
         tellIfReplaced("readings", *readings_);
-    } else {
+    else
         figures_.writeFailed(TrackedFile::Readings);
-        if (wasUsable) events_.problem(fileProblem("readings", *readings_, written));
-    }
+    tellFileTurn(events_, "readings", *readings_, written);
 }
 
+// Only rises the user has logged come here: a failure switches logging
+// off, and a line written after one switches it on again.
 FileResult Recorder::append(const LogLine& line) {
-    const FileResult written = log_.append(line.bytes, kLogLineLength);
+    const FileOutcome written = log_.append(line.bytes, kLogLineLength);
     if (written) tellIfReplaced("log", log_);
-    return written;
+    tellFileTurn(events_, "log", log_, written, true);
+    return written.result;
 }
 
 void Recorder::tellIfReplaced(const char* what, AppendFile& file) {

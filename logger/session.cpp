@@ -18,7 +18,7 @@
 #include "formats/readings_row.h"
 #include "logger/append_file.h"
 #include "logger/file_problem.h"
-#include "logger/log_switch.h"
+#include "logger/logging_control.h"
 #include "logger/metrics/device_metrics.h"
 #include "logger/metrics/figure_taps.h"
 #include "logger/metrics/metrics_endpoint.h"
@@ -69,14 +69,14 @@ public:
           serial_(options.port, stop_),
           line_(serial_, events_, clock_),
           logFile_(options.logPath),
-          logSwitch_(logFile_, events_),
+          loggingControl_(logFile_, events_),
           readingsFile_(options.readingsPath),
           outbox_(options.mqtt.url.empty() ? nullptr
                                            : std::make_unique<Outbox>(options.mqtt.queueLength)),
           recorder_(model_, events_, logFile_,
                     options.readingsPath.empty() ? nullptr : &readingsFile_, figures_,
                     outbox_.get()),
-          figuresDisplay_(recorder_, figures_),
+          figuresSink_(recorder_, figures_),
           figuresLog_(recorder_, figures_) {}
 
     int run();
@@ -90,7 +90,7 @@ private:
     void handleKeys(bool& quit, bool& redraw);
     bool readingsFailed() const;
     void retryFailedFiles();
-    void reopenReadings(bool quietOnFailure);
+    void reopenReadings();
 
     const Options& options_;
     const int signalFd_;
@@ -105,13 +105,13 @@ private:
     SerialLine serial_;
     WatchedLine line_;
     AppendFile logFile_;
-    LogSwitch logSwitch_;
+    LoggingControl loggingControl_;
     AppendFile readingsFile_;
     DeviceFigures figures_;
     std::unique_ptr<Outbox> outbox_;  // null without MQTT
     std::unique_ptr<Publisher> publisher_;
     Recorder recorder_;
-    FiguresDisplay figuresDisplay_;
+    FiguresSink figuresSink_;
     FiguresLog figuresLog_;
     std::chrono::steady_clock::time_point lastRetry_;
     std::unique_ptr<MetricsEndpoint> metrics_;  // first to go: it reads the figures
@@ -125,11 +125,11 @@ int Session::refuse(const std::string& problem) {
 
 // Returns what makes them unusable, or nothing.
 std::string Session::openFiles() {
-    const FileResult log = logSwitch_.start(options_.logging);
+    const FileResult log = loggingControl_.start(options_.logging);
     if (!log) return fileProblem("log", logFile_, log);
     if (options_.readingsPath.empty()) return "";
-    const FileResult readings = readingsFile_.open(kReadingsHeader);
-    return readings ? "" : fileProblem("readings", readingsFile_, readings);
+    const FileOutcome readings = readingsFile_.open(kReadingsHeader);
+    return readings ? "" : fileProblem("readings", readingsFile_, readings.result);
 }
 
 // Returns why the endpoint cannot serve, or nothing.
@@ -137,9 +137,11 @@ std::string Session::startMetrics() {
     if (options_.metricsAddress.empty()) return "";
     try {
         metrics_ = std::make_unique<MetricsEndpoint>(
-            options_.metricsAddress, std::make_shared<DeviceMetrics>(
-                                         figures_, logSwitch_.reader(), options_.device, logFile_,
-                                         options_.readingsPath.empty() ? nullptr : &readingsFile_));
+            options_.metricsAddress,
+            std::make_shared<DeviceMetrics>(
+                figures_, loggingControl_.reader(), options_.device, logFile_,
+                options_.readingsPath.empty() ? nullptr : &readingsFile_),
+            options_.web);
     } catch (const std::runtime_error& error) {
         return error.what();
     }
@@ -172,7 +174,7 @@ int Session::run() {
     if (publisher_) publisher_->start();
     notifier_.ready();
     std::thread reader([this] {
-        runReader({line_, figuresDisplay_, figuresLog_, clock_, logSwitch_.reader(), stop_});
+        runReader({line_, figuresSink_, figuresLog_, clock_, loggingControl_.reader(), stop_});
     });
     waitForTheEnd();
     // Also ends a read that waits on a quiet line.
@@ -200,7 +202,7 @@ void Session::waitForTheEnd() {
         if (!screen_) continue;
         bool redraw = false;
         handleKeys(quit, redraw);
-        const bool logging = logSwitch_.on();
+        const bool logging = loggingControl_.on();
         if (model_.takeChanges(contents) || logging != shownLogging || redraw)
             screen_->draw(contents, logging);
         shownLogging = logging;
@@ -211,8 +213,8 @@ void Session::waitForTheEnd() {
 bool Session::handleSignals() {
     for (int signal = nextSignal(signalFd_); signal != 0; signal = nextSignal(signalFd_)) {
         if (signal != SIGHUP) return true;
-        logSwitch_.reopen();
-        reopenReadings(false);
+        loggingControl_.reopen();
+        reopenReadings();
     }
     return false;
 }
@@ -221,7 +223,7 @@ bool Session::handleSignals() {
 void Session::handleKeys(bool& quit, bool& redraw) {
     for (Screen::Key key = screen_->nextKey(); key != Screen::Key::None; key = screen_->nextKey()) {
         if (key == Screen::Key::Quit) quit = true;
-        if (key == Screen::Key::ToggleLogging) logSwitch_.toggle();
+        if (key == Screen::Key::ToggleLogging) loggingControl_.toggle();
         if (key == Screen::Key::Resized) redraw = true;
     }
 }
@@ -236,20 +238,14 @@ void Session::retryFailedFiles() {
     const auto now = std::chrono::steady_clock::now();
     if (now - lastRetry_ < std::chrono::milliseconds(kRetryMilliseconds)) return;
     lastRetry_ = now;
-    logSwitch_.retry();
-    if (readingsFailed()) reopenReadings(true);
+    loggingControl_.retry();
+    if (readingsFailed()) tellFileTurn(events_, "readings", readingsFile_, readingsFile_.retry());
 }
 
-// For log rotation, or after a failure: the file opened again by name.
-void Session::reopenReadings(bool quietOnFailure) {
+// For log rotation: the file opened again by name.
+void Session::reopenReadings() {
     if (options_.readingsPath.empty()) return;
-    const bool failed = readingsFile_.error() != 0;
-    const FileResult opened = readingsFile_.open(kReadingsHeader);
-    if (opened) {
-        if (failed) events_.problemOver(fileUsableAgain("readings", readingsFile_));
-    } else if (!quietOnFailure) {
-        events_.problem(fileProblem("readings", readingsFile_, opened));
-    }
+    tellFileTurn(events_, "readings", readingsFile_, readingsFile_.open(kReadingsHeader));
 }
 
 }  // namespace

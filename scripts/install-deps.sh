@@ -7,18 +7,20 @@ packages="cmake make g++ clang clang-format libclang-rt-14-dev googletest libben
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth
   imagemagick procps fonts-wine tzdata chromium time
   pkg-config libserialport-dev libcli11-dev libncurses-dev tmux man-db
-  prometheus-cpp-dev prometheus
-  dpkg-dev lintian systemd logrotate strace
+  prometheus-cpp-dev prometheus zlib1g-dev libssl-dev libyaml-cpp-dev libcrypt-dev
+  dpkg-dev lintian systemd logrotate strace faketime devscripts debootstrap systemd-container
 
-  libmosquitto-dev mosquitto mosquitto-clients openssl
+  libmosquitto-dev mosquitto mosquitto-clients openssl nlohmann-json3-dev
   victoria-metrics nftables vde2 iproute2 curl
-  libsystemd-dev"
+  libsystemd-dev libz-mingw-w64-dev"
 
 missing=""
 for package in $packages; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
     missing="$missing $package"
 done
+# npm checks the Grafana dashboard; a machine may have it from Node.js's own packages.
+command -v npm >/dev/null || missing="$missing npm"
 [ -z "$missing" ] && exit 0
 
 as_root=""

@@ -12,6 +12,8 @@ jobs=$(nproc)
 # The tree's C and C++ in its one format (.clang-format); vendored code as it came.
 cd "$root"
 git ls-files '*.c' '*.cpp' '*.h' | grep -v '/vendor/' | xargs clang-format --dry-run --Werror
+# Includes point down the layers (the order is stated in the script).
+python3 "$root/scripts/check_layers.py"
 
 cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build/native" -j "$jobs"
@@ -27,9 +29,12 @@ python3 -m tests.e2e.harness.session "$build/win32/wineprefix" \
   ctest --test-dir "$build/win32" --output-on-failure --timeout 900 -j 4
 
 # The release: the .deb and the zip, built twice, installed here and purged;
-# in a Wine session too, where the zip's programs run.
+# in a Wine session too, where the zip's programs run. Its licences checked
+# against what the build put in; the package's life (install, upgrade,
+# remove, purge) in a container booted with systemd.
 "$root/scripts/release.sh"
-python3 -m tests.e2e.harness.session "$build/win32/wineprefix" python3 -m tests.release.test_release
+python3 -m tests.e2e.harness.session "$build/win32/wineprefix" python3 -m unittest -v \
+  tests.release.test_release tests.release.test_licences tests.release.test_service_lifecycle
 
 "$build/native/bench/core_benchmark" --benchmark_min_time=0.2
 python3 -m bench.report_benchmark

@@ -11,14 +11,16 @@ namespace tessivane {
 
 FileResult LineFile::open(const char* path) {
     close();
-    // Without blocking: a pipe that nobody reads would hold the open, and
-    // with it the program, for ever. Writes block as usual.
+    // Without blocking, also for writes: a pipe that nobody reads would
+    // hold the open, and one whose reader stalled each write, and with them
+    // the program, for ever. A regular file never blocks anyway.
     const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) return {static_cast<unsigned long>(errno)};
-    // An advisory lock: a second writer of ours is refused, readers (tail
+    // An advisory lock: a second writer of ours is refused (EBUSY, where
+    // the lock's own EWOULDBLOCK would read as a full pipe), readers (tail
     // -f, a spreadsheet) are not.
-    if (fcntl(fd, F_SETFL, O_APPEND) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno == EWOULDBLOCK ? EBUSY : errno;
         ::close(fd);
         return {static_cast<unsigned long>(error)};
     }
@@ -26,6 +28,8 @@ FileResult LineFile::open(const char* path) {
     return {};
 }
 
+// A pipe takes up to PIPE_BUF bytes whole or, while full, not at all
+// (EAGAIN); a line is far shorter.
 FileResult LineFile::write(const char* bytes, std::size_t count) {
     const ssize_t written = ::write(native_, bytes, count);
     if (written == static_cast<ssize_t>(count)) return {};

@@ -55,13 +55,46 @@ void awaitQueuedBytes(HANDLE port, int count) {
     if (missing > 1) Sleep(static_cast<DWORD>((missing - 1) * kByteMilliseconds));
 }
 
+// Windows refuses an open of a COM port that another process has open, with
+// ERROR_ACCESS_DENIED (serial drivers allow one open at a time): the same
+// code as for a user the port's security denies, or a COM name that leads
+// to a folder. No documented code or query tells these apart (an open that
+// asks for no access is documented to pass a permission, not what it meets
+// on a port in use), and a guess would either give up on a port that can
+// come back or take one from its holder at a replug. So the
+// instances of this program claim a port with a mutex named after it,
+// before they open it, and keep the claim for the whole run, also while the
+// device is away: a second instance that finds the claim taken knows for
+// sure that one of ours reads the port, and never opens it, so it cannot
+// take the device from the first when it is plugged in again. The owner's
+// end (its thread or process ending) frees the claim, and the next instance
+// to try takes it. Access denied with the claim in hand is then never one
+// of ours: another program's open or a permission, both of which can pass,
+// so both are tried again like a missing device. Local\: the session's
+// namespace, which every program of the user's session sees.
+std::string claimName(const std::string& portName) { return "Local\\Tessivane.port." + portName; }
+
 }  // namespace
 
 SerialPort::SerialPort(int portIndex) : portIndex_(portIndex) { InitializeCriticalSection(&lock_); }
 
 SerialPort::~SerialPort() {
     close();
+    if (claim_ != nullptr) CloseHandle(claim_);
     DeleteCriticalSection(&lock_);
+}
+
+// True once this instance has the port's claim. A mutex that cannot be
+// made at all (the name taken by an object of another kind) claims nothing,
+// and the system's exclusive open is all that keeps instances apart.
+bool SerialPort::claim() {
+    if (claimed_) return true;
+    if (claim_ == nullptr) claim_ = CreateMutexA(nullptr, FALSE, claimName(name()).c_str());
+    if (claim_ == nullptr) return true;
+    // WAIT_ABANDONED: the owner ended without letting go; the claim is ours.
+    const DWORD waited = WaitForSingleObject(claim_, 0);
+    claimed_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    return claimed_;
 }
 
 LineSource::Opened SerialPort::open() {
@@ -74,11 +107,11 @@ LineSource::Opened SerialPort::open() {
     LeaveCriticalSection(&lock_);
     if (closed) return Opened::Never;
     if (stillOpen) return Opened::Yes;
+    if (!claim()) return Opened::Held;
     const HANDLE port = CreateFileA(name().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, 0, nullptr);
-    // A port another program has open is refused with access denied.
     if (port == INVALID_HANDLE_VALUE)
-        return GetLastError() == ERROR_ACCESS_DENIED ? Opened::Held : Opened::NotNow;
+        return GetLastError() == ERROR_ACCESS_DENIED ? Opened::Denied : Opened::NotNow;
     if (!applyLineSettings(port) || !applyReadTimeout(port)) {
         CloseHandle(port);
         return Opened::NotNow;

@@ -26,9 +26,12 @@ public:
 
     // Opens the port, closing a handle whose device is gone first, and sets
     // 9600 baud 8N1 (leaving every other line setting as the driver has it)
-    // and the read time-out. NotNow also when the handle takes no line
-    // settings; Held when another program has the port open; Never once
-    // closed, or for no port.
+    // and the read time-out. Before its first open it claims the port for
+    // this instance of the program (see PortClaim); Held while another
+    // instance has the claim, without opening anything. NotNow also when
+    // the handle takes no line settings; Denied when the system refuses
+    // access; Never once closed, or for no port. Only the reader's thread
+    // opens: the claim belongs to it.
     Opened open() override;
 
     // Fewer bytes than asked means the time-out passed; kFailed that the
@@ -46,11 +49,14 @@ public:
     void close();
 
 private:
+    bool claim();
     HANDLE beginRead();
     void endRead();
     void closeHandleLocked();
 
     const int portIndex_;
+    HANDLE claim_ = nullptr;
+    bool claimed_ = false;
     CRITICAL_SECTION lock_;
     HANDLE handle_ = INVALID_HANDLE_VALUE;
     bool reading_ = false;

@@ -1,8 +1,7 @@
 #include "logger/metrics/device_metrics.h"
 
-#include <chrono>
-
-#include "logger/options.h"
+#include "formats/utilization_metric.h"
+#include "tessivane_version.h"
 
 namespace tessivane {
 
@@ -23,7 +22,7 @@ public:
     // A sample of the family added last; label: {} or one more name and value.
     void sample(double value, ClientMetric::Label label = {}) {
         ClientMetric metric;
-        metric.label.push_back({"device", device_});
+        metric.label.push_back({kDeviceLabel, device_});
         if (!label.name.empty()) metric.label.push_back(std::move(label));
         if (families_.back().type == MetricType::Counter)
             metric.counter.value = value;
@@ -42,25 +41,21 @@ const char* fileName(TrackedFile file) { return file == TrackedFile::Log ? "log"
 
 }  // namespace
 
-std::vector<MetricFamily> DeviceMetrics::Collect() const {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return collectAt(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
+std::vector<MetricFamily> DeviceMetrics::Collect() const { return collectAt(steadyMilliseconds()); }
 
-std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t unixMilliseconds) const {
+std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t steadyNow) const {
     const auto counter = MetricType::Counter;
     const auto gauge = MetricType::Gauge;
     const DeviceFigures& f = figures_;
-    const bool logging = logging_.isOn();
+    // The reader's switch is on also while a log that failed is tried.
+    const bool logging = logging_.isOn() && log_.error() == 0;
     FamilyList list(device_);
 
     list.add("tessivane_build_info", "tessivane-log's version, always 1", gauge);
-    list.sample(1, {"version", kLoggerVersion});
+    list.sample(1, {"version", TESSIVANE_VERSION});
 
-    const std::int64_t last = f.lastRecordUnixMilliseconds();
-    const bool recent = last != 0 && unixMilliseconds - last <= kUpWithinMilliseconds;
     list.add("tessivane_device_up", "1 while the port is open and records arrive", gauge);
-    list.sample(f.lineOpen() && recent ? 1 : 0);
+    list.sample(f.up(steadyNow) ? 1 : 0);
     list.add("tessivane_device_open", "1 while the port is open", gauge);
     list.sample(f.lineOpen() ? 1 : 0);
     list.add("tessivane_device_reconnects_total", "port opened again after the device was gone",
@@ -74,19 +69,20 @@ std::vector<MetricFamily> DeviceMetrics::collectAt(std::int64_t unixMilliseconds
     list.sample(f.unusableValues(), {"reason", "value"});
     list.add("tessivane_stray_bytes_total", "bytes between records that belong to none", counter);
     list.sample(f.strayBytes());
+    const std::int64_t last = f.lastRecordUnixMilliseconds();
     if (last != 0) {
         list.add("tessivane_last_record_timestamp_seconds", "when the last record was read", gauge);
         list.sample(last / 1000.0);
     }
 
-    // Only channels read since the port last opened: a device that is gone
-    // has no values, so none of its last readings can pass for live.
-    list.add("tessivane_channel_utilization_ratio",
-             "the channel's latest value as the device sent it, divided by 100", gauge);
+    // Only while the device is up, and only channels read since it last came
+    // up: a device that is gone or silent has no values, so none of its last
+    // readings can pass for live.
+    list.add(kUtilizationMetric, kUtilizationHelp, gauge);
     for (int channel = 0; channel < DeviceFigures::kChannels; ++channel) {
         float value;
-        if (f.latestValue(channel, value))
-            list.sample(value / 100.0, {"channel", std::to_string(channel)});
+        if (f.latestValue(channel, value, steadyNow))
+            list.sample(utilizationRatio(value), {kChannelLabel, std::to_string(channel)});
     }
     list.add("tessivane_channel_rises_total",
              "readings above the channel's previous one, past its first two, logging on or off",

@@ -15,10 +15,6 @@
 
 namespace tessivane {
 
-// The device counts as up while its line is open and its last record is at
-// most this old.
-constexpr std::int64_t kUpWithinMilliseconds = 5000;
-
 class DeviceMetrics : public prometheus::Collectable {
 public:
     // logging: the reader's switch; readings:
@@ -33,8 +29,8 @@ public:
 
     std::vector<prometheus::MetricFamily> Collect() const override;
 
-    // As Collect, at a given time.
-    std::vector<prometheus::MetricFamily> collectAt(std::int64_t unixMilliseconds) const;
+    // As Collect, at a given time of steadyMilliseconds().
+    std::vector<prometheus::MetricFamily> collectAt(std::int64_t steadyNow) const;
 
 private:
     const DeviceFigures& figures_;

@@ -7,12 +7,15 @@
 
 namespace tessivane {
 
-class FiguresDisplay : public ReadingSink {
+class FiguresSink : public ReadingSink {
 public:
-    FiguresDisplay(ReadingSink& next, DeviceFigures& figures) : next_(next), figures_(figures) {}
+    // steadyNow: the monotonic clock, in milliseconds.
+    FiguresSink(ReadingSink& next, DeviceFigures& figures,
+                std::int64_t (*steadyNow)() = steadyMilliseconds)
+        : next_(next), figures_(figures), steadyNow_(steadyNow) {}
 
     void take(const LiveReading& reading) override {
-        figures_.takeReading(reading.channel, reading.value, reading.time);
+        figures_.takeReading(reading.channel, reading.value, reading.time, steadyNow_());
         if (reading.rise) figures_.takeRise(reading.channel);
         next_.take(reading);
     }
@@ -30,6 +33,7 @@ public:
 private:
     ReadingSink& next_;
     DeviceFigures& figures_;
+    std::int64_t (*const steadyNow_)();
 };
 
 class FiguresLog : public EventLog {

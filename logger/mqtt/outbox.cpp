@@ -1,5 +1,9 @@
 #include "logger/mqtt/outbox.h"
 
+#include <utility>
+
+#include "formats/value_text.h"
+
 namespace tessivane {
 
 void Outbox::take(const LiveReading& reading) {
@@ -7,7 +11,7 @@ void Outbox::take(const LiveReading& reading) {
     const int channel = reading.channel;
     if (!isShownChannel(channel)) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    values_[channel] = reading.value.text;
+    values_[channel] = reading.value;
     changed_[channel] = seen_[channel] = true;
 }
 
@@ -28,7 +32,10 @@ void Outbox::takeRise(int channel, const LocalTime& time) {
 void Outbox::setDevice(bool connected) {
     std::lock_guard<std::mutex> lock(mutex_);
     deviceConnected_ = connected;
-    deviceChanged_ = true;
+    // A device that comes and goes faster than the publisher's turns keeps
+    // its latest few changes.
+    if (deviceChanges_.size() == kDeviceChangesKept) deviceChanges_.erase(deviceChanges_.begin());
+    deviceChanges_.push_back(connected);
 }
 
 std::vector<ChannelValue> Outbox::changedValues() {
@@ -37,7 +44,7 @@ std::vector<ChannelValue> Outbox::changedValues() {
     for (int channel = kFirstShownChannel; channel <= kLastChannel; ++channel) {
         if (!changed_[channel]) continue;
         changed_[channel] = false;
-        values.push_back({channel, values_[channel]});
+        values.push_back({channel, valueTextUtf8(values_[channel])});
     }
     return values;
 }
@@ -47,21 +54,19 @@ std::vector<ChannelValue> Outbox::allValues() {
     std::lock_guard<std::mutex> lock(mutex_);
     for (int channel = kFirstShownChannel; channel <= kLastChannel; ++channel) {
         changed_[channel] = false;
-        if (seen_[channel]) values.push_back({channel, values_[channel]});
+        if (seen_[channel]) values.push_back({channel, valueTextUtf8(values_[channel])});
     }
     return values;
 }
 
-std::optional<bool> Outbox::changedDevice() {
+std::vector<bool> Outbox::deviceChanges() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!deviceChanged_) return std::nullopt;
-    deviceChanged_ = false;
-    return deviceConnected_;
+    return std::exchange(deviceChanges_, {});
 }
 
 std::optional<bool> Outbox::deviceConnected() {
     std::lock_guard<std::mutex> lock(mutex_);
-    deviceChanged_ = false;
+    deviceChanges_.clear();
     return deviceConnected_;
 }
 

@@ -41,9 +41,10 @@ public:
     // values there are.
     std::vector<ChannelValue> changedValues();
     std::vector<ChannelValue> allValues();
-    // The device's state if it changed since the last call, or always;
-    // nothing before the reader first told it, when it is not known yet.
-    std::optional<bool> changedDevice();
+    // The states the device went through since the last call, in order (the
+    // latest few); or its state now, nothing before the reader first told
+    // it, when it is not known yet.
+    std::vector<bool> deviceChanges();
     std::optional<bool> deviceConnected();
     // The oldest rise not sent yet, counted as in flight until delivered()
     // or handed back with sendAgainFirst().
@@ -64,11 +65,13 @@ private:
 
     const size_t capacity_;
     std::mutex mutex_;
-    std::string values_[kLastChannel + 1];
+    // As received: the reader copies seven bytes, the publisher makes text.
+    Value values_[kLastChannel + 1];
     bool changed_[kLastChannel + 1] = {};
     bool seen_[kLastChannel + 1] = {};
     std::optional<bool> deviceConnected_;
-    bool deviceChanged_ = false;
+    static constexpr size_t kDeviceChangesKept = 8;
+    std::vector<bool> deviceChanges_;
     std::deque<Rise> waiting_;
     size_t inFlight_ = 0;
     unsigned long rises_ = 0;

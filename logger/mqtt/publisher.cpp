@@ -1,26 +1,40 @@
 #include "logger/mqtt/publisher.h"
 
 #include <mosquitto.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "logger/mqtt/credentials.h"
+#include "logger/mqtt/discovery.h"
 
 namespace tessivane {
 
 namespace {
 
 constexpr int kKeepAliveSeconds = 30;
-// How long one turn waits for the network: the most a new rise waits
-// before it is sent, and the most a stop waits.
-constexpr int kTurnMilliseconds = 100;
+// The time between two turns, each of which takes what the broker sent and
+// sends what is due in one go: the most a new rise waits before it is sent.
+// The thread sleeps in between, also while the broker's acknowledgements
+// come in, so that it wakes twice a second however busy the line is, not
+// once for each message; only a queue that drains (the broker was away)
+// goes on at the pace of the acknowledgements.
+constexpr int kTurnMilliseconds = 500;
+// While connecting, the longest wait for the network's next step.
+constexpr int kConnectStepMilliseconds = 100;
 constexpr auto kValueInterval = std::chrono::seconds(1);
 constexpr int kFirstRetryMilliseconds = 1000;
 constexpr int kLastRetryMilliseconds = 8000;
-// Rises sent and not yet acknowledged, at most: the broker's own default.
-constexpr size_t kRisesInFlight = 20;
+// Rises sent and not yet acknowledged, at most: several turns' worth at the
+// line's highest rate (a rise a record, 56.5 a second), so that a turn
+// never waits for the last one's acknowledgements. The library's own limit
+// of messages in flight (20 by default) is lifted: this one holds.
+constexpr size_t kRisesInFlight = 100;
 constexpr auto kFarewell = std::chrono::milliseconds(500);
 // A peer that takes the connection and never answers it (a stalled link, a
 // port that is no broker's) is given up after this.
@@ -39,12 +53,15 @@ Publisher::Publisher(const MqttOptions& options, const std::string& device, Outb
     : options_(options),
       device_(device),
       topics_(options.topicPrefix),
+      riseTopic_(topics_.rise()),
       address_(options.broker.text()),
       outbox_(outbox),
       events_(events),
       retryMilliseconds_(kFirstRetryMilliseconds) {
+    for (int channel = kFirstShownChannel; channel <= kLastChannel; ++channel)
+        channelTopics_[channel] = topics_.channel(channel);
     mosquitto_lib_init();
-    client_ = mosquitto_new(("tessivane-" + device).c_str(), true, this);
+    client_ = mosquitto_new(options.clientId.c_str(), true, this);
 }
 
 Publisher::~Publisher() {
@@ -71,6 +88,7 @@ std::string Publisher::prepare() {
                    (ownAuthority ? options_.caPath : std::string(kSystemAuthorities)) +
                    ": cannot be read";
     }
+    mosquitto_int_option(client_, MOSQ_OPT_SEND_MAXIMUM, 65535);
     mosquitto_will_set(client_, topics_.status().c_str(), std::strlen(kOffline), kOffline, 1, true);
     mosquitto_connect_callback_set(
         client_, [](mosquitto*, void* self, int code) { of(self).connected(code); });
@@ -98,16 +116,72 @@ void Publisher::run() {
         if (linked_ && !up_ && Clock::now() - connectStarted_ > kAnswerTime) {
             mosquitto_disconnect(client_);
             lost(kNoAnswer);
-        } else if (linked_) {
-            const int code = mosquitto_loop(client_, kTurnMilliseconds, 1);
+        } else if (linked_ && !up_) {
+            // Connecting: each step as soon as the network allows it.
+            const int code = exchange(kConnectStepMilliseconds);
             if (code != MOSQ_ERR_SUCCESS) lost(code);
-        } else {
-            stop_.waitFor(kTurnMilliseconds);
+            if (!up_) continue;
         }
-        if (up_) publishDue();
+        if (linked_) turn();
         tellQueue();
+        awaitTurn();
     }
     if (up_) sayOffline();
+}
+
+// What came in, then what is due, written as few segments as the kernel
+// can: corked, the messages of a turn leave together.
+void Publisher::turn() {
+    int code = exchange(0);
+    if (code == MOSQ_ERR_SUCCESS && up_) {
+        publishDue();
+        if (mosquitto_want_write(client_)) code = mosquitto_loop_write(client_, 1);
+    }
+    if (corked_) cork(false);
+    // Keep-alive: a ping when due, and a broker that stopped answering.
+    if (code == MOSQ_ERR_SUCCESS) code = mosquitto_loop_misc(client_);
+    if (code != MOSQ_ERR_SUCCESS) lost(code);
+}
+
+// Takes what the broker sent, waiting up to milliseconds for it, and
+// writes what waits to be written; returns the library's code.
+int Publisher::exchange(int milliseconds) {
+    const int socket = mosquitto_socket(client_);
+    if (socket < 0) return MOSQ_ERR_NO_CONN;
+    // Also while connecting: the library holds its CONNECT until then.
+    const bool writing = mosquitto_want_write(client_);
+    pollfd ready{socket, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
+    if (poll(&ready, 1, milliseconds) < 0)
+        return errno == EINTR ? MOSQ_ERR_SUCCESS : MOSQ_ERR_ERRNO;
+    int code = MOSQ_ERR_SUCCESS;
+    if (ready.revents & (POLLIN | POLLHUP | POLLERR)) code = mosquitto_loop_read(client_, 1);
+    if (code == MOSQ_ERR_SUCCESS && (ready.revents & POLLOUT) && mosquitto_socket(client_) >= 0)
+        code = mosquitto_loop_write(client_, 1);
+    return code;
+}
+
+void Publisher::awaitTurn() {
+    const bool draining = up_ && risesInFlight_.size() == kRisesInFlight;
+    if (!draining) {
+        stop_.waitFor(kTurnMilliseconds);
+        return;
+    }
+    pollfd ready[] = {{stop_.descriptor(), POLLIN, 0}, {mosquitto_socket(client_), POLLIN, 0}};
+    poll(ready, 2, kTurnMilliseconds);
+}
+
+void Publisher::cork(bool on) {
+    const int value = on ? 1 : 0;
+    setsockopt(mosquitto_socket(client_), IPPROTO_TCP, TCP_CORK, &value, sizeof value);
+    corked_ = on;
+}
+
+int Publisher::publish(const std::string& topic, const std::string& payload, int qos, bool retain) {
+    if (!corked_ && up_) cork(true);
+    int id = 0;
+    const int code = mosquitto_publish(
+        client_, &id, topic.c_str(), static_cast<int>(payload.size()), payload.data(), qos, retain);
+    return code == MOSQ_ERR_SUCCESS ? id : -1;
 }
 
 void Publisher::connect() {
@@ -138,12 +212,16 @@ void Publisher::connected(int code) {
     if (const std::optional<bool> device = outbox_.deviceConnected())
         publishRetained(topics_.device(), *device ? kDeviceConnected : kDeviceGone, 1);
     for (const ChannelValue& value : outbox_.allValues())
-        publishRetained(topics_.channel(value.channel), value.text, 0);
+        publishRetained(channelTopics_[value.channel], value.text, 0);
     valuesSent_ = Clock::now();
-    if (options_.discovery) {
-        for (const Retained& config : discoveryConfigs(topics_, device_))
-            publishRetained(config.topic, config.payload, 1);
-    }
+    // Without discovery, configs an earlier run left are withdrawn; so are
+    // those of the names that releases before host-wide ones used.
+    const DiscoveredDevice discovered{options_.discoveryPrefix, device_, options_.hostName};
+    for (const Retained& config : options_.discovery ? discoveryConfigs(topics_, discovered)
+                                                     : discoveryWithdrawals(topics_, discovered))
+        publishRetained(config.topic, config.payload, 1);
+    for (const Retained& withdrawal : formerDiscoveryWithdrawals(device_))
+        publishRetained(withdrawal.topic, withdrawal.payload, 1);
     // After a problem told, the end of it; otherwise only of note.
     if (told_.empty())
         events_.information(address_ + ": connected");
@@ -170,21 +248,19 @@ void Publisher::lost(int code) {
 }
 
 void Publisher::publishDue() {
-    if (const std::optional<bool> device = outbox_.changedDevice())
-        publishRetained(topics_.device(), *device ? kDeviceConnected : kDeviceGone, 1);
+    for (const bool connected : outbox_.deviceChanges())
+        publishRetained(topics_.device(), connected ? kDeviceConnected : kDeviceGone, 1);
     if (Clock::now() - valuesSent_ >= kValueInterval) {
         for (const ChannelValue& value : outbox_.changedValues())
-            publishRetained(topics_.channel(value.channel), value.text, 0);
+            publishRetained(channelTopics_[value.channel], value.text, 0);
         valuesSent_ = Clock::now();
     }
     while (risesInFlight_.size() < kRisesInFlight) {
         std::optional<Rise> rise = outbox_.nextRise();
         if (!rise) break;
-        const std::string payload = risePayload(rise->number, rise->channel, rise->time);
-        int id = 0;
-        if (mosquitto_publish(client_, &id, topics_.rise().c_str(),
-                              static_cast<int>(payload.size()), payload.data(), 1,
-                              false) != MOSQ_ERR_SUCCESS) {
+        const int id =
+            publish(riseTopic_, risePayload(rise->number, rise->channel, rise->time), 1, false);
+        if (id < 0) {
             outbox_.sendAgainFirst(std::move(*rise));
             break;
         }
@@ -193,9 +269,7 @@ void Publisher::publishDue() {
 }
 
 void Publisher::publishRetained(const std::string& topic, const std::string& payload, int qos) {
-    int id = 0;
-    mosquitto_publish(client_, &id, topic.c_str(), static_cast<int>(payload.size()), payload.data(),
-                      qos, true);
+    const int id = publish(topic, payload, qos, true);
     if (topic == topics_.status() && payload == kOffline) offlineId_ = id;
 }
 
@@ -211,11 +285,12 @@ void Publisher::sayOffline() {
             publishRetained(topics_.status(), kOffline, 1);
             offlineSent = true;
         }
-        if (mosquitto_loop(client_, kTurnMilliseconds / 2, 1) != MOSQ_ERR_SUCCESS) return;
+        if (corked_) cork(false);
+        if (exchange(kConnectStepMilliseconds) != MOSQ_ERR_SUCCESS) return;
     }
     if (!offlineTaken_) return;
     mosquitto_disconnect(client_);
-    mosquitto_loop(client_, kTurnMilliseconds / 2, 1);
+    exchange(kConnectStepMilliseconds);
 }
 
 // The queue's overflow is told when it begins and, with the count, once the

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "acquisition/stop_event.h"
+#include "formats/channels.h"
 #include "logger/events.h"
 #include "logger/mqtt/mqtt_options.h"
 #include "logger/mqtt/outbox.h"
@@ -39,6 +40,12 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void run();
+    void turn();
+    void awaitTurn();
+    int exchange(int milliseconds);
+    void cork(bool on);
+    // The message's id, or -1 if the library refused it.
+    int publish(const std::string& topic, const std::string& payload, int qos, bool retain);
     void connect();
     void connected(int code);
     void published(int messageId);
@@ -53,6 +60,9 @@ private:
     const MqttOptions& options_;
     const std::string device_;
     const Topics topics_;
+    // Made once: a second's values and every rise use them.
+    std::string channelTopics_[kLastChannel + 1];
+    const std::string riseTopic_;
     const std::string address_;
     Outbox& outbox_;
     Events& events_;
@@ -64,6 +74,7 @@ private:
     // in it too).
     bool linked_ = false;  // a connection is up or under way
     bool up_ = false;      // the broker accepted it
+    bool corked_ = false;  // the turn's messages held to leave together
     bool refused_ = false;
     int retryMilliseconds_;
     Clock::time_point nextTry_;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "formats/channels.h"
 #include "formats/log_line.h"
 #include "formats/readings_row.h"
 
@@ -12,48 +11,16 @@ const char kOnline[] = "online";
 const char kOffline[] = "offline";
 const char kDeviceConnected[] = "connected";
 const char kDeviceGone[] = "gone";
+const char kRiseEventType[] = "rise";
 
-namespace {
-
-// A JSON string: quotes, backslashes and control bytes escaped.
-std::string quoted(const std::string& text) {
-    std::string json = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            json += escape;
-        } else {
-            json += c;
-        }
-    }
-    return json + "\"";
-}
-
-// Home Assistant takes only these in a discovery topic's ids.
-std::string discoveryId(const std::string& text) {
-    std::string id = text;
-    for (char& c : id) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                             (c >= '0' && c <= '9') || c == '_' || c == '-';
-        if (!allowed) c = '_';
-    }
-    return id;
-}
-
-std::string twoDigits(int number) {
+std::string channelNumber(int channel) {
     char text[16];
-    std::snprintf(text, sizeof text, "%02d", number);
+    std::snprintf(text, sizeof text, "%02d", channel);
     return text;
 }
 
-}  // namespace
-
 std::string Topics::channel(int channel) const {
-    return prefix_ + "/channel/" + twoDigits(channel);
+    return prefix_ + "/channel/" + channelNumber(channel);
 }
 
 std::string risePayload(unsigned long number, int channel, const LocalTime& time) {
@@ -61,35 +28,10 @@ std::string risePayload(unsigned long number, int channel, const LocalTime& time
     const LogLine line = composeLogLine(channel, time);
     std::string isoTime;
     appendIsoTime(isoTime, time);
+    // Digits and punctuation alone: nothing to escape.
     return "{\"seq\":" + std::to_string(number) + ",\"channel\":" + std::to_string(channel) +
-           ",\"local\":" + quoted(std::string(timeAndDateOf(line))) +
-           ",\"time\":" + quoted(isoTime) + "}";
-}
-
-std::vector<Retained> discoveryConfigs(const Topics& topics, const std::string& device) {
-    const std::string node = "tessivane_" + discoveryId(device);
-    const std::string deviceJson = "{\"identifiers\":[" + quoted(node) +
-                                   "],\"name\":" + quoted("Tessivane " + device) +
-                                   ",\"manufacturer\":\"Tessivane\"}";
-    const std::string availability = "[{\"topic\":" + quoted(topics.status()) +
-                                     ",\"payload_available\":" + quoted(kOnline) +
-                                     ",\"payload_not_available\":" + quoted(kOffline) +
-                                     "},{\"topic\":" + quoted(topics.device()) +
-                                     ",\"payload_available\":" + quoted(kDeviceConnected) +
-                                     ",\"payload_not_available\":" + quoted(kDeviceGone) + "}]";
-    std::vector<Retained> configs;
-    for (int channel = kFirstShownChannel; channel <= kLastChannel; ++channel) {
-        const std::string object = "channel_" + twoDigits(channel);
-        configs.push_back(
-            {"homeassistant/sensor/" + node + "/" + object + "/config",
-             "{\"name\":" + quoted("Channel " + std::to_string(channel)) +
-                 ",\"unique_id\":" + quoted(node + "_" + object) +
-                 ",\"state_topic\":" + quoted(topics.channel(channel)) +
-                 ",\"value_template\":\"{{ value | float(none) }}\",\"unit_of_measurement\":\"%\""
-                 ",\"state_class\":\"measurement\",\"availability\":" +
-                 availability + ",\"availability_mode\":\"all\",\"device\":" + deviceJson + "}"});
-    }
-    return configs;
+           ",\"local\":\"" + std::string(timeAndDateOf(line)) + "\",\"time\":\"" + isoTime +
+           "\",\"event_type\":\"" + kRiseEventType + "\"}";
 }
 
 }  // namespace tessivane

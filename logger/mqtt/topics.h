@@ -4,16 +4,14 @@
 //   PREFIX/channel/NN  the latest value text of channel NN, retained
 //   PREFIX/rise        one JSON object per rise:
 //     {"seq":12,"channel":7,"local":"14:03:09 11/05/04",
-//      "time":"2026-11-05T14:03:09.123+01:00"}
+//      "time":"2026-11-05T14:03:09.123+01:00","event_type":"rise"}
 //     seq counts the rises from 1 since the program started (dropped ones
 //     too), which tells a QoS 1 duplicate from two rises in one millisecond
 //     and shows a gap; local as the log line writes it; time in ISO 8601
-//     with the UTC offset
-// and, asked for, Home Assistant's discovery configs of the channels.
+//     with the UTC offset; event_type for Home Assistant's event entity
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "formats/local_time.h"
 
@@ -23,6 +21,10 @@ extern const char kOnline[];
 extern const char kOffline[];
 extern const char kDeviceConnected[];
 extern const char kDeviceGone[];
+extern const char kRiseEventType[];
+
+// Two digits: 07.
+std::string channelNumber(int channel);
 
 class Topics {
 public:
@@ -31,6 +33,7 @@ public:
     std::string status() const { return prefix_ + "/status"; }
     std::string device() const { return prefix_ + "/device"; }
     std::string rise() const { return prefix_ + "/rise"; }
+    const std::string& prefix() const { return prefix_; }
     // Two digits: channel/07.
     std::string channel(int channel) const;
 
@@ -40,14 +43,5 @@ private:
 
 // time: its record's.
 std::string risePayload(unsigned long number, int channel, const LocalTime& time);
-
-struct Retained {
-    std::string topic;
-    std::string payload;
-};
-
-// One sensor for each channel with a box, available while the program is
-// online and the device connected.
-std::vector<Retained> discoveryConfigs(const Topics& topics, const std::string& device);
 
 }  // namespace tessivane

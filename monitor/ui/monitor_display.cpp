@@ -30,8 +30,12 @@ void MonitorDisplay::logFailed(const tessivane::FileResult& failure) {
 }
 
 void MonitorDisplay::lineChanged(tessivane::LineEvent event) {
-    if (event == tessivane::LineEvent::Held && enter()) {
-        window_.PostMessage(kLineHeldMessage, 0, 0);
+    const bool blocked =
+        event == tessivane::LineEvent::Held || event == tessivane::LineEvent::Denied;
+    const bool openedAfterBlock = event == tessivane::LineEvent::Opened && portBlockedTold_;
+    if ((blocked || openedAfterBlock) && enter()) {
+        window_.PostMessage(kPortStateMessage, static_cast<WPARAM>(event), 0);
+        portBlockedTold_ = blocked;
         leave();
     }
 }

@@ -22,8 +22,10 @@ public:
         int channel;
         const char* valueText;  // for the channel's box; null: the channel has no box
     };
-    // Posted to the window when another program holds the port.
-    static constexpr UINT kLineHeldMessage = WM_APP + 3;
+    // Posted to the window when nothing can be read from the port (another
+    // instance reads it, or access is denied), and when it opens after that;
+    // WPARAM: the tessivane::LineEvent.
+    static constexpr UINT kPortStateMessage = WM_APP + 3;
 
     // The window that is handed the records and hears of log failures.
     explicit MonitorDisplay(CWnd& window);
@@ -34,7 +36,8 @@ public:
     // The record's text in Incoming Data and its value in its channel's box
     // (isShownChannel); the other channels show in Incoming Data only.
     void take(const tessivane::LiveReading& reading) override;
-    // Tells the window when another program holds the port.
+    // Tells the window when nothing can be read from the port, and when it
+    // opens after that.
     void lineChanged(tessivane::LineEvent event) override;
     void logFailed(const tessivane::FileResult& failure) override;
 
@@ -53,5 +56,6 @@ private:
     CRITICAL_SECTION lock_;
     bool attached_ = true;
     bool inside_ = false;
+    bool portBlockedTold_ = false;  // the reader's alone
     HANDLE left_;
 };

@@ -1,6 +1,6 @@
 #include "monitor/ui/monitor_dlg.h"
 
-#include "acquisition/win32/reader_thread.h"
+#include "acquisition/win32/reader_session.h"
 #include "monitor/state/globals.h"
 #include "monitor/state/stored_port.h"
 #include "monitor/ui/about_dlg.h"
@@ -34,7 +34,7 @@ ON_BN_CLICKED(IDC_START_LOGGING, OnStartLogging)
 ON_BN_CLICKED(IDC_STOP_LOGGING, OnStopLogging)
 ON_WM_DESTROY()
 ON_MESSAGE(MonitorDisplay::kLogFailedMessage, OnLogFailed)
-ON_MESSAGE(MonitorDisplay::kLineHeldMessage, OnLineHeld)
+ON_MESSAGE(MonitorDisplay::kPortStateMessage, OnPortState)
 ON_MESSAGE(MonitorDisplay::kShowRecordMessage, OnShowRecord)
 END_MESSAGE_MAP()
 
@@ -117,6 +117,11 @@ HCURSOR CMonitorDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 void CMonitorDlg::OnPort() { AskForNextPort(); }
 
 void CMonitorDlg::OnStartLogging() {
+    // Logging on while nothing is read would only look like logging.
+    if (portState_ != tessivane::LineEvent::Opened) {
+        tellPortBlocked();
+        return;
+    }
     // The user may have freed space or ended the program holding the log.
     const DWORD failure = session_->retryLog();
     if (failure != 0) {
@@ -162,9 +167,18 @@ LRESULT CMonitorDlg::OnLogFailed(WPARAM failure, LPARAM) {
     return 0;
 }
 
-LRESULT CMonitorDlg::OnLineHeld(WPARAM, LPARAM) {
-    AfxMessageBox(DescribePortHeld(session_->portName()).c_str());
+LRESULT CMonitorDlg::OnPortState(WPARAM event, LPARAM) {
+    portState_ = static_cast<tessivane::LineEvent>(event);
+    if (portState_ == tessivane::LineEvent::Opened) return 0;
+    if (::IsWindowEnabled(m_btnStopLogging.m_hWnd)) OnStopLogging();
+    tellPortBlocked();
     return 0;
+}
+
+void CMonitorDlg::tellPortBlocked() {
+    const std::string port = session_->portName();
+    const bool held = portState_ == tessivane::LineEvent::Held;
+    AfxMessageBox((held ? DescribePortHeld(port) : DescribePortDenied(port)).c_str());
 }
 
 void CMonitorDlg::tellLogUnusable(DWORD failure) {

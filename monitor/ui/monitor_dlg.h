@@ -4,12 +4,13 @@
 
 #include <memory>
 
+#include "acquisition/reader_environment.h"
 #include "formats/channels.h"
 #include "monitor/framework/framework.h"
 #include "monitor/res/resource.h"
 
 namespace tessivane {
-struct ReaderSession;
+class ReaderSession;
 }
 class MonitorDisplay;
 
@@ -38,7 +39,7 @@ protected:
     void OnStopLogging();
     void OnDestroy();
     LRESULT OnLogFailed(WPARAM, LPARAM);
-    LRESULT OnLineHeld(WPARAM, LPARAM);
+    LRESULT OnPortState(WPARAM event, LPARAM);
     LRESULT OnShowRecord(WPARAM, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
@@ -47,7 +48,11 @@ private:
     void startReader();
     void moveFocusOffDisabledButton(CButton& newFocus);
     void tellLogUnusable(DWORD failure);
+    void tellPortBlocked();
 
     std::shared_ptr<tessivane::ReaderSession> session_;
     MonitorDisplay* display_ = nullptr;  // owned by session_
+    // Held or Denied while nothing can be read from the port, as the reader
+    // last told; Opened otherwise.
+    tessivane::LineEvent portState_ = tessivane::LineEvent::Opened;
 };

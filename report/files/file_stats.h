@@ -15,6 +15,10 @@ struct FileStats {
     long long outsideDates = 0;            // of those, dated outside --from/--to
     long long rejected = 0;                // lines that were neither
     std::vector<long long> firstRejected;  // their line numbers, the first few
+    bool otherKind = false;                // its first line is one of the other kind of file
+
+    // Lines that were not understood, and none that was.
+    bool understoodNothing() const { return rejected > 0 && accepted == 0; }
 
     void reject(long long lineNumber) {
         ++rejected;

@@ -4,7 +4,7 @@
 
 #include "report/files/file_seek.h"
 #include "report/files/platform_files.h"
-#include "report/run/report_error.h"
+#include "report/files/report_error.h"
 
 namespace tessivane::report {
 namespace {
@@ -15,10 +15,11 @@ std::string reason() { return errno ? std::strerror(errno) : "read error"; }
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path, long long begin, long long limit)
+LineReader::LineReader(const std::string& path, long long begin, long long limit, bool whole)
     : path_(path), file_((errno = 0, openToRead(path))), buffer_(kBufferSize), limit_(limit) {
     if (!file_) throw FileError("cannot open " + path + ": " + reason());
     next_ = end_ = buffer_.data();
+    bytes_ = std::make_unique<InputBytes>(file_, path, whole);
     if (begin == 0) return;
     // The line that holds the byte before begin is the previous part's; if
     // that byte is its line end, the first line here starts at begin.
@@ -37,12 +38,8 @@ void LineReader::refill() {
     const std::size_t kept = end_ - next_;
     bufferOffset_ += next_ - buffer_.data();
     std::memmove(buffer_.data(), next_, kept);
-    errno = 0;
-    const std::size_t got = std::fread(buffer_.data() + kept, 1, buffer_.size() - kept, file_);
-    if (got < buffer_.size() - kept) {
-        if (std::ferror(file_)) throw FileError("cannot read " + path_ + ": " + reason());
-        atEnd_ = true;
-    }
+    const std::size_t got = bytes_->read(buffer_.data() + kept, buffer_.size() - kept);
+    if (got < buffer_.size() - kept) atEnd_ = true;
     next_ = buffer_.data();
     end_ = next_ + kept + got;
 }

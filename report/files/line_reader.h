@@ -1,23 +1,29 @@
 // A text file line by line through one fixed buffer, so that memory does not
 // depend on the file's size, not even for a file without a line break. It can
 // read the lines that start in a part of the file, so that parts of one file
-// can be read side by side.
+// can be read side by side. A gzip file is read inflated (see InputBytes).
 #pragma once
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "report/files/input_bytes.h"
 
 namespace tessivane::report {
 
 class LineReader {
 public:
-    // The lines that start at a byte from begin up to limit (not included).
-    // Throws FileError if the file cannot be opened.
-    explicit LineReader(const std::string& path, long long begin = 0, long long limit = LLONG_MAX);
+    // The lines that start at a byte from begin up to limit (not included);
+    // parts are of a plain file, read as it is. Throws FileError if the file
+    // cannot be opened.
+    explicit LineReader(const std::string& path) : LineReader(path, 0, LLONG_MAX, true) {}
+    LineReader(const std::string& path, long long begin, long long limit)
+        : LineReader(path, begin, limit, false) {}
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
     ~LineReader();
@@ -51,6 +57,7 @@ public:
     long long lineNumber() const { return lineNumber_; }
 
 private:
+    LineReader(const std::string& path, long long begin, long long limit, bool whole);
     long long unreadOffset() const { return bufferOffset_ + (next_ - buffer_.data()); }
     static std::string_view trimmed(const char* begin, const char* end) {
         if (end > begin && end[-1] == '\r') --end;
@@ -62,6 +69,7 @@ private:
 
     std::string path_;
     std::FILE* file_;
+    std::unique_ptr<InputBytes> bytes_;
     std::vector<char> buffer_;
     const char* next_;
     const char* end_;

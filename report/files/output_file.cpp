@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "report/files/platform_files.h"
-#include "report/run/report_error.h"
+#include "report/files/report_error.h"
 
 namespace tessivane::report {
 namespace {

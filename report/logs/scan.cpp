@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "formats/readings_row.h"
 #include "report/files/line_reader.h"
 
 namespace tessivane::report {
@@ -27,7 +28,7 @@ struct Sinks {
 
 // Takes the log entry: false if it is outside the days.
 bool take(const LogEntry& entry, const DayRange& days, Sinks& sinks) {
-    if (!days.holds(entry.day)) return false;
+    if (!days.holds(entry.day, entry.secondOfDay)) return false;
     sinks.tally.add(entry);
     if (sinks.rows) sinks.rows->add(entry);
     return true;
@@ -57,15 +58,13 @@ void takeWholeLines(LineReader& reader, LogLineParser& parser, const DayRange& d
     stats.outsideDates += outside;
 }
 
-// Reads the lines that start in [begin, limit); after each buffer's worth,
-// hands the rows so far to spill, when given.
+// Reads the reader's lines with parser; after each buffer's worth, hands the
+// rows so far to spill, when given. first: the reader begins at the file's start.
 template <typename Spill>
-FileStats scanPart(const std::string& path, long long begin, long long limit, int century,
-                   const DayRange& days, Sinks sinks, Spill spill) {
+FileStats scanLines(LineReader& reader, LogLineParser& parser, bool first, const std::string& path,
+                    const DayRange& days, Sinks sinks, Spill spill) {
     FileStats stats;
     stats.path = path;
-    LineReader reader(path, begin, limit);
-    LogLineParser parser(century);
     std::string_view line;
     for (;;) {
         takeWholeLines(reader, parser, days, sinks, stats);
@@ -73,6 +72,7 @@ FileStats scanPart(const std::string& path, long long begin, long long limit, in
         if (!reader.next(line)) break;
         const std::optional<LogEntry> entry = parser.parse(line);
         if (!entry) {
+            if (first && reader.lineNumber() == 1) stats.otherKind = isReadingsHeader(line);
             stats.reject(reader.lineNumber());
             continue;
         }
@@ -85,6 +85,7 @@ FileStats scanPart(const std::string& path, long long begin, long long limit, in
 
 // Adds a later part's figures, its line numbers counted on from the earlier's.
 void addPart(FileStats& total, const FileStats& part) {
+    if (total.lines == 0) total.otherKind = part.otherKind;
     for (long long line : part.firstRejected) {
         if (total.firstRejected.size() < kRejectedLinesShown)
             total.firstRejected.push_back(total.lines + line);
@@ -95,17 +96,43 @@ void addPart(FileStats& total, const FileStats& part) {
     total.rejected += part.rejected;
 }
 
-FileStats scanInOneGo(const InputFile& file, int century, const DayRange& days, RiseTally& tally,
-                      CsvExport* csv) {
+// In one go the years are read in file order, so that a step from December
+// 99 to January 00 moves the century on.
+FileStats scanInOneGo(const InputFile& file, YearTrack& years, const DayRange& days,
+                      RiseTally& tally, CsvExport* csv) {
     CsvRows rows;
+    LineReader reader(file.path);
+    LogLineParser parser(years, true);
     const FileStats stats =
-        scanPart(file.path, 0, LLONG_MAX, century, days, Sinks{tally, csv ? &rows : nullptr}, [&] {
+        scanLines(reader, parser, true, file.path, days, Sinks{tally, csv ? &rows : nullptr}, [&] {
             if (!csv || rows.text().size() < kCsvPieceBytes) return;
             csv->write(rows);
             rows.clear();
         });
     if (csv) csv->write(rows);
+    years = parser.track();
     return stats;
+}
+
+// The month and two-digit year of the first and the last log line among the
+// first and the last bytes of a plain file; false if either has none.
+bool endDates(const InputFile& file, YearTrack& first, YearTrack& last) {
+    constexpr long long kLookedAt = 4096;
+    const auto find = [&file](long long begin, bool wantLast, YearTrack& found) {
+        LineReader reader(file.path, begin, LLONG_MAX);
+        std::string_view line;
+        bool any = false;
+        for (long long bytes = 0; bytes < 2 * kLookedAt && reader.next(line);
+             bytes += static_cast<long long>(line.size()) + 2) {
+            if (!LogLineParser().parse(line)) continue;
+            found.lastMonth = (line[12] - '0') * 10 + (line[13] - '0');
+            found.lastYear = (line[18] - '0') * 10 + (line[19] - '0');
+            any = true;
+            if (!wantLast) break;
+        }
+        return any;
+    };
+    return find(0, false, first) && find(std::max(0LL, file.facts.size - kLookedAt), true, last);
 }
 
 // Parts are taken in order by the threads; the CSV rows of each are written
@@ -175,13 +202,15 @@ private:
         const long long limit = part + 1 == parts_ ? LLONG_MAX : size * (part + 1) / parts_;
         Result& result = results_[part];
         if (csv_) result.rows.reserve(static_cast<std::size_t>(std::min(limit, size) - begin));
-        result.stats = scanPart(file_.path, begin, limit, century_, days_,
-                                Sinks{own, csv_ ? &result.rows : nullptr}, [&] {
-                                    if (own.hours() <= kHoursKeptPerThread) return;
-                                    const std::lock_guard<std::mutex> lock(mutex_);
-                                    tally_.merge(own);
-                                    own = RiseTally();
-                                });
+        LineReader reader(file_.path, begin, limit);
+        LogLineParser parser(century_);
+        result.stats = scanLines(reader, parser, begin == 0, file_.path, days_,
+                                 Sinks{own, csv_ ? &result.rows : nullptr}, [&] {
+                                     if (own.hours() <= kHoursKeptPerThread) return;
+                                     const std::lock_guard<std::mutex> lock(mutex_);
+                                     tally_.merge(own);
+                                     own = RiseTally();
+                                 });
     }
 
     void writeInOrder() {
@@ -220,10 +249,22 @@ LogScanShape defaultShape(bool csv) {
     return {std::clamp(cores, 1, kMostThreads), csv ? 2 << 20 : 16 << 20};
 }
 
-FileStats scanLog(const InputFile& file, int century, const DayRange& days, RiseTally& tally,
+FileStats scanLog(const InputFile& file, YearTrack& years, const DayRange& days, RiseTally& tally,
                   CsvExport* csv, const LogScanShape& shape) {
-    if (!file.facts.regular) return scanInOneGo(file, century, days, tally, csv);
-    return PartsScan(file, century, days, tally, csv, shape).run();
+    if (!file.splittable()) return scanInOneGo(file, years, days, tally, csv);
+    // Parts side by side cannot tell a step of the century (the parts before
+    // are not read yet): a file that may hold one, its last year before its
+    // first or its first line a January 00 after a December 99, is read in
+    // one go.
+    YearTrack first, last;
+    if (!endDates(file, first, last)) return scanInOneGo(file, years, days, tally, csv);
+    const bool stepsIn = years.lastMonth == 12 && years.lastYear == 99 && first.lastMonth == 1 &&
+                         first.lastYear == 0;
+    if (stepsIn || last.lastYear < first.lastYear)
+        return scanInOneGo(file, years, days, tally, csv);
+    const FileStats stats = PartsScan(file, years.century, days, tally, csv, shape).run();
+    years = {years.century, last.lastMonth, last.lastYear};
+    return stats;
 }
 
 }  // namespace tessivane::report

@@ -26,6 +26,18 @@ std::string emptyText(const std::vector<FileStats>& files, const char* kind, con
     return "";
 }
 
+// A file of which nothing was understood: named with the other kind's option
+// by mistake, or no file of this command's at all.
+void addUnknownFiles(const std::vector<FileStats>& files, const char* otherKind,
+                     std::vector<std::string>& notices) {
+    for (const FileStats& file : files) {
+        if (!file.understoodNothing()) continue;
+        notices.push_back(file.otherKind
+                              ? file.path + " is " + otherKind
+                              : file.path + " is neither a log, a readings file nor gzip of one");
+    }
+}
+
 std::string outlierText(const RiseTally& tally) {
     const auto outliers = tally.outlierDays();
     if (outliers.empty()) return "";
@@ -45,6 +57,8 @@ std::vector<std::string> pageNotices(const ReportInput& input) {
     const auto add = [&notices](const std::string& text) {
         if (!text.empty()) notices.push_back(text);
     };
+    addUnknownFiles(input.logs, "a readings file: name it after --readings", notices);
+    addUnknownFiles(input.readings.files, "an event log: name it without --readings", notices);
     add(emptyText(input.logs, "logs", "log line"));
     if (!input.readings.files.empty())
         add(emptyText(input.readings.files, "readings files", "readings row"));
@@ -53,9 +67,10 @@ std::vector<std::string> pageNotices(const ReportInput& input) {
         (!input.tally.outlierDays().empty() ||
          input.tally.lastDay() - input.tally.firstDay() > kPlausibleSpanDays)) {
         add("the log's years have two digits, read as " + std::to_string(input.century) +
-            "yy: a log that runs across the end of a century cannot be read right, and lines "
-            "decades apart "
-            "more likely come from a clock that was reset");
+            "yy from the first log line on (a step from December 99 to January 00 a century on): "
+            "--century "
+            "changes where they begin, and lines decades apart more likely come from a clock "
+            "that was reset");
     }
     for (const std::string& path : input.repeated)
         add(path + " is the same file as one named before: read once");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report/run/report_input.h"
+#include "report/page/report_input.h"
 
 namespace tessivane::report {
 

@@ -5,7 +5,10 @@
   var source = document.getElementById('readings-data');
   if (!source) return;
   var data = JSON.parse(source.textContent);
+  // A single reading (or readings within a slice) is a point in the middle
+  // of a second of its own, not a span of no width.
   var range = [data.x[0], data.x[data.x.length - 1]];
+  if (range[1] - range[0] < 1) range = [range[0] - 0.5, range[0] + 0.5];
   var crossesYear = new Date(range[0] * 1e3).getUTCFullYear() != new Date(range[1] * 1e3).getUTCFullYear();
   var narrow = document.body.clientWidth < 600;
   var width = Math.max(200, Math.min(820, document.body.clientWidth - (narrow ? 8 : 130)));
@@ -13,14 +16,21 @@
   function day(d) {
     return (crossesYear ? d.getUTCFullYear() + '-' : '') + pad(d.getUTCMonth() + 1) + '-' + pad(d.getUTCDate());
   }
-  // ISO style: the day, or the clock with the day where it changes.
+  // The digits of a second that ticks this far apart need.
+  function fraction(d, step) {
+    if (step >= 1) return '';
+    var digits = step >= 0.1 ? 1 : step >= 0.01 ? 2 : 3;
+    return '.' + String(1000 + d.getUTCMilliseconds()).slice(1, 1 + digits);
+  }
+  // ISO style: the day, or the clock with the day where it changes; as many
+  // digits as the ticks' distance needs, so that no two ticks read the same.
   function labels(u, splits, axis, space, step) {
     var previous = null;
     return splits.map(function (t) {
-      var d = new Date(t * 1e3);
+      var d = new Date(Math.round(t * 1e3));
       if (step >= 86400) return day(d);
       var clock = pad(d.getUTCHours()) + ':' + pad(d.getUTCMinutes()) +
-          (step < 60 ? ':' + pad(d.getUTCSeconds()) : '');
+          (step < 60 ? ':' + pad(d.getUTCSeconds()) + fraction(d, step) : '');
       var today = day(d);
       var text = today != previous ? clock + '\n' + today : clock;
       previous = today;
@@ -42,7 +52,12 @@
       cursor: { sync: { key: 'readings' } },
       tzDate: function (t) { return uPlot.tzDate(new Date(t * 1e3), 'Etc/UTC'); },
       scales: { x: { time: true, range: range } },
-      axes: [{ values: labels }, {}],
+      // What the time axis says, kept on the chart, whose canvas holds only pixels.
+      axes: [{ values: function (u, splits, axis, space, step) {
+        var texts = labels(u, splits, axis, space, step);
+        box.setAttribute('data-time-labels', texts.join(' | ').replace(/\n/g, ' '));
+        return texts;
+      } }, {}],
       series: [
         {},
         { label: 'min', stroke: '#9bb5d6', gaps: gaps },

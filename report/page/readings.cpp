@@ -97,7 +97,13 @@ std::string readingsSection(const ReportInput& input) {
         return html + "<p>No readings file was given (--readings).</p></section>";
     const ReadingsSeries& series = input.readings.series;
     if (series.empty()) return html + "<p>The readings files hold no value.</p></section>";
-    html += "<p>Each channel's value over one time axis, as the mean of each of " +
+    if (series.slices() == 1) {
+        html += "<p>Each channel's readings fall within one slice of " +
+                std::to_string(series.sliceMilliseconds()) +
+                " ms: a point at its time, the mean of them.</p>";
+    } else {
+        html +=
+            "<p>Each channel's value over one time axis, as the mean of each of " +
             std::to_string(series.slices()) + " equal slices of " +
             duration(series.sliceMilliseconds() / 1000) +
             (series.sliceMilliseconds() < 1000
@@ -108,6 +114,7 @@ std::string readingsSection(const ReportInput& input) {
             "at least " + std::to_string(kAwayMilliseconds / 1000) +
             " s and four times its usual interval "
             "(the device was away, or left that channel out).</p>";
+    }
     for (const auto& [channel, data] : series.channels()) html += chartRow(channel, data.all);
     return html + "<script type=\"application/json\" id=\"readings-data\">" +
            readingsJson(series, input.readings.offsets.front()) + "</script></section>";

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "report/run/report_input.h"
+#include "report/page/report_input.h"
 
 namespace tessivane::report {
 

@@ -73,8 +73,8 @@ std::string spanText(const ReportInput& input) {
         text += "Readings from " + readingTimeText(series.firstUtcMilliseconds(), offset) + " to " +
                 readingTimeText(series.lastUtcMilliseconds(), offset) + ". ";
     }
-    if (input.days.from != DayRange{}.from) text += "Only from " + isoDay(input.days.from) + ". ";
-    if (input.days.to != DayRange{}.to) text += "Only up to " + isoDay(input.days.to) + ". ";
+    if (input.days.from != DayRange{}.from) text += "Only from " + input.days.fromText() + ". ";
+    if (input.days.to != DayRange{}.to) text += "Only up to " + input.days.toText() + ". ";
     return text;
 }
 
@@ -94,7 +94,9 @@ std::string sourcesSection(const ReportInput& input) {
     return "<section><h2>What was read</h2><p>" + spanText(input) +
            "The log writes the year in two digits; a year yy is read as " +
            std::to_string(century) +
-           "yy (--century changes it). Every line that is neither a log "
+           "yy (--century changes it), and lines that step from December 99 to January 00 in the "
+           "logs' "
+           "order are consecutive years, a century on. Every line that is neither a log "
            "line nor a readings row is counted below.</p>"
            "<div class=\"wide\"><table id=\"files\"><tr><th>kind</th><th>file</th>"
            "<th>lines</th><th>read</th><th>outside the dates</th><th>not understood</th></tr>" +

@@ -61,8 +61,9 @@ std::string thousands(unsigned long long number) {
 
 namespace tessivane::report {
 
-std::string counted(unsigned long long count, const char* one, const char* many) {
-    return thousands(count) + " " + (count == 1 ? one : many);
+std::string counted(unsigned long long count, const char* one, const char* many, Digits digits) {
+    const std::string number = digits == Digits::grouped ? thousands(count) : std::to_string(count);
+    return number + " " + (count == 1 ? one : many);
 }
 
 std::string offsetText(int seconds) {

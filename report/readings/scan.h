@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "report/run/day_range.h"
-#include "report/files/file_plan.h"
+#include "report/files/day_range.h"
 #include "report/files/file_stats.h"
+#include "report/files/input_file.h"
 #include "report/readings/series.h"
 
 namespace tessivane::report {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "report/run/day_range.h"
 #include "formats/log_line.h"
+#include "report/files/day_range.h"
 
 namespace tessivane::report {
 
@@ -16,6 +16,10 @@ struct ReportOptions {
     std::string output = "report.html";
     std::string csv;  // empty: none
     int century = kDefaultCentury;
+    // --openmetrics: the readings' values to this file, and no page.
+    std::string openMetrics;
+    std::string device;                                       // empty: from each file's name
+    std::vector<std::pair<std::string, std::string>> labels;  // added to each sample
 };
 
 }  // namespace tessivane::report

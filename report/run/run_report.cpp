@@ -3,22 +3,19 @@
 #include <memory>
 
 #include "formats/civil_date.h"
+#include "report/files/report_error.h"
 #include "report/logs/csv_export.h"
-#include "report/files/file_plan.h"
-#include "report/page/html_page.h"
 #include "report/logs/scan.h"
+#include "report/page/html_page.h"
 #include "report/page/notices.h"
-#include "report/run/report_error.h"
+#include "report/page/text.h"
+#include "report/run/file_plan.h"
 
 namespace tessivane::report {
 namespace {
 
 // Enough to see a day's shape in a year of readings, and few enough to keep the page small.
 constexpr int kReadingSlices = 720;
-
-std::string counted(long long count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 long long total(const std::vector<FileStats>& files, long long FileStats::*field) {
     long long sum = 0;
@@ -28,10 +25,10 @@ long long total(const std::vector<FileStats>& files, long long FileStats::*field
 
 }  // namespace
 
-void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warnings) {
-    if (options.days.from > options.days.to) {
-        throw UsageError("--from " + isoDay(options.days.from) + " is after --to " +
-                         isoDay(options.days.to));
+bool runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warnings) {
+    if (options.days.backwards()) {
+        throw UsageError("--from " + options.days.fromText() + " is after --to " +
+                         options.days.toText());
     }
     const FilePlan plan = planFiles(options);
     auto input = std::make_unique<ReportInput>();  // the tally is large for the stack
@@ -42,9 +39,9 @@ void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warn
     std::unique_ptr<CsvExport> csv;
     if (!options.csv.empty()) csv = std::make_unique<CsvExport>(options.csv);
     const LogScanShape shape = defaultShape(csv != nullptr);
+    YearTrack years{options.century};  // read on across the logs, in the order named
     for (const InputFile& log : plan.logs) {
-        input->logs.push_back(
-            scanLog(log, options.century, options.days, input->tally, csv.get(), shape));
+        input->logs.push_back(scanLog(log, years, options.days, input->tally, csv.get(), shape));
     }
     if (csv) csv->commit();
     input->readings = scanReadings(plan.readings, options.days, kReadingSlices);
@@ -56,16 +53,22 @@ void runReport(const ReportOptions& options, std::FILE* summary, std::FILE* warn
         std::fprintf(warnings, "tessivane-report: %s\n", notice.c_str());
     }
     const std::vector<FileStats>& readings = input->readings.files;
-    const std::string text =
-        options.output + ": " +
-        counted(total(input->logs, &FileStats::accepted), "log line", "log lines") + " from " +
-        counted(static_cast<long long>(plan.logs.size()), "file", "files") + ", " +
-        counted(total(readings, &FileStats::accepted), "readings row", "readings rows") + " from " +
-        counted(static_cast<long long>(readings.size()), "file", "files") + ", " +
-        counted(total(input->logs, &FileStats::rejected) + total(readings, &FileStats::rejected),
-                "line not understood", "lines not understood") +
-        ", " + counted(static_cast<long long>(page.size()), "byte", "bytes");
+    const long long logLines = total(input->logs, &FileStats::accepted);
+    const long long readingsRows = total(readings, &FileStats::accepted);
+    const long long rejected =
+        total(input->logs, &FileStats::rejected) + total(readings, &FileStats::rejected);
+    const auto plain = [](unsigned long long count, const char* one, const char* many) {
+        return counted(count, one, many, Digits::plain);
+    };
+    const std::string text = options.output + ": " + plain(logLines, "log line", "log lines") +
+                             " from " + plain(plan.logs.size(), "file", "files") + ", " +
+                             plain(readingsRows, "readings row", "readings rows") + " from " +
+                             plain(readings.size(), "file", "files") + ", " +
+                             plain(rejected, "line not understood", "lines not understood") + ", " +
+                             plain(page.size(), "byte", "bytes");
     std::fprintf(summary, "%s\n", text.c_str());
+    const long long understood = logLines + readingsRows;
+    return understood > 0 || rejected == 0;
 }
 
 }  // namespace tessivane::report

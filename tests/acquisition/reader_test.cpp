@@ -214,18 +214,41 @@ TEST_F(ReaderTest, DeviceAwayIsOpenedAgainEverySecondWithTheSameTable) {
     EXPECT_EQ(display.notes, (Events{"opened", "gone", "opened", "rise 3", "gone"}));
 }
 
-TEST_F(ReaderTest, LineHeldByAnotherProgramIsToldAndNeverTriedAgain) {
-    // Held at the start, and after the device was away for a moment: either
-    // way the holder keeps it, even when the next open would succeed.
+TEST_F(ReaderTest, HeldOrDeniedLineIsToldOnceAndTriedAgainUntilItOpens) {
+    // Held (another instance reads it) or denied (a permission, another
+    // program), at the start or after a replug: each is told once until it
+    // changes, tried again every second like a missing device, and read
+    // once it opens.
+    using Opened = LineSource::Opened;
+    const std::string first = framed("01", "    1.0"), second = framed("01", "    2.0");
+    const std::string third = framed("01", "    3.0");
     struct Case {
         const char* what;
         MemoryLine line;
-        int opens;
+        int opens;  // the last finds the device gone for good
+        Events told;
     } cases[] = {
-        {"at the start", std::move(MemoryLine().thenHeld().then(framed("01", "    1.0"))), 1},
-        {"after a replug",
-         std::move(MemoryLine(framed("01", "    1.0")).thenHeld().then(framed("02", "    2.0"))),
-         2},
+        {"held at the start",
+         std::move(MemoryLine().thenGone(3, Opened::Held).then(first)),
+         5,
+         {"line held"}},
+        {"denied at the start",
+         std::move(MemoryLine().thenGone(3, Opened::Denied).then(first)),
+         5,
+         {"line denied"}},
+        {"denied, away, denied again, held",
+         std::move(MemoryLine()
+                       .thenGone(2, Opened::Denied)
+                       .thenGone(1)
+                       .thenGone(1, Opened::Denied)
+                       .thenGone(2, Opened::Held)
+                       .then(first)),
+         8,
+         {"line denied", "line held"}},
+        {"denied after a replug",
+         std::move(MemoryLine(first + second).thenGone(2, Opened::Denied).then(third)),
+         5,
+         {"line denied"}},
     };
     for (Case& c : cases) {
         display.events.clear();
@@ -233,9 +256,13 @@ TEST_F(ReaderTest, LineHeldByAnotherProgramIsToldAndNeverTriedAgain) {
         line = std::move(c.line);
         EXPECT_EQ(run(), kReaderStopped) << c.what;
         EXPECT_EQ(line.opens, c.opens) << c.what;
-        ASSERT_FALSE(display.events.empty()) << c.what;
-        EXPECT_EQ(display.events.back(), "line held") << c.what;
-        EXPECT_EQ(stop.waits, 1) << c.what << ": waits for the stop";
+        Events told;
+        for (const std::string& event : display.events)
+            if (event.rfind("line ", 0) == 0) told.push_back(event);
+        EXPECT_EQ(told, c.told) << c.what;
+        EXPECT_NE(std::find(display.events.begin(), display.events.end(), shown(first)),
+                  display.events.end())
+            << c.what << ": read once it opened";
     }
 }
 

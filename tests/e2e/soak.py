@@ -10,7 +10,6 @@ Prints the figures; exit status 1 if the log or the memory is wrong."""
 
 import argparse
 import os
-import re
 import shutil
 import sys
 import tempfile
@@ -18,10 +17,9 @@ import time
 from dataclasses import dataclass
 
 import harness
-from harness import IDC_INCOMING, IDC_START_LOGGING, IDC_STOP_LOGGING, IDOK, PORT_KEY, rise_model
+from harness import (IDC_INCOMING, IDC_START_LOGGING, IDC_STOP_LOGGING, IDOK, LOG_LINE, PORT_KEY,
+                     rise_model)
 from harness.soak_stream import FINAL_RECORD, StreamMaker
-
-LOG_LINE = re.compile(rb"(\d\d) \d\d:\d\d:\d\d \d\d/\d\d/\d\d\r\n")
 
 SAMPLES = 100  # memory samples, one after each hundredth of the stream
 # Pauses in the middle of a record, each longer than a read's time-out, so
@@ -53,7 +51,7 @@ class SoakResult:
         return max(self.rss_kib[WARM_UP_SAMPLES - 1:]) - self.warm_rss_kib
 
     def logged_channels(self):
-        return [int(channel) for channel in LOG_LINE.findall(self.log)]
+        return [int(line[0]) for line in LOG_LINE.findall(self.log)]
 
 
 def run(monitor_exe, uidriver_exe, records, seed=1):
@@ -118,7 +116,7 @@ def pause_offsets(stream):
 def problems(result):
     """What is wrong with a soak run; empty if nothing."""
     found = []
-    if len(LOG_LINE.findall(result.log)) * 22 != len(result.log):
+    if not harness.holds_only_lines(result.log):
         found.append("the log holds other than whole lines")
     if result.logged_channels() != result.expected_channels:
         found.append(rise_model.first_difference(result.logged_channels(),

@@ -9,7 +9,6 @@ side; a class keeps its prefix, line and UI driver through all its runs."""
 
 import contextlib
 import os
-import re
 import statistics
 import time
 import unittest
@@ -19,7 +18,6 @@ import test_monitor
 
 REPETITIONS = 50
 EXIT_LIMIT_SECONDS = 1.0
-LOG_LINES = re.compile(rb"(?:\d\d \d\d:\d\d:\d\d \d\d/\d\d/\d\d\r\n)*")
 
 
 def quit_button(ui, window):
@@ -85,7 +83,7 @@ class Endings:
             seconds = time.monotonic() - started
         self.assertEqual(ui.windows(), [], f"run {run}: windows after the exit")
         log = self.log_contents()
-        self.assertIsNotNone(LOG_LINES.fullmatch(log), f"run {run}: the log holds a broken line")
+        self.assertTrue(harness.holds_only_lines(log), f"run {run}: the log holds a broken line")
         return seconds
 
     def wait_for_log_lines(self):

@@ -15,8 +15,8 @@ import unittest
 import harness
 from harness import rise_model
 from harness import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING, IDC_STOP_LOGGING,
-                     IDM_ABOUTBOX, IDOK, PORT_KEY, channel_box)
-from test_monitor import (LOG_LINE, LOGGING, MONITOR, NOT_LOGGING, UIDRIVER, MonitorTestCase,
+                     IDM_ABOUTBOX, IDOK, LOG_LINE, PORT_KEY, channel_box)
+from test_monitor import (LOGGING, MONITOR, NOT_LOGGING, UIDRIVER, MonitorTestCase,
                           record)
 
 # A reader that waits uses next to nothing; one that spins uses a whole core.
@@ -92,7 +92,7 @@ class FaultTestCase(MonitorTestCase):
         """The log holds nothing but whole lines (of these channels, in order)."""
         log = self.log_contents()
         lines = LOG_LINE.findall(log)
-        self.assertEqual(len(lines) * 22, len(log), "only whole lines")
+        self.assertTrue(harness.holds_only_lines(log), "only whole lines")
         if channels is not None:
             # Long lists that differ would take unittest's diff minutes.
             logged = [line[0] for line in lines]

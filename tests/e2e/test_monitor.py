@@ -6,7 +6,6 @@ ways the program ends."""
 import contextlib
 import datetime
 import os
-import re
 import shutil
 import tempfile
 import time
@@ -15,14 +14,13 @@ import zoneinfo
 
 import harness
 from harness import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING, IDC_STOP_LOGGING,
-                     IDM_ABOUTBOX, IDOK, PORT_KEY, channel_box)
+                     IDM_ABOUTBOX, IDOK, LOG_LINE, PORT_KEY, channel_box)
 
 SIMULATOR = os.environ["TESSIVANE_DEVSIM"]
 MONITOR = os.environ["TESSIVANE_EXE"]
 UIDRIVER = os.environ["TESSIVANE_UIDRIVER"]
 
 PORT_NOTICE = "Port Changes do Not Become Effective\nUntil the Next Time the Program is Run."
-LOG_LINE = re.compile(rb"(\d\d) (\d\d):(\d\d):(\d\d) (\d\d)/(\d\d)/(\d\d)\r\n")
 
 def record(channel, value):
     """A record's 16 characters: channel field of 2, value field of 7."""
@@ -165,7 +163,7 @@ class LoggingTest(MonitorTestCase):
                 monitor.wait_exit(10)
                 ended = time.time()
         lines = LOG_LINE.findall(self.log_contents())
-        self.assertEqual(len(lines) * 22, len(self.log_contents()), "only whole lines")
+        self.assertTrue(harness.holds_only_lines(self.log_contents()), "only whole lines")
         self.assertEqual([line[0] for line in lines], [b"03", b"03", b"00"])
         for _, hh, mm, ss, month, day, year in lines:
             stamp = time.mktime((2000 + int(year), int(month), int(day), int(hh), int(mm),
@@ -187,7 +185,7 @@ class LoggingTest(MonitorTestCase):
             runs.append((zone, *self.log_rises(zone, channel=len(runs) + 1)))
         log = self.log_contents()
         lines = LOG_LINE.findall(log)
-        self.assertEqual(len(lines) * 22, len(log), "only whole lines")
+        self.assertTrue(harness.holds_only_lines(log), "only whole lines")
         self.assertEqual([line[0] for line in lines], [b"01", b"01", b"02", b"02"],
                          "the first run's lines, then the second's")
         for (zone, started, ended), run_lines in zip(runs, (lines[:2], lines[2:])):

@@ -34,20 +34,16 @@ public:
         steps_.push_back({Step::kQuiet, {}, reads, {}});
         return *this;
     }
-    // The device goes away; that many opens find it still away.
-    MemoryLine& thenGone(int refusedOpens) {
-        steps_.push_back({Step::kGone, {}, refusedOpens, {}});
+    // The device goes away; that many opens find it still away, or are
+    // answered with another refusal (Held, Denied). Refusals in a row chain
+    // into one stretch away.
+    MemoryLine& thenGone(int refusedOpens, Opened refusal = Opened::NotNow) {
+        steps_.push_back({Step::kGone, {}, refusedOpens, {}, refusal});
         return *this;
     }
     // That many reads fail at once while the line stays.
     MemoryLine& thenFailedReads(int reads) {
         steps_.push_back({Step::kFailed, {}, reads, {}});
-        return *this;
-    }
-    // The device goes away and another program takes it: every open from
-    // here on is refused.
-    MemoryLine& thenHeld() {
-        steps_.push_back({Step::kHeld, {}, 0, {}});
         return *this;
     }
     MemoryLine& thenCall(std::function<void()> action) {
@@ -58,14 +54,16 @@ public:
     Opened open() override {
         ++opens;
         if (steps_.empty()) return Opened::Never;
-        Step& step = steps_.front();
-        if (step.kind == Step::kHeld) return Opened::Held;
-        if (step.kind != Step::kGone) return Opened::Yes;
-        if (step.count > 0) {
-            --step.count;
-            return Opened::NotNow;
+        while (!steps_.empty() && steps_.front().kind == Step::kGone) {
+            Step& step = steps_.front();
+            if (step.count > 0) {
+                --step.count;
+                return step.refusal;
+            }
+            steps_.pop_front();
+            if (steps_.empty() || steps_.front().kind != Step::kGone || steps_.front().count == 0)
+                break;
         }
-        steps_.pop_front();
         return Opened::Yes;
     }
 
@@ -80,7 +78,6 @@ public:
         Step& step = steps_.front();
         switch (step.kind) {
             case Step::kGone:
-            case Step::kHeld:
                 return kGone;
             case Step::kFailed:
                 if (--step.count <= 0) steps_.pop_front();
@@ -98,11 +95,12 @@ public:
 
 private:
     struct Step {
-        enum Kind { kBytes, kQuiet, kFailed, kGone, kHeld, kCall } kind;
+        enum Kind { kBytes, kQuiet, kFailed, kGone, kCall } kind;
         std::string bytes;
         int count;
         std::function<void()> action;
-        size_t taken = 0;  // bytes of `bytes` already read
+        Opened refusal = Opened::NotNow;  // kGone's answer to an open
+        size_t taken = 0;                 // bytes of `bytes` already read
     };
 
     // Bytes are taken from an offset, not erased from the front: a stream of
@@ -141,6 +139,7 @@ public:
     }
     void lineChanged(LineEvent event) override {
         if (event == LineEvent::Held) events.push_back("line held");
+        if (event == LineEvent::Denied) events.push_back("line denied");
         if (event == LineEvent::Opened) notes.push_back("opened");
         if (event == LineEvent::Gone) notes.push_back("gone");
     }
@@ -208,6 +207,7 @@ inline LiveReading readingOf(int channel, const char* valueText, float number,
                              const char* recordText = "") {
     LiveReading reading{recordText, channel, {}, time, rise};
     std::snprintf(reading.value.text, sizeof reading.value.text, "%s", valueText);
+    std::strncpy(reading.value.received, valueText, kValueLength);
     reading.value.number = number;
     return reading;
 }

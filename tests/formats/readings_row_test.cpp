@@ -19,6 +19,7 @@ Value valueOf(const char* text) {
     Value value;
     std::strncpy(value.text, text, kValueLength);
     value.text[kValueLength] = '\0';
+    std::memcpy(value.received, value.text, sizeof value.received);
     value.number = nearestFloat(readDecimal(value.text));
     return value;
 }
@@ -57,16 +58,26 @@ TEST(ReadingsRow, RowsQuoteTheTextAndGiveTheShortestNumberThatReadsBack) {
         {4, "1234567", "4,\"1234567\",1234567\r\n"},
         {5, "16777217", "5,\"1677721\",1677721\r\n"},
         {6, "  .5e1 ", "6,\"  .5e1 \",5\r\n"},
-        {8, "\"a\"b\" ", "8,\"\"\"a\"\"b\"\" \",\r\n"},
+        {8, "\"a\"b\"  ", "8,\"\"\"a\"\"b\"\"  \",\r\n"},
         {9, "   abc ", "9,\"   abc \",\r\n"},
         {10, "       ", "10,\"       \",\r\n"},
         {11, "  .  1 ", "11,\"  .  1 \",\r\n"},
-        {13, "", "13,\"\",\r\n"},
+        {13, "", "13,\"\xe2\x90\x80\xe2\x90\x80\xe2\x90\x80\xe2\x90\x80\xe2\x90\x80\xe2\x90\x80\xe2\x90\x80\",\r\n"},
         {14, "a,b\r\n  ", "14,\"a,b\r\n  \",\r\n"},
         // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ(readingRow(time, c.channel, valueOf(c.text)), timeText + "," + c.rest) << c.text;
+}
+
+// A NUL ends the shown text and its number, but the row keeps all seven
+// characters, the NUL as U+2400.
+TEST(ReadingsRow, ANulInsideTheValueIsKeptAsItsSymbol) {
+    const LocalTime time = {2026, 12, 22, 14, 3, 9, 123, 60};
+    EXPECT_EQ(readingRow(time, 7, sentValue(std::string("12\0.345", 7))),
+              "2026-12-22T14:03:09.123+01:00,7,\"12\xe2\x90\x80.345\",12\r\n");
+    EXPECT_EQ(readingRow(time, 7, sentValue(std::string("123456\0", 7))),
+              "2026-12-22T14:03:09.123+01:00,7,\"123456\xe2\x90\x80\",123456\r\n");
 }
 
 // POSIX zone strings aside, the offset is east of Greenwich positive.
@@ -144,8 +155,8 @@ TEST(ReadingsRow, ReadsTheHeader) {
 }
 
 // What tessivane-log writes, the report reads back: the value text byte for
-// byte (quotes, commas, line ends, bytes above 0x7F; a NUL ends the text as
-// it does in the record), the number to the bit, or none for a text without
+// byte (quotes, commas, line ends, bytes above 0x7F, NULs: all seven), the
+// number to the bit, or none for a text without
 // a number or one too large for a float; the time to the millisecond.
 TEST(ReadingsRow, ReadsBackWhatIsWritten) {
     const std::string texts[] = {
@@ -169,7 +180,8 @@ TEST(ReadingsRow, ReadsBackWhatIsWritten) {
             const std::optional<Reading> read = parseReadingRow(row.substr(0, row.size() - 2));
             ASSERT_TRUE(read) << row;
             EXPECT_EQ(read->channel, 7);
-            EXPECT_EQ(valueTextOf(read->valueField), std::string(written.text)) << row;
+            EXPECT_EQ(valueTextOf(read->valueField), std::string(written.received, kValueLength))
+                << row;
             if (holdsNumber(written.text) && std::isfinite(written.number)) {
                 ASSERT_TRUE(read->value) << row;
                 EXPECT_EQ(std::memcmp(&*read->value, &written.number, sizeof(float)), 0) << row;
@@ -192,6 +204,7 @@ TEST(ReadingsRow, ValueTextOfRefusesWhatNoWriterWrites) {
     for (const char* field : {"\"", "a\"b", "\xc4\x80", "\xc3", "\xc3(", "\xe2\x82\xac", "\x80"})
         EXPECT_FALSE(valueTextOf(field)) << field;
     EXPECT_EQ(valueTextOf("\"\"\xc3\xbf"), "\"\xff");
+    EXPECT_EQ(valueTextOf("1\xe2\x90\x80"), std::string("1\0", 2));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -13,17 +15,14 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/temp_folder.h"
+
 namespace tessivane {
 namespace {
 
 class AppendFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        path = testing::TempDir() + "append_file_test_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::remove(path.c_str());
-    }
-    void TearDown() override { std::remove(path.c_str()); }
+    void SetUp() override { path = folder.file("file"); }
 
     std::string contents() const {
         std::ifstream in(path, std::ios::binary);
@@ -33,6 +32,7 @@ protected:
     }
     void write(const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
 
+    TempFolder folder;
     std::string path;
 };
 
@@ -71,7 +71,7 @@ TEST_F(AppendFileTest, SecondWriterIsRefusedWhileReadersStillRead) {
     ASSERT_TRUE(first.append("line\r\n", 6));
     AppendFile second(path);
     EXPECT_FALSE(second.open());
-    EXPECT_EQ(second.error(), EWOULDBLOCK);
+    EXPECT_EQ(second.error(), EBUSY);
     EXPECT_FALSE(second.append("x\r\n", 3));
     EXPECT_EQ(contents(), "line\r\n");
 }
@@ -87,7 +87,6 @@ TEST_F(AppendFileTest, ReopenAfterRotationWritesToANewFileByTheName) {
     EXPECT_EQ(contents(), "h\r\nb\r\n");
     std::ifstream old(rotated, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "h\r\na\r\n");
-    std::remove(rotated.c_str());
 }
 
 // A file size limit makes the system take only part of a line, as a disk
@@ -125,8 +124,14 @@ TEST_F(AppendFileTest, ShortOrFailedWriteLeavesOnlyWholeLinesAndRefusesMore) {
         EXPECT_EQ(contents(), c.before) << c.what;
         EXPECT_FALSE(file.append("x\r\n", 3)) << c.what << ": unusable until opened again";
         EXPECT_FALSE(file.usable()) << c.what;
-        ASSERT_TRUE(file.open()) << c.what;
-        EXPECT_TRUE(file.append("x\r\n", 3)) << c.what;
+        const FileOutcome opened = file.open();
+        ASSERT_TRUE(opened) << c.what;
+        EXPECT_EQ(opened.turn, FileTurn::None) << c.what;
+        EXPECT_FALSE(file.usable()) << c.what << ": opened is not usable, a whole line is";
+        EXPECT_EQ(file.error(), c.error) << c.what;
+        EXPECT_EQ(file.append("x\r\n", 3).turn, FileTurn::UsableAgain) << c.what;
+        EXPECT_TRUE(file.usable()) << c.what;
+        EXPECT_EQ(file.error(), 0) << c.what;
         EXPECT_EQ(contents(), c.before + std::string("x\r\n")) << c.what;
     }
 }
@@ -174,17 +179,66 @@ TEST_F(AppendFileTest, FileCutToNothingGetsItsHeaderAgain) {
     EXPECT_FALSE(file.takeReplaced());
 }
 
-TEST_F(AppendFileTest, FullDeviceFailsTheFirstWrite) {
+// A pipe is always empty: its reader gets the header once, before the rows.
+TEST_F(AppendFileTest, PipeGetsItsHeaderOnlyWhenOpened) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    AppendFile pipe(path);
+    ASSERT_TRUE(pipe.open("h\r\n"));
+    for (const char* row : {"a\r\n", "b\r\n", "c\r\n"}) ASSERT_TRUE(pipe.append(row, 3));
+    char buffer[256];
+    const ssize_t n = read(reader, buffer, sizeof buffer);
+    close(reader);
+    EXPECT_EQ(std::string(buffer, std::max<ssize_t>(n, 0)), "h\r\na\r\nb\r\nc\r\n");
+}
+
+// A failure is a turn once; tries that meet it again are not.
+TEST_F(AppendFileTest, FullDeviceFailsEveryTryAsOneTurn) {
     AppendFile full("/dev/full");
     ASSERT_TRUE(full.open());
-    EXPECT_FALSE(full.append("x\r\n", 3));
+    EXPECT_EQ(full.append("x\r\n", 3).turn, FileTurn::Failed);
     EXPECT_EQ(full.error(), ENOSPC);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(i % 2 == 0 ? full.retry() : full.open());
+        const FileOutcome again = full.append("x\r\n", 3);
+        EXPECT_EQ(again.result.error, static_cast<unsigned long>(ENOSPC));
+        EXPECT_EQ(again.turn, FileTurn::None) << i;
+    }
     AppendFile withHeader("/dev/full");
     EXPECT_FALSE(withHeader.open("h\r\n"));
 }
 
+// Never waits for a reader that stopped reading: a full pipe takes no line,
+// or part of one, and stays open for its reader until it is tried again.
+TEST_F(AppendFileTest, PipeWhoseReaderStallsTakesWholeLinesOrNone) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    AppendFile pipe(path);
+    ASSERT_TRUE(pipe.open());
+    const std::string line = "07 14:03:09 11/05/04\r\n";
+    FileOutcome written;
+    int lines = 0;
+    for (; lines < 100000 && (written = pipe.append(line.data(), line.size())); ++lines) {
+    }
+    EXPECT_EQ(written.result.error, static_cast<unsigned long>(EAGAIN));
+    EXPECT_EQ(written.turn, FileTurn::Failed);
+    EXPECT_GT(lines, 0);
+    std::string taken;
+    char buffer[4096];
+    for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) taken.append(buffer, n);
+    EXPECT_EQ(taken.size(), lines * line.size()) << "whole lines only";
+    EXPECT_FALSE(pipe.append(line.data(), line.size())) << "refused until tried again";
+    ASSERT_TRUE(pipe.retry());
+    EXPECT_EQ(pipe.append(line.data(), line.size()).turn, FileTurn::UsableAgain);
+    EXPECT_EQ(read(reader, buffer, sizeof buffer), static_cast<ssize_t>(line.size()))
+        << "the same pipe: the reader never saw its end";
+    close(reader);
+}
+
 TEST_F(AppendFileTest, MissingFolderIsUnusable) {
-    AppendFile file(testing::TempDir() + "no-such-folder/log");
+    AppendFile file(folder.file("no-such-folder/log"));
     EXPECT_FALSE(file.open());
     EXPECT_EQ(file.error(), ENOENT);
     EXPECT_FALSE(file.usable());

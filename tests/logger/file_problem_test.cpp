@@ -3,18 +3,21 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <string>
+#include <vector>
+
+#include "recording_events.h"
+#include "tests/support/temp_folder.h"
 
 namespace tessivane {
 namespace {
 
 // Each failure as the system gives it, and the words the user reads.
 TEST(FileProblemTest, TellsTheFileAndWhyInTheUsersWords) {
-    const std::string held = testing::TempDir() + "file_problem_test_held";
-    const std::string fifo = testing::TempDir() + "file_problem_test_fifo";
-    std::remove(held.c_str());
-    std::remove(fifo.c_str());
+    const TempFolder folder;
+    const std::string held = folder.file("held");
+    const std::string fifo = folder.file("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     AppendFile writer(held);
     ASSERT_TRUE(writer.open());
@@ -29,17 +32,30 @@ TEST(FileProblemTest, TellsTheFileAndWhyInTheUsersWords) {
     };
     for (const auto& c : cases) {
         AppendFile file(c.path);
-        FileResult failure = file.open();
-        if (failure) failure = file.append("x\r\n", 3);
+        FileResult failure = file.open().result;
+        if (failure) failure = file.append("x\r\n", 3).result;
         EXPECT_EQ(fileProblem("log", file, failure), "log " + c.path + c.expected);
     }
-    std::remove(held.c_str());
-    std::remove(fifo.c_str());
 }
 
 TEST(FileProblemTest, TellsTheFileUsableAgain) {
     AppendFile file("Tessivane.log");
     EXPECT_EQ(fileUsableAgain("readings", file), "readings Tessivane.log usable again");
+}
+
+TEST(FileProblemTest, TellsEachTurnOnceAndTheLogsSwitchWithIt) {
+    AppendFile file("/dev/full");
+    RecordingEvents events;
+    const FileOutcome full = {{ENOSPC}, FileTurn::Failed};
+    const FileOutcome again = {{ENOSPC}, FileTurn::None};
+    const FileOutcome written = {{}, FileTurn::UsableAgain};
+    for (const FileOutcome& outcome : {full, again, written, FileOutcome{}})
+        tellFileTurn(events, "log", file, outcome, true);
+    tellFileTurn(events, "readings", file, full);
+    EXPECT_EQ(events.lines, (std::vector<std::string>{
+                                "log /dev/full unusable: No space left on device; logging is off",
+                                "log /dev/full usable again; logging is on",
+                                "readings /dev/full unusable: No space left on device"}));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@ Reuses the monitor's harness (the tests/e2e/harness package: Simulator, RawLine,
 waits, stopping processes) and the independent model of the rise rules.
 Every wait is bounded; every process started is stopped in __exit__."""
 
+import contextlib
 import fcntl
+import glob
 import math
 import os
 import re
@@ -15,18 +17,20 @@ import socket
 import subprocess
 import tempfile
 import time
+import unittest
 
 from tests.e2e import harness  # noqa: F401 (re-exported for the tests)
 from tests.e2e.harness import rise_model  # noqa: F401
+from tests.e2e.harness.log_line import LOG_LINE
 from tests.report import make_log
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 LOGGER = os.path.abspath(os.environ.get("TESSIVANE_LOG", "tessivane-log"))
 DEVSIM = os.path.abspath(os.environ.get("TESSIVANE_DEVSIM", "tessivane-devsim"))
-MANUAL = os.path.join(HERE, "..", "..", "docs", "tessivane-log.1")
+REPORT = os.path.abspath(os.environ.get("TESSIVANE_REPORT", "tessivane-report"))
+MANUALS = os.path.join(HERE, "..", "..", "docs")  # COMMAND.1, one page per command
 
-LOG_LINE = re.compile(rb"(\d\d) \d\d:\d\d:\d\d \d\d/\d\d/\d\d\r\n")
 CSV_ROW = re.compile(rb'(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d),(-?\d+),'
                      rb'"((?:[^"]|"")*)",([^,\r\n]*)\r\n')
 CSV_HEADER = make_log.READINGS_HEADER.encode("ascii")
@@ -187,12 +191,35 @@ def line_ends(path):
         return 0
 
 
+def assert_same_items(test, actual, expected, what):
+    """assertEqual for long lists, which says at once how long each is and
+    where they part: unittest's diff of two long lists that differ
+    throughout (every date of a log) takes minutes of a core."""
+    if actual == expected:
+        return
+    at = next((i for i, (a, e) in enumerate(zip(actual, expected)) if a != e),
+              min(len(actual), len(expected)))
+    test.fail(f"{what} differ at item {at} of {len(actual)} ({len(expected)} expected): "
+              f"{actual[at:at + 3]!r} where {expected[at:at + 3]!r} was expected")
+
+
+def wait_rows(path, count, timeout):
+    """Until the readings file at path holds count rows after its header;
+    the error says how many it held at the end of the wait."""
+    def rows():
+        return max(line_ends(path) - 1, 0)
+    try:
+        harness.wait_until(lambda: rows() >= count, timeout, f"{count} readings rows in {path}")
+    except harness.HarnessError as error:
+        raise harness.HarnessError(f"{error}; there are {rows()}") from None
+
+
 def log_channels(test, path):
     """The channels of the log's lines, after checking it holds nothing else."""
     log = read_file(path)
     lines = LOG_LINE.findall(log)
-    test.assertEqual(len(lines) * 22, len(log), "the log holds only whole lines")
-    return [int(channel) for channel in lines]
+    test.assertTrue(harness.holds_only_lines(log), "the log holds only whole lines")
+    return [int(line[0]) for line in lines]
 
 
 def csv_rows(test, path):
@@ -214,21 +241,83 @@ def _row_bytes(row):
 
 def expected_row(framed):
     """(channel, value_text, value) as the readings file should hold them
-    for a record of 16 bytes, by the model's rules: no number where the text
-    holds none or one too large for a float."""
+    for a record of 16 bytes, by the model's rules: all seven characters of
+    the value; no number where the text shown (up to a NUL) holds none or one
+    too large for a float."""
     channel = rise_model.channel_of(framed)
-    text = rise_model.value_text_of(framed)
-    value = rise_model.value_of(framed) if HOLDS_NUMBER.match(text) else None
-    return channel, text, value if value is not None and math.isfinite(value) else None
+    shown = rise_model.value_text_of(framed)
+    value = rise_model.value_of(framed) if HOLDS_NUMBER.match(shown) else None
+    return channel, framed[9:16], value if value is not None and math.isfinite(value) else None
 
 
 def actual_row(row):
     _, channel, text, value = row
-    # UTF-8, each byte of the line as its Latin-1 character.
-    text = text.decode("utf-8").encode("latin-1")
+    # UTF-8, each byte of the line as its Latin-1 character, a NUL as U+2400.
+    text = text.decode("utf-8").replace("\u2400", "\0").encode("latin-1")
     # The shortest text of a 32-bit float reads back to it once rounded to one.
     number = rise_model.to_float32(float(value)) if value else None
     return int(channel), text.replace(b'""', b'"'), number
+
+
+def small_tmpfs(test, folder, size):
+    """A tmpfs of size (mount's -o size=) at folder, made, unmounted at the
+    test's end; the test is skipped where none can be mounted."""
+    os.mkdir(folder)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", folder],
+                             capture_output=True)
+    if mounted.returncode != 0:
+        test.skipTest(f"cannot mount a small tmpfs here: {mounted.stderr.decode().strip()}")
+    test.addCleanup(subprocess.run, ["umount", "-l", folder], check=False)
+
+
+def fill(folder):
+    """Fills the filesystem of folder to its last block; returns the filler's path."""
+    filler = os.path.join(folder, "filler")
+    with open(filler, "wb", buffering=0) as file:
+        with contextlib.suppress(OSError):
+            while file.write(b"\0" * 4096):
+                pass
+    return filler
+
+
+class SharedStackTest(unittest.TestCase):
+    """Tests that share what start_everything() enters into cls.stack (a
+    server, loggers, devices), all of it stopped after the last test, or
+    at once if starting fails."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.stack = contextlib.ExitStack()
+        try:
+            cls.start_everything()
+        except BaseException:
+            cls.stack.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.stack.close()
+
+
+class SettableWallClock:
+    """A wall clock of the test's for the programs run with env: libfaketime
+    (Debian faketime) reading its offset from a file, the monotonic clock
+    left alone, as date -s would. set() moves it at once."""
+
+    LIBRARY = next(iter(glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")), None)
+
+    def __init__(self, test, folder):
+        if self.LIBRARY is None:
+            test.skipTest("no libfaketime (Debian faketime)")
+        self.offset = os.path.join(folder, "wall-clock-offset")
+        self.set("+0")
+        self.env = dict(os.environ, LD_PRELOAD=self.LIBRARY, FAKETIME_TIMESTAMP_FILE=self.offset,
+                        FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
+
+    def set(self, offset):
+        """offset: libfaketime's, such as "-1h"."""
+        with open(self.offset, "w") as file:
+            file.write(offset + "\n")
 
 
 class TemporaryFolder:

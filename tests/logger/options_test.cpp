@@ -107,7 +107,12 @@ TEST(OptionsTest, MetricsAreOffUnlessAnAddressIsGivenAndABadOneEndsWithTwo) {
 TEST(OptionsTest, MqttDefaultsToTheDevicesTopicsAndRefusesOptionsThatDoNotFit) {
     const Parsed plain = parse({"--port", "/dev/ttyTessivane0", "--mqtt", "mqtt://broker.lan"});
     ASSERT_TRUE(plain.options);
-    EXPECT_EQ(plain.options->mqtt.topicPrefix, "tessivane/ttyTessivane0");
+    // This machine's name too: the same port name on two hosts is two
+    // identities on one broker.
+    const std::string host = topicHostName();
+    EXPECT_EQ(plain.options->mqtt.topicPrefix, "tessivane/" + host + "/ttyTessivane0");
+    EXPECT_EQ(plain.options->mqtt.clientId, "tessivane-" + host + "-ttyTessivane0");
+    EXPECT_EQ(plain.options->mqtt.discoveryPrefix, "homeassistant");
     EXPECT_EQ(plain.options->mqtt.broker.port, 1883);
     EXPECT_EQ(plain.options->mqtt.queueLength, 10000);
     EXPECT_FALSE(parse({}).options->mqtt.broker.tls);
@@ -116,14 +121,17 @@ TEST(OptionsTest, MqttDefaultsToTheDevicesTopicsAndRefusesOptionsThatDoNotFit) {
     ASSERT_TRUE(tls.options);
     EXPECT_EQ(tls.options->mqtt.topicPrefix, "site/line 3");
     EXPECT_EQ(tls.options->mqtt.queueLength, 50);
-    for (const auto& args : {std::vector<const char*>{"--mqtt", "broker.lan"},
-                             std::vector<const char*>{"--mqtt", "mqtt://u:p@broker.lan"},
-                             std::vector<const char*>{"--mqtt-topic", "site"},
-                             std::vector<const char*>{"--mqtt-auth", "a"},
-                             std::vector<const char*>{"--mqtt", "mqtt://b", "--mqtt-ca", "c"},
-                             std::vector<const char*>{"--mqtt", "mqtt://b", "--mqtt-topic", "a/#"},
-                             std::vector<const char*>{"--mqtt", "mqtt://b", "--mqtt-topic", "+"},
-                             std::vector<const char*>{"--mqtt", "mqtt://b", "--mqtt-queue", "0"}}) {
+    for (const auto& args :
+         {std::vector<const char*>{"--mqtt", "broker.lan"},
+          std::vector<const char*>{"--mqtt", "mqtt://u:p@broker.lan"},
+          std::vector<const char*>{"--mqtt-topic", "site"},
+          std::vector<const char*>{"--mqtt-auth", "a"},
+          std::vector<const char*>{"--mqtt", "mqtt://b", "--mqtt-ca", "c"},
+          std::vector<const char*>{"--mqtt", "mqtt://b", "--mqtt-topic", "a/#"},
+          std::vector<const char*>{"--mqtt", "mqtt://b", "--mqtt-topic", "+"},
+          std::vector<const char*>{"--mqtt", "mqtt://b", "--mqtt-discovery-prefix", "ha/#"},
+          std::vector<const char*>{"--mqtt", "mqtt://b", "--mqtt-discovery-prefix", ""},
+          std::vector<const char*>{"--mqtt", "mqtt://b", "--mqtt-queue", "0"}}) {
         const Parsed refused = parse(args);
         EXPECT_FALSE(refused.options) << args[1];
         EXPECT_EQ(refused.exitStatus, 2) << args[1];

@@ -19,26 +19,35 @@ SCRAPE_SECONDS = 1
 
 
 class PrometheusServer(LocalServer):
-    def __init__(self, targets, scrape_seconds=SCRAPE_SECONDS):
-        """targets: "ADDR:PORT" of the endpoints to scrape, job "tessivane"."""
+    def __init__(self, targets, scrape_seconds=SCRAPE_SECONDS, rules=None, config=None,
+                 flags=()):
+        """targets: "ADDR:PORT" of the endpoints to scrape, job "tessivane";
+        rules: a rules file to evaluate at each scrape; or config: a
+        configuration file of the test's, used as it is; flags: more of the
+        server's command-line flags."""
+        self.flags = list(flags)
         self.folder = tempfile.mkdtemp(prefix="tessivane-prometheus-")
         self.port = spare_port()
-        self.config = os.path.join(self.folder, "prometheus.yml")
+        self.config = config or os.path.join(self.folder, "prometheus.yml")
+        self.process = None
+        self._output = None
+        if config:
+            return
         with open(self.config, "w") as file:
             file.write(f"global:\n  scrape_interval: {scrape_seconds}s\n"
                        f"  scrape_timeout: {scrape_seconds}s\n"
-                       "scrape_configs:\n  - job_name: tessivane\n    static_configs:\n"
+                       f"  evaluation_interval: {scrape_seconds}s\n"
+                       + (f"rule_files: [{json.dumps(rules)}]\n" if rules else "")
+                       + "scrape_configs:\n  - job_name: tessivane\n    static_configs:\n"
                        f"      - targets: {json.dumps(targets)}\n"
                        "        labels: {site: test, host: here}\n")
-        self.process = None
-        self._output = None
 
     def start(self):
         self._output = open(os.path.join(self.folder, "output.txt"), "ab")
         self.process = subprocess.Popen(
             [PROMETHEUS, f"--config.file={self.config}",
              f"--storage.tsdb.path={os.path.join(self.folder, 'data')}",
-             f"--web.listen-address=127.0.0.1:{self.port}"],
+             f"--web.listen-address=127.0.0.1:{self.port}", *self.flags],
             stdin=subprocess.DEVNULL, stdout=self._output, stderr=self._output, **harness.GROUP)
         harness.wait_until(self._ready, 30, "Prometheus ready")
 
@@ -65,16 +74,20 @@ class PrometheusServer(LocalServer):
         with open(os.path.join(self.folder, "output.txt"), errors="replace") as file:
             return file.read()
 
-    def query(self, expression):
-        """The result of an instant query: a list of {"metric", "value"} or,
-        for a range selector, {"metric", "values"}."""
-        url = (f"http://127.0.0.1:{self.port}/api/v1/query?"
-               + urllib.parse.urlencode({"query": expression}))
-        with urllib.request.urlopen(url, timeout=10) as answer:
+    def api(self, path):
+        """The data of an answer of the HTTP API, such as "rules"."""
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/api/v1/{path}",
+                                    timeout=10) as answer:
             body = json.load(answer)
         if body["status"] != "success":
-            raise harness.HarnessError(f"{expression}: {body}")
-        return body["data"]["result"]
+            raise harness.HarnessError(f"{path}: {body}")
+        return body["data"]
+
+    def query(self, expression, at=None):
+        """The result of an instant query (now, or at a Unix time): a list of
+        {"metric", "value"} or, for a range selector, {"metric", "values"}."""
+        return self.api("query?" + urllib.parse.urlencode(
+            {"query": expression, **({"time": at} if at else {})}))["result"]
 
     def wait_for(self, expression, condition, timeout, what):
         """Polls the query until condition(result) holds; returns the result.

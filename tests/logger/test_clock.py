@@ -9,8 +9,8 @@ import subprocess
 import time
 import unittest
 
-from logger_harness import (Logger, TemporaryFolder, csv_rows, harness, line_ends, read_file,
-                            record)
+from logger_harness import (Logger, SettableWallClock, TemporaryFolder, assert_same_items,
+                            csv_rows, harness, read_file, record, wait_rows)
 
 ZONES = "/usr/share/zoneinfo"
 
@@ -41,7 +41,7 @@ class ClockTest(unittest.TestCase):
 
     def send(self, line, data, rows):
         line.write(data)
-        harness.wait_until(lambda: line_ends(self.readings) >= rows + 1, 10, f"{rows} rows")
+        wait_rows(self.readings, rows, 10)
 
     def log_times(self):
         log = read_file(self.log)
@@ -58,7 +58,8 @@ class ClockTest(unittest.TestCase):
             self.send(line, rising("03", 2000), 2000)
             self.assertEqual(logger.stop(), 0)
         rows = csv_rows(self, self.readings)
-        self.assertEqual(self.log_times(), [as_log_time(row[0]) for row in rows[2:]])
+        assert_same_items(self, self.log_times(), [as_log_time(row[0]) for row in rows[2:]],
+                          "the log's times")
         offset = f"{'+' if east >= 0 else '-'}{abs(east):02d}:00".encode()
         self.assertTrue(all(row[0].endswith(offset) for row in rows), rows[0])
         written = datetime.datetime.fromisoformat(rows[-1][0].decode())
@@ -91,7 +92,38 @@ class ClockTest(unittest.TestCase):
             self.assertEqual(logger.stop(), 0)
         rows = csv_rows(self, self.readings)
         self.assertEqual([row[0][-6:] for row in rows], [b"+00:00"] * 3 + [b"+05:45"] * 3)
-        self.assertEqual(self.log_times(), [as_log_time(row[0]) for row in rows[2:]])
+        assert_same_items(self, self.log_times(), [as_log_time(row[0]) for row in rows[2:]],
+                          "the log's times")
+
+    def test_intervals_go_on_when_the_wall_clock_is_set_back(self):
+        # The wall clock set back an hour (as date -s would; libfaketime,
+        # the monotonic clock left alone): the once-a-second look at the
+        # files' names and the five-second retry of a failed file go on,
+        # and only the times written follow the wall clock.
+        clock = SettableWallClock(self, self.folder)
+        folder = os.path.join(self.folder, "readings")
+        os.mkdir(folder)
+        self.readings = os.path.join(folder, "r.csv")
+        with harness.RawLine() as line, \
+                Logger(["--port", line.tty, "--readings", self.readings], self.folder,
+                       env=clock.env) as logger:
+            line.wait_open()
+            self.send(line, rising("07", 3), 3)
+            clock.set("-1h")
+            time.sleep(0.5)
+            os.remove(self.log)
+            shutil.rmtree(folder)
+            time.sleep(1.2)  # looked at once a second
+            line.write(rising("07", 2, start=10))
+            logger.wait_stderr(r"log Tessivane.log was removed or replaced; taken up again", 5)
+            logger.wait_stderr(f"readings {self.readings} unusable: No such file", 5)
+            os.mkdir(folder)
+            logger.wait_stderr(f"readings {self.readings} usable again$", 8)
+            self.send(line, rising("07", 2, start=20), 2)
+            self.assertEqual(logger.stop(), 0)
+        written = datetime.datetime.fromisoformat(csv_rows(self, self.readings)[-1][0].decode())
+        behind = datetime.datetime.now(datetime.timezone.utc) - written
+        self.assertLess(abs(behind.total_seconds() - 3600), 30, "written on the wall clock")
 
 
 if __name__ == "__main__":

@@ -1,25 +1,42 @@
-"""The command line: help, version, the port list, bad arguments, and the
-manual page that describes the same options."""
+"""The command line: help, version, the port list, bad arguments; and the
+manual pages of the three commands, which describe the options each
+command's --help lists."""
 
 import os
 import re
 import subprocess
 import unittest
 
-from logger_harness import LOGGER, MANUAL, run_command
+from logger_harness import DEVSIM, LOGGER, MANUALS, REPORT, run_command
 
-OPTIONS = ["--port", "--log", "--readings", "--no-log", "--quiet", "--list", "--help",
-           "--version", "--mqtt", "--mqtt-topic", "--mqtt-auth", "--mqtt-ca", "--mqtt-discovery",
-           "--mqtt-queue"]
+# An option as --help lists it: at the start of an indented line, the short
+# form (if any), a comma and the long form ("  -p,--port PATH ...").
+HELP_ITEM = re.compile(r"^ +((?:-\w,)?--[a-z][a-z-]*)", re.MULTILINE)
+LONG_OPTION = re.compile(r"--[a-z][a-z-]*")
+# An option as the page's OPTIONS section tags it, at the section's indent.
+MANUAL_ITEM = re.compile(r"^ {7}((?:-\w, )?--[a-z][a-z-]*)", re.MULTILINE)
+
+
+def help_options(program):
+    """The options the program's --help names, listed or in its text, as
+    "-p, --port" where it gives a short form, else as "--list"."""
+    result = subprocess.run([program, "--help"], capture_output=True, text=True, timeout=10,
+                            stdin=subprocess.DEVNULL)
+    assert (result.returncode, result.stderr) == (0, ""), result
+    items = {LONG_OPTION.search(item).group(): item.replace(",", ", ")
+             for item in HELP_ITEM.findall(result.stdout)}
+    return {items.get(name, name) for name in LONG_OPTION.findall(result.stdout)}
 
 
 class CommandLineTest(unittest.TestCase):
-    def test_help_names_every_option_and_ends_with_zero(self):
-        for flag in ("--help", "-h"):
-            status, out, error = run_command([flag])
-            self.assertEqual((status, error), (0, ""))
-            for option in OPTIONS:
-                self.assertIn(option, out)
+    def test_help_and_h_show_the_options_and_end_with_zero(self):
+        helped = [run_command([flag]) for flag in ("--help", "-h")]
+        self.assertEqual(helped[0], helped[1])
+        status, out, error = helped[0]
+        self.assertEqual((status, error), (0, ""))
+        self.assertIn("Options:", out)
+        # The packaged civetweb has no IPv6: no example offers it.
+        self.assertNotIn("[::1]", out)
 
     def test_version(self):
         status, out, error = run_command(["--version"])
@@ -61,17 +78,30 @@ class CommandLineTest(unittest.TestCase):
 
 
 class ManualPageTest(unittest.TestCase):
-    def test_renders_without_warnings_and_covers_every_option(self):
-        result = subprocess.run(["man", "--warnings", "-l", MANUAL], capture_output=True,
-                                timeout=30, env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8",
-                                                     MANPAGER="cat", PAGER="cat"))
-        self.assertEqual(result.returncode, 0)
-        self.assertEqual(result.stderr.decode(), "")
-        text = re.sub(r".\x08", "", result.stdout.decode())
-        for option in OPTIONS:
-            self.assertIn(option, text.replace("‐", "-"))
-        for section in ("SYNOPSIS", "OPTIONS", "FILES", "SIGNALS", "EXIT STATUS"):
-            self.assertIn(section, text)
+    # Each command and the sections its page (docs/COMMAND.1) must have.
+    PAGES = [(LOGGER, ("SYNOPSIS", "OPTIONS", "FILES", "METRICS", "MQTT", "SIGNALS",
+                       "EXIT STATUS")),
+             (REPORT, ("SYNOPSIS", "OPTIONS", "EXIT STATUS")),
+             (DEVSIM, ("SYNOPSIS", "OPTIONS", "SIGNALS", "EXIT STATUS"))]
+
+    def test_renders_without_warnings_and_tags_every_option_help_names(self):
+        for program, sections in self.PAGES:
+            page = os.path.basename(program)
+            with self.subTest(page):
+                result = subprocess.run(
+                    ["man", "--warnings", "-l", os.path.join(MANUALS, f"{page}.1")],
+                    capture_output=True, text=True, timeout=30, stdin=subprocess.DEVNULL,
+                    env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MANPAGER="cat",
+                             PAGER="cat"))
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                text = re.sub(r".\x08", "", result.stdout).replace("\u2010", "-")
+                for section in sections:
+                    self.assertRegex(text, f"(?m)^{section}$")
+                options_section = re.search(r"(?ms)^OPTIONS$(.*?)^\S", text).group(1)
+                listed = help_options(program)
+                self.assertNotEqual(listed, set(), "no option found in --help")
+                self.assertEqual(sorted(listed - set(MANUAL_ITEM.findall(options_section))),
+                                 [], "named by --help, not tagged in the page's OPTIONS")
 
 
 if __name__ == "__main__":

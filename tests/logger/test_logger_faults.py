@@ -3,15 +3,15 @@ instance holds, a folder it may not write, a path that is no terminal, a
 device that floods without form feeds, a device that is not there. Each
 gives a clear message, loses no whole line, and never spins."""
 
+import contextlib
 import os
 import shutil
 import signal
-import subprocess
 import time
 import unittest
 
 from logger_harness import (DEVSIM, Logger, TemporaryFolder, csv_rows, harness, line_ends,
-                            log_channels, read_file, record, run_command)
+                            log_channels, read_file, record, run_command, small_tmpfs)
 
 IDLE_CPU_LIMIT = 0.05
 IDLE_SECONDS = 2.0
@@ -31,12 +31,7 @@ class FaultTestCase(unittest.TestCase):
 class FullDiskTest(FaultTestCase):
     def test_both_files_on_a_full_disk_keep_whole_lines(self):
         disk = os.path.join(self.folder, "disk")
-        os.mkdir(disk)
-        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=128k", "tmpfs", disk],
-                                 capture_output=True)
-        if mounted.returncode != 0:
-            self.skipTest(f"cannot mount a small tmpfs here: {mounted.stderr.decode().strip()}")
-        self.addCleanup(subprocess.run, ["umount", "-l", disk], check=False)
+        small_tmpfs(self, disk, "128k")
         log, readings = os.path.join(disk, "Tessivane.log"), os.path.join(disk, "r.csv")
         link = os.path.join(self.folder, "tty")  # see test_same_log: never a reused pty
         with harness.Simulator(DEVSIM, ["--generate", "200000", "--seed", "5", "--pace", "fast",
@@ -52,12 +47,18 @@ class FullDiskTest(FaultTestCase):
             self.assertGreater(len(log_channels(self, log)), 0)
             self.assertGreater(len(csv_rows(self, readings)), 0)
             # Space freed, and nobody there to tell it: both are taken up
-            # again by themselves within a few seconds.
+            # again by themselves within a few seconds, the readings file
+            # with its header, the log with the first rise after.
             os.remove(log)
             os.remove(readings)
-            logger.wait_stderr(f"log {log} usable again; logging is on$", 15)
             logger.wait_stderr(f"readings {readings} usable again$", 15)
+            with harness.Simulator(DEVSIM, ["--generate", "20", "--seed", "6", "--pace", "fast",
+                                            "--link", link, "--wait-open"]):
+                logger.wait_stderr(f"log {log} usable again; logging is on$", 15)
             self.assertEqual(logger.stop(), 0)
+            for path in (log, readings):
+                told_lines = [line for line in logger.stderr_lines() if f" {path} " in line]
+                self.assertEqual(len(told_lines), 2, f"once unusable, once again: {told_lines}")
 
 
 class RemovedFileTest(FaultTestCase):
@@ -99,10 +100,54 @@ class RemovedFileTest(FaultTestCase):
             line.write(record("02", "      4"))
             logger.wait_stderr(f"log {log} unusable: No such file or directory; logging is off$")
             os.mkdir(folder)
-            line.write(record("02", "      5"))
-            logger.wait_stderr(f"log {log} usable again; logging is on$", 15)
+            # Usable again once a line was written whole: a rise after the
+            # retry, which comes within five seconds.
+            rises = iter(range(5, 200))
+            harness.wait_until(
+                lambda: line.write(record("02", f"{next(rises):>7}")) or told(logger, log), 15,
+                "the log usable again", poll=0.2)
             logger.wait_stderr(f"readings {readings} usable again$", 15)
             self.assertEqual(logger.stop(), 0)
+
+
+def told(logger, log):
+    return any(line.endswith(f"log {log} usable again; logging is on")
+               for line in logger.stderr_lines())
+
+
+class StalledPipeTest(FaultTestCase):
+    def test_log_pipe_whose_reader_stalls_holds_neither_the_readings_nor_the_stop(self):
+        # A reader that opened the pipe and reads nothing, then reads again.
+        log, readings = os.path.join(self.folder, "pipe.log"), os.path.join(self.folder, "r.csv")
+        os.mkfifo(log)
+        reader = os.open(log, os.O_RDONLY | os.O_NONBLOCK)
+        self.addCleanup(os.close, reader)
+        count = 6000  # rises that fill the pipe (64 KiB) twice over
+        with harness.RawLine() as line, \
+                Logger(["--port", line.tty, "--log", log, "--readings", readings],
+                       self.folder) as logger:
+            line.wait_open()
+            line.write(b"".join(record("03", f"{v:>7}") for v in range(1, count + 1)), 20)
+            harness.wait_until(lambda: line_ends(readings) == count + 1, 20, "every row")
+            logger.wait_stderr(f"log {log} unusable: its reader is not reading; logging is off$")
+            taken = b""
+            with contextlib.suppress(BlockingIOError):
+                while chunk := os.read(reader, 65536):
+                    taken += chunk
+            self.assertEqual(len(taken) % 22, 0, "whole lines only")
+            self.assertGreater(len(taken), 0)
+            rises = iter(range(count + 1, count + 200))
+            harness.wait_until(
+                lambda: line.write(record("03", f"{next(rises):>7}")) or told(logger, log), 15,
+                "the log usable again", poll=0.2)
+            line.write(b"".join(record("03", f"{v:>7}") for v in range(10001, 14001)))
+            harness.wait_until(lambda: line_ends(readings) > count + 4000, 20, "more rows")
+            logger.send_signal(signal.SIGTERM)
+            status, seconds = logger.wait_exit(5)
+            self.assertEqual(status, 0)
+            self.assertLess(seconds, 1.0)
+            told_lines = [line for line in logger.stderr_lines() if f" {log} " in line]
+            self.assertEqual(len(told_lines), 3, "full once, usable once, full once")
 
 
 class UnusableLogTest(FaultTestCase):
@@ -149,6 +194,35 @@ class UnusableLogTest(FaultTestCase):
             self.assertEqual(status, 1)
             self.assertEqual(logger.stderr_lines(),
                              ["tessivane-log: log Tessivane.log unusable: Permission denied"])
+
+    def test_problem_met_again_at_each_rotation_is_told_once(self):
+        os.chmod(self.folder, 0o755)
+        folder = os.path.join(self.folder, "logs")
+        os.mkdir(folder)
+        user = NOBODY if os.geteuid() == 0 else None  # root writes anywhere
+        if user:
+            os.chown(folder, *user)
+        log = os.path.join(folder, "Tessivane.log")
+        with harness.RawLine() as line, \
+                Logger(["--port", line.tty, "--log", log], self.folder, user=user) as logger:
+            os.chmod(line.tty, 0o666)
+            line.wait_open()
+            os.remove(log)  # rotated away, and the folder made read-only
+            os.chmod(folder, 0o555)
+            for _ in range(21):
+                logger.send_signal(signal.SIGHUP)
+                time.sleep(0.1)
+            logger.wait_stderr(f"log {log} unusable: Permission denied; logging is off$")
+            os.chmod(folder, 0o755)
+            logger.send_signal(signal.SIGHUP)
+            rises = iter(range(1, 200))
+            harness.wait_until(
+                lambda: line.write(record("06", f"{next(rises):>7}")) or told(logger, log), 15,
+                "the log usable again", poll=0.2)
+            self.assertEqual(logger.stop(), 0)
+            self.assertEqual([line for line in logger.stderr_lines() if f" {log} " in line], [
+                f"tessivane-log: log {log} unusable: Permission denied; logging is off",
+                f"tessivane-log: log {log} usable again; logging is on"])
 
     def test_log_name_taken_by_a_pipe_that_nobody_reads(self):
         os.mkfifo(os.path.join(self.folder, "Tessivane.log"))

@@ -8,26 +8,35 @@ import os
 import re
 import signal
 import socket
+import subprocess
 import time
 import unittest
 
-from logger_harness import (DEVSIM, Logger, TemporaryFolder, csv_rows, harness, line_ends,
-                            read_file)
+from logger_harness import (DEVSIM, LOG_LINE, Logger, SettableWallClock, TemporaryFolder,
+                            csv_rows, harness, line_ends, read_file, record)
 from mqtt_harness import (LOCALHOST, Broker, StallingProxy, Subscriber, make_certificates,
                           retained, spare_port)
 
 DEVICE = "dev1"
-PREFIX = f"tessivane/{DEVICE}"
+# The default prefix takes this machine's name, as the program writes it.
+HOST = re.sub(r"[\x00-\x20\x7f-\xff/+#]", "_", socket.gethostname()) or "localhost"
+PREFIX = f"tessivane/{HOST}/{DEVICE}"
 RISE = f"{PREFIX}/rise"
 STATUS = f"{PREFIX}/status"
-LOG_LINE = re.compile(rb"(\d\d) (\d\d:\d\d:\d\d \d\d/\d\d/\d\d)\r\n")
 ISO_TIME = re.compile(r"(\d{4})-(\d\d)-(\d\d)T(\d\d:\d\d:\d\d)\.\d{3}[+-]\d\d:\d\d")
 
 
 def log_rises(path):
     """(channel, "hh:mm:ss mm/dd/yy") of each log line."""
-    return [(int(channel), local.decode()) for channel, local in
-            LOG_LINE.findall(read_file(path))]
+    return [(int(channel), (b"%s:%s:%s %s/%s/%s" % tuple(local)).decode())
+            for channel, *local in LOG_LINE.findall(read_file(path))]
+
+
+def discovery_id(text):
+    """As the program makes a discovery id of its topic prefix: letters and
+    digits kept, '/' as '-', any other byte as _HH."""
+    return "".join(c if c.isascii() and c.isalnum() else "-" if c == "/" else f"_{ord(c):02X}"
+                   for c in text)
 
 
 def rises_of(messages):
@@ -110,14 +119,145 @@ class MqttPublishTest(MqttTestCase):
         self.assertEqual([m[3] for m in messages if m[2] == STATUS], [b"online", b"offline"])
         self.assertEqual([m[3] for m in messages if m[2] == f"{PREFIX}/device"],
                          [b"connected", b"gone"])
-        self.assertEqual(len(configs), 30)
-        for topic, payload in configs.items():
-            config = json.loads(payload)
-            channel = re.fullmatch(r"homeassistant/sensor/tessivane_dev1/channel_(\d\d)/config",
+        node = discovery_id(PREFIX)
+        self.assertEqual(len(configs), 32)
+        self.assertEqual(json.loads(configs[f"homeassistant/event/{node}/rise/config"])
+                         ["state_topic"], RISE)
+        self.assertEqual(json.loads(configs[f"homeassistant/binary_sensor/{node}/connection/"
+                                            "config"])["state_topic"], f"{PREFIX}/device")
+        sensors = {t: json.loads(p) for t, p in configs.items() if "/sensor/" in t}
+        self.assertEqual(len(sensors), 30)
+        for topic, config in sensors.items():
+            channel = re.fullmatch(rf"homeassistant/sensor/{node}/channel_(\d\d)/config",
                                    topic).group(1)
             self.assertEqual(config["state_topic"], f"{PREFIX}/channel/{channel}")
             self.assertEqual([a["topic"] for a in config["availability"]],
                              [STATUS, f"{PREFIX}/device"])
+        self.assertTrue(all(rise["event_type"] == "rise" for rise in rises_of(messages)))
+
+    def test_values_are_utf8_and_keep_all_seven_characters(self):
+        """Bytes above 0x7F each as their Latin-1 character and a NUL as
+        U+2400, in the channel's payload and in the readings file alike."""
+        value = "\xe9 1\x00\xff  "
+        with Broker() as broker, harness.RawLine() as line:
+            logger = self.logger(line.tty, f"mqtt://{LOCALHOST}:{broker.port}")
+            logger.wait_stderr(r": connected$")
+            line.wait_open()
+            line.write(record("05", value))
+            harness.wait_until(lambda: line_ends(self.readings) == 2, 10, "one row")
+            payload = harness.wait_until(
+                lambda: retained(broker, f"{PREFIX}/channel/05", 0.5).get(f"{PREFIX}/channel/05"),
+                10, "the value published")
+            self.assertEqual(logger.stop(), 0)
+        expected = "é 1\u2400ÿ  "
+        self.assertEqual(payload.decode("utf-8"), expected)
+        self.assertEqual(len(payload.decode("utf-8")), 7)
+        self.assertEqual(csv_rows(self, self.readings)[0][2].decode("utf-8"), expected)
+
+
+class MqttDiscoveryTest(MqttTestCase):
+    def configs(self, broker, prefix):
+        return retained(broker, f"{prefix}/#", 1.0)
+
+    def test_configs_under_their_prefix_withdrawn_when_discovery_is_off(self):
+        """--mqtt-discovery-prefix places the configs; a run without
+        --mqtt-discovery empties them, as it does the configs that releases
+        before host-wide names left; the documented command clears those of a
+        device renamed since."""
+        with Broker() as broker:
+            url = f"mqtt://{LOCALHOST}:{broker.port}"
+            former = f"homeassistant/sensor/tessivane_{DEVICE}/channel_01/config"
+            renamed = "ha2/sensor/tessivane-h-old/channel_01/config"
+            for topic in (former, renamed):
+                subprocess.run(["mosquitto_pub", "-h", LOCALHOST, "-p", str(broker.port), "-t",
+                                topic, "-r", "-m", "{}"], check=True, timeout=10)
+            for discovery, count in ((["--mqtt-discovery"], 32), ([], 0)):
+                with self.subTest(discovery=discovery), TemporaryFolder() as folder, \
+                        harness.RawLine() as line, \
+                        Logger(["--port", line.tty, "--no-log", "--device", DEVICE, "--mqtt", url,
+                                "--mqtt-discovery-prefix", "ha2", *discovery], folder) as logger:
+                    logger.wait_stderr(r": connected$")
+                    time.sleep(0.5)
+                    configs = self.configs(broker, "ha2")
+                    ours = [t for t in configs if f"/{discovery_id(PREFIX)}/" in t]
+                    self.assertEqual(len(ours), count, configs)
+                    self.assertEqual(logger.stop(), 0)
+            self.assertEqual(self.configs(broker, "homeassistant"), {}, "former configs withdrawn")
+            self.assertEqual(list(self.configs(broker, "ha2")), [renamed])
+            # The README's command for a device renamed since.
+            subprocess.run(["mosquitto_sub", "-h", LOCALHOST, "-p", str(broker.port), "-t",
+                            "ha2/+/tessivane-h-old/#", "--retained-only", "--remove-retained",
+                            "-W", "2"], timeout=10, capture_output=True)
+            self.assertEqual(self.configs(broker, "ha2"), {})
+
+
+class MqttFleetTest(MqttTestCase):
+    def test_same_port_name_on_two_hosts_is_two_identities(self):
+        """Two loggers with the default device name (the same port name) on
+        two hosts (UTS namespaces of their own) publish apart to one broker:
+        neither knocks the other off, neither's rises are in the other's
+        topics."""
+        hosts = ("site-a-pc", "site-b-pc")
+        with Broker() as broker, Subscriber(broker, "tessivane/#") as live:
+            url = f"mqtt://{LOCALHOST}:{broker.port}"
+            loggers = {}
+            for seed, host in enumerate(hosts):
+                folder = os.path.join(self.folder, host)
+                os.mkdir(folder)
+                link = os.path.join(folder, "ttyUSB0")
+                self.enterContext(harness.Simulator(DEVSIM, ["--generate", "0", "--seed",
+                                                             str(seed), "--pace", "line", "--link",
+                                                             link, "--wait-open"]))
+                in_host = ["unshare", "-u", "sh", "-c", 'hostname "$0" && exec "$@"', host]
+                loggers[host] = (folder, self.enterContext(
+                    Logger(["--port", link, "--mqtt", url], folder, prefix=in_host)))
+            for host, (_, logger) in loggers.items():
+                logger.wait_stderr(re.escape(f"{url}: connected"))
+            time.sleep(6)
+            for host, (folder, logger) in loggers.items():
+                self.assertEqual(logger.stop(), 0)
+            messages = live.wait_for(lambda m: len([x for x in m if x[3] == b"offline"]) == 2,
+                                     10, "both offline")
+            broker_log = broker.log()
+        for host, (folder, logger) in loggers.items():
+            with self.subTest(host=host):
+                lines = logger.stderr_lines()
+                self.assertEqual([line for line in lines if "mqtt://" in line],
+                                 [f"tessivane-log: {url}: connected"], lines)
+                prefix = f"tessivane/{host}/ttyUSB0"
+                rises = [json.loads(m[3]) for m in messages if m[2] == f"{prefix}/rise"]
+                self.log = os.path.join(folder, "Tessivane.log")
+                self.assertGreater(len(rises), 10)
+                self.assertEqual([(r["channel"], r["local"]) for r in rises],
+                                 log_rises(self.log)[:len(rises)], "its own rises only")
+                self.assertEqual([m[3] for m in messages if m[2] == f"{prefix}/status"],
+                                 [b"online", b"offline"])
+        self.assertEqual({m[2].split("/")[1] for m in messages}, set(hosts))
+        self.assertNotIn("already connected", broker_log)
+
+
+class MqttClockTest(MqttTestCase):
+    def test_wall_clock_set_back_leaves_values_and_rises_flowing(self):
+        """The once-a-second values and the turns follow the monotonic clock:
+        with the wall clock set back an hour (libfaketime, the monotonic
+        clock untouched) the values go on once a second."""
+        clock = SettableWallClock(self, self.folder)
+        channel = f"{PREFIX}/channel/05"
+        with Broker() as broker, Subscriber(broker, f"{PREFIX}/#") as live:
+            device = self.device("--generate", "0", "--pace", "line")
+            logger = self.enterContext(Logger(["--port", device.tty, "--no-log", "--device",
+                                               DEVICE, "--mqtt", f"mqtt://{LOCALHOST}:{broker.port}"],
+                                              self.folder, env=clock.env))
+            logger.wait_stderr(r": connected$")
+            live.wait_for(lambda m: [x for x in m if x[2] == channel], 10, "a value")
+            clock.set("-3600")
+            time.sleep(1.5)
+            before = len(live.on(channel)), len(rises_of(live.messages()))
+            time.sleep(3)
+            after = len(live.on(channel)), len(rises_of(live.messages()))
+            self.assertEqual(logger.stop(), 0)
+        self.assertGreaterEqual(after[0] - before[0], 2, "values once a second")
+        self.assertGreater(after[1] - before[1], 10, "rises")
 
 
 class MqttBrokerAwayTest(MqttTestCase):

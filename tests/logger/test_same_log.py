@@ -9,8 +9,8 @@ import signal
 import time
 import unittest
 
-from logger_harness import (DEVSIM, Logger, TemporaryFolder, actual_row, csv_rows, expected_row,
-                            harness, line_ends, log_channels, rise_model)
+from logger_harness import (DEVSIM, Logger, TemporaryFolder, actual_row, assert_same_items,
+                            csv_rows, expected_row, harness, log_channels, rise_model, wait_rows)
 from tests.e2e.harness.soak_stream import StreamMaker
 
 SOAK_RECORDS = 20_000
@@ -56,19 +56,14 @@ class SameLogTestCase(unittest.TestCase):
 
     def assert_follows_the_model(self, stream):
         framed = rise_model.framed_records(stream)
-        self.assertEqual(log_channels(self, self.log), rise_model.logged_channels(framed))
+        assert_same_items(self, log_channels(self, self.log), rise_model.logged_channels(framed),
+                          "the log's channels")
         rows = [actual_row(row) for row in csv_rows(self, self.readings)]
         expected = [expected_row(record) for record in framed]
         self.assertEqual(len(rows), len(expected), "one row a record")
         for i, (row, want) in enumerate(zip(rows, expected)):
             self.assertEqual(row, want, f"row {i} for record {framed[i]!r}")
         print(f"\n{self.id()}: {len(framed)} records, {len(log_channels(self, self.log))} rises")
-
-    def wait_rows(self, count, timeout=60.0):
-        def rows():
-            return line_ends(self.readings) - 1  # after the header
-        harness.wait_until(lambda: rows() >= count, timeout,
-                           f"{count} readings rows (there are {rows()})")
 
 
 class SoakStreamTest(SameLogTestCase):
@@ -83,7 +78,7 @@ class SoakStreamTest(SameLogTestCase):
                 line.write(stream[start:cut])
                 time.sleep(PAUSE_SECONDS)
                 start = cut
-            self.wait_rows(len(rise_model.framed_records(stream)))
+            wait_rows(self.readings, len(rise_model.framed_records(stream)), 60)
             self.assertEqual(logger.stop(signal.SIGTERM), 0)
         self.assert_follows_the_model(stream)
 

@@ -9,6 +9,7 @@
 
 #include "tests/fakes/fake_ports.h"
 #include "recording_events.h"
+#include "tests/support/temp_folder.h"
 #include "../acquisition/posix/pty_pair.h"
 
 namespace tessivane {
@@ -17,8 +18,8 @@ namespace {
 // The device's name is a link, as a by-id name is: gone while unplugged,
 // pointing at a new terminal when plugged in again.
 TEST(WatchedLineTest, TellsEachChangeOfTheLineOnce) {
-    const std::string link = testing::TempDir() + "watched_line_device";
-    std::remove(link.c_str());
+    const TempFolder folder;
+    const std::string link = folder.file("device");
     StopEvent stop;
     SerialLine serial(link, stop);
     RecordingEvents events;

@@ -3,6 +3,7 @@ bytes from a second build of the same sources in other folders, the zip as
 a Windows user unpacks it, and the Debian package installed on this machine
 with apt, tried as installed, and purged."""
 
+import gzip
 import os
 import re
 import shutil
@@ -64,15 +65,22 @@ def copy_sources(target):
 
 
 class ReproducibleTest(unittest.TestCase):
-    def test_a_second_build_in_other_folders_gives_the_same_bytes(self):
+    def test_a_second_build_elsewhere_by_another_builder_gives_the_same_bytes(self):
+        """The second copy is built in a folder whose name holds non-ASCII
+        letters and a blank, by a builder with another umask, time zone
+        and locale."""
         shutil.rmtree(AGAIN, ignore_errors=True)
-        sources = AGAIN / "src"
+        sources = AGAIN / "Quellen für Ålesund"
         copy_sources(sources)
         epoch = run(["git", "-C", str(ROOT), "log", "-1", "--format=%ct"], check=True).stdout
-        built = run(["sh", str(sources / "scripts" / "release.sh"), str(AGAIN / "out")],
-                    timeout=1200, env=dict(os.environ, SOURCE_DATE_EPOCH=epoch.strip()))
+        builder = {key: value for key, value in os.environ.items()
+                   if not key.startswith("LC_") and key not in ("LANG", "LANGUAGE")}
+        builder.update(SOURCE_DATE_EPOCH=epoch.strip(), TZ="Pacific/Auckland", LC_ALL="C")
+        built = run(["sh", "-c", 'umask 077 && exec sh "$0" "$1"',
+                     str(sources / "scripts" / "release.sh"), str(AGAIN / "Ausgabe für Ørsted")],
+                    timeout=1200, env=builder)
         self.assertEqual(built.returncode, 0, built.stdout[-3000:] + built.stderr[-3000:])
-        again = AGAIN / "out"
+        again = AGAIN / "Ausgabe für Ørsted"
         for name in (package_file().name, zip_file().name, "SHA256SUMS",
                      "win32/monitor/Tessivane.exe", "win32/monitor/tessivane-report.exe"):
             with self.subTest(name):
@@ -116,13 +124,13 @@ class WindowsZipTest(unittest.TestCase):
     def test_holds_the_programs_the_readme_and_the_licence(self):
         names = sorted(self.archive.namelist())
         self.assertEqual(names, sorted(self.folder + name for name in (
-            "Tessivane.exe", "tessivane-report.exe", "README.txt", "LICENSE-uPlot.txt")))
+            "Tessivane.exe", "tessivane-report.exe", "README.txt", "LICENSES.txt")))
         print(f"\n{zip_file().name}: {zip_file().stat().st_size} bytes")
         for info in self.archive.infolist():
             print(f"  {info.filename}: {info.file_size} bytes")
 
     def test_texts_have_cr_lf_line_ends(self):
-        for name in ("README.txt", "LICENSE-uPlot.txt"):
+        for name in ("README.txt", "LICENSES.txt"):
             text = self.archive.read(self.folder + name)
             self.assertGreater(text.count(b"\r\n"), 5, name)
             self.assertEqual(text.count(b"\n"), text.count(b"\r\n"), name)
@@ -130,7 +138,14 @@ class WindowsZipTest(unittest.TestCase):
     def test_readme_tells_the_port_the_log_and_the_report(self):
         text = self.archive.read(self.folder + "README.txt").decode()
         for needed in ("Device Manager", "COM9", "COM1 to COM8", "Tessivane.log",
-                       "tessivane-report.exe -o report.html", "LICENSE-uPlot.txt"):
+                       "tessivane-report.exe -o report.html", "LICENSES.txt"):
+            self.assertIn(needed, text)
+
+    def test_readme_tells_to_extract_first_what_smartscreen_asks_and_how_to_remove_it(self):
+        text = self.archive.read(self.folder + "README.txt").decode()
+        self.assertLess(text.index('"Extract All..."'), text.index("Which COM port"))
+        for needed in ('"More info"', '"Run anyway"', "Delete the folder",
+                       "reg delete HKCU\\Software\\Tessivane /f"):
             self.assertIn(needed, text)
 
     def test_programs_are_stripped_and_carry_no_link_time(self):
@@ -250,6 +265,9 @@ class DebianPackageTest(unittest.TestCase):
         if installed():
             raise AssertionError("tessivane is installed on this machine; the test would "
                                  "replace and purge it: remove it first (apt purge tessivane)")
+        if LOG_FOLDER.exists():
+            raise AssertionError(f"{LOG_FOLDER} is there; purging the package at the end "
+                                 "would delete it: move it away first")
         result = apt_get("install", "--no-install-recommends", str(package_file()))
         if result.returncode != 0:
             raise AssertionError("apt-get install failed:\n" + result.stdout + result.stderr)
@@ -273,18 +291,20 @@ class DebianPackageTest(unittest.TestCase):
                                          check=True).stdout.strip())
         packages = {re.match(r"[^ |]+", depend).group() for depend in depends}
         for library in ("libserialport0", "libncurses6", "libmosquitto1", "libsystemd0",
-                        "libprometheus-cpp-pull1.0", "libcivetweb1"):
+                        "libprometheus-cpp-pull1.0", "libcivetweb1", "zlib1g", "libssl3",
+                        "libyaml-cpp0.7", "libcrypt1"):
             self.assertIn(library, packages)
 
     def test_version_is_the_package_version(self):
-        for command in ("tessivane-log", "tessivane-report"):
+        for command in ("tessivane-log", "tessivane-report", "tessivane-devsim"):
             result = run([f"/usr/bin/{command}", "--version"])
             self.assertEqual((result.returncode, result.stdout),
                              (0, f"{command} {package_version()}\n"))
 
     def test_commands_and_their_manual_pages(self):
-        """Each page is found by man, renders without a warning, and names
-        every option that the command's --help names."""
+        """Each command runs and man finds its page, installed, rendering
+        without a warning (what the page says is checked on the tree's
+        pages, in tests/logger/test_command.py)."""
         for command in ("tessivane-log", "tessivane-report", "tessivane-devsim"):
             with self.subTest(command):
                 helped = run([f"/usr/bin/{command}", "--help"])
@@ -295,13 +315,63 @@ class DebianPackageTest(unittest.TestCase):
                 page = run(["man", "--warnings", command],
                            env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8",
                                     MANPAGER="cat", PAGER="cat"))
-                self.assertEqual(page.stderr, "")
-                text = re.sub(r".\x08", "", page.stdout).replace("\u2010", "-")
-                for option in set(re.findall(r"--[a-z][a-z-]*", helped.stdout)):
-                    self.assertIn(option, text)
-                if command == "tessivane-log":
-                    for section in ("METRICS", "MQTT"):
-                        self.assertRegex(text, f"(?m)^{section}$")
+                self.assertEqual((page.returncode, page.stderr), (0, ""))
+
+    def test_manual_pages_break_no_name_across_lines(self):
+        """A command or path split at its hyphen over two lines does not
+        copy and paste: only words of plain lower-case letters joined by
+        a hyphen, such as "pseudo-terminal", may be broken there."""
+        compound = re.compile(r"[(\"']?[a-z]+-[a-z]+[.,;:)\"']*$")
+        for command in ("tessivane-log", "tessivane-report", "tessivane-devsim"):
+            broken = set()
+            for width in range(40, 101):
+                page = run(["man", command], env=dict(os.environ, MANWIDTH=str(width),
+                                                     LC_ALL="C.UTF-8", MANPAGER="cat"))
+                lines = re.sub(r".\x08", "", page.stdout).replace("\u2010", "-").splitlines()
+                for line, after in zip(lines, lines[1:]):
+                    if re.search(r"\w-$", line) and after.split():
+                        word = line.split()[-1] + after.split()[0]
+                        if not compound.match(word) or "tessivane" in word:
+                            broken.add(f"{word} (width {width})")
+            self.assertEqual(sorted(broken), [], command)
+
+    def test_log_page_refers_to_the_other_pages(self):
+        page = run(["man", "tessivane-log"], env=dict(os.environ, MANWIDTH="80",
+                                                       LC_ALL="C.UTF-8", MANPAGER="cat"))
+        text = re.sub(r".\x08", "", page.stdout)
+        see_also = text[text.index("\nSEE ALSO\n"):]
+        for page_name in ("tessivane-report(1)", "tessivane-devsim(1)", "systemd-escape(1)",
+                          "journalctl(1)", "prometheus(1)", "mosquitto(8)"):
+            self.assertIn(page_name, see_also)
+
+    def test_programs_are_hardened_as_debian_builds_them(self):
+        """Debian 12's dpkg-buildflags gives no control flow protection
+        (-fcf-protection), so hardening-check is not asked for it."""
+        programs = [f"/usr/bin/{name}" for name in
+                    ("tessivane-log", "tessivane-report", "tessivane-devsim")]
+        checked = run(["hardening-check", "--nocfprotection", *programs])
+        print("\nhardening-check:\n" + checked.stdout)
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+        for program in programs:
+            sections = run(["readelf", "-S", "-W", program], check=True).stdout
+            self.assertNotIn(".comment", sections, program)
+
+    def test_readme_is_compressed_and_its_pictures_are_there(self):
+        docs = Path("/usr/share/doc/tessivane")
+        self.assertFalse((docs / "README.md").exists())
+        text = gzip.decompress((docs / "README.md.gz").read_bytes()).decode()
+        pictures = re.findall(r"!\[[^]]*\]\(([^)]+)\)", text)
+        self.assertGreater(len(pictures), 0)
+        for picture in pictures:
+            self.assertTrue((docs / picture).is_file(), picture)
+
+    def test_suggests_the_servers_it_feeds_and_says_what_purge_does(self):
+        fields = run(["dpkg-query", "-W", "-f=${Suggests}\n${Description}", "tessivane"],
+                     check=True).stdout
+        suggests, description = fields.split("\n", 1)
+        self.assertEqual(suggests, "prometheus, prometheus-alertmanager, mosquitto")
+        self.assertIn("Purging the package deletes", description)
+        self.assertIn("/var/log/tessivane", description)
 
     def test_the_service_user_is_in_dialout(self):
         groups = run(["id", "-nG", "tessivane"])
@@ -327,7 +397,6 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertNotIn("error", result.stdout + result.stderr)
 
-    @unittest.skipIf(LOG_FOLDER.exists(), f"{LOG_FOLDER} holds logs that rotating would move")
     def test_rotation_as_the_service_user_compresses_all_but_the_newest(self):
         """Two forced rotations of a log the service's user wrote: no new file
         is made (the logger makes it on SIGHUP), the older one is compressed."""

@@ -1,22 +1,19 @@
-// A file with given bytes in the test's temporary folder, removed afterwards.
+// A file with given bytes in a folder of the test's own, removed afterwards.
 #pragma once
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 class TempFile {
 public:
-    TempFile(const std::string& name, const std::string& bytes)
-        : path_((std::filesystem::temp_directory_path() / name).string()) {
+    TempFile(const std::string& name, const std::string& bytes) : path_(folder_.file(name)) {
         std::ofstream(path_, std::ios::binary) << bytes;
     }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() { std::remove(path_.c_str()); }
     const std::string& path() const { return path_; }
 
 private:
-    std::string path_;
+    const tessivane::TempFolder folder_;
+    const std::string path_;
 };

@@ -1,11 +1,13 @@
 """The report's page in a real browser: the heat maps hold one cell per channel
 and hour with the generated log's counts, every channel with readings draws a
 line (also for a capture of minutes, broken only where the device was away),
+a single reading is a point with its time, ticks of a short span read apart,
 file names are shown as text whatever they hold, the lines that are no log
 lines are accounted for, and the page fits a phone's width."""
 import datetime
 import html
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -107,6 +109,51 @@ class PageTest(unittest.TestCase):
             self.assertGreater(int(measured["data-line-span"]), width * 0.7, chart)
             self.assertGreater(int(measured["data-line-columns"]), int(measured["data-line-span"]) * 0.9, chart)
             self.assertLess(int(measured["data-longest-break"]), width * 0.02, chart)
+
+    def test_a_single_reading_is_a_point_with_its_time(self):
+        single = os.path.join(self.dir.name, "single.csv")
+        with open(single, "w", newline="") as out:
+            out.write(make_log.READINGS_HEADER + '2026-03-01T10:00:00.250+01:00,7,"  86.29",86.29\r\n')
+        dom = self.report_of_readings(single, "single.html")
+        measured = dom.attributes["chart-7"]
+        width = int(measured["data-canvas-width"])
+        self.assertGreater(int(measured["data-line-columns"]), 0)
+        self.assertLess(int(measured["data-line-span"]), width * 0.05)
+        self.assertIn("10:00:00.2", measured["data-time-labels"])
+
+    def test_readings_are_said_to_be_in_the_offset_they_were_recorded_with(self):
+        cases = [  # the rows' local times, what the page says of their offset, their span
+            (["10:00:00+01:00", "10:00:01+01:00"], "+01:00.", "2026-03-01 10:00:00+01:00 to 2026-03-01 10:00:01+01:00"),
+            (["10:00:00-05:00", "10:00:01-05:00"], "-05:00.", "2026-03-01 10:00:00-05:00 to 2026-03-01 10:00:01-05:00"),
+            (["10:00:00+05:30", "10:00:01+05:30"], "+05:30.", "2026-03-01 10:00:00+05:30 to 2026-03-01 10:00:01+05:30"),
+            (["10:00:00-03:30", "10:00:01-03:30"], "-03:30.", "2026-03-01 10:00:00-03:30 to 2026-03-01 10:00:01-03:30"),
+            # The clock put forward to summer time between the rows, a second apart.
+            (["01:59:59+01:00", "03:00:00+02:00"], "+01:00 (they also carry +02:00).",
+             "2026-03-01 01:59:59+01:00 to 2026-03-01 02:00:00+01:00"),
+        ]
+        readings = os.path.join(self.dir.name, "offsets.csv")
+        page = os.path.join(self.dir.name, "offsets.html")
+        for times, offsets_said, span in cases:
+            with self.subTest(times=times):
+                with open(readings, "w", newline="") as out:
+                    out.write(make_log.READINGS_HEADER)
+                    for time in times:
+                        out.write('2026-03-01T%s.000%s,7,"  86.29",86.29\r\n' % (time[:8], time[8:]))
+                subprocess.run([REPORT, "--readings", readings, self.log, "-o", page], check=True, timeout=60,
+                               stdout=subprocess.DEVNULL)
+                with open(page, encoding="utf-8") as source:
+                    text = source.read()
+                self.assertEqual(re.search(r"the UTC offset they were recorded with, ([^<]*)", text)[1], offsets_said)
+                self.assertEqual(re.search(r"Readings from ([^.]*)\.", text)[1], span)
+
+    def test_ticks_of_a_short_capture_read_apart(self):
+        short = os.path.join(self.dir.name, "short.csv")
+        make_log.generate_capture(short, datetime.datetime(2026, 3, 1, 10), 2)
+        dom = self.report_of_readings(short, "short.html")
+        for chart in dom.charts:
+            labels = dom.attributes[chart]["data-time-labels"].split(" | ")
+            self.assertGreaterEqual(len(labels), 3, labels)
+            self.assertEqual(len(set(labels)), len(labels), labels)
 
     def test_the_line_breaks_where_the_device_was_away(self):
         dom = self.report_of_readings(self.away, "away.html")

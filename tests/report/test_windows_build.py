@@ -1,7 +1,10 @@
 """The Windows console build of the report under Wine: it reads a log with
 CR LF lines and a line of junk, writes the page and the CSV, and says so; it
 opens any file name (outside the ANSI code page too, or beginning with /),
-writes names into the page as UTF-8, and reads a Ctrl-Z as a byte."""
+writes names into the page as UTF-8, reads a Ctrl-Z as a byte, reads a
+gzip'd log by its content, and writes a readings file's values as
+OpenMetrics."""
+import gzip
 import os
 import tempfile
 import unittest
@@ -62,6 +65,28 @@ class WindowsBuildTest(unittest.TestCase):
                     self.assertIn("1 line not understood", out)
                     dom = page_dom(os.path.join(work, "report.html"))
                     self.assertEqual(dom.files_cells[1], path)
+
+    def test_a_gzipped_log(self):
+        with tempfile.TemporaryDirectory(prefix="report-win32-") as work:
+            log = os.path.join(work, "Tessivane.log")
+            make_log.generate_log(log, 2, 300, seed=3)
+            with open(log, "rb") as plain, open(os.path.join(work, "Tessivane.log.2.gz"), "wb") as packed:
+                packed.write(gzip.compress(plain.read()))
+            code, out, err = run_wine(["Tessivane.log.2.gz", "-o", "report.html"], work)
+            self.assertEqual(code, 0, err)
+            self.assertIn("600 log lines from 1 file, 0 readings rows from 0 files, 0 lines not understood", out)
+
+    def test_readings_as_openmetrics(self):
+        with tempfile.TemporaryDirectory(prefix="report-win32-") as work:
+            with open(os.path.join(work, "dev-ttyUSB0.csv.1"), "w", newline="") as out:
+                out.write(make_log.READINGS_HEADER + '2026-03-01T10:00:00.250+01:00,7,"  86.29",86.29\r\n')
+            code, out, err = run_wine(["--openmetrics", "gap.om", "dev-ttyUSB0.csv.1"], work)
+            self.assertEqual(code, 0, err)
+            with open(os.path.join(work, "gap.om"), "rb") as metrics:
+                lines = metrics.read().split(b"\n")
+            self.assertEqual(lines[2], b'tessivane_channel_utilization_ratio{device="ttyUSB0",channel="7"} '
+                                       b"0.8629 1772355600.250")
+            self.assertEqual(lines[3:], [b"# EOF", b""])
 
     def test_an_output_that_is_an_input_is_refused(self):
         with tempfile.TemporaryDirectory(prefix="report-win32-") as work:

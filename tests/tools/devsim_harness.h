@@ -72,19 +72,6 @@ std::vector<SentLine> readSentLog(const std::string& path);
 
 std::string hex(const std::string& bytes);
 
-// A private directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir();
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
 void writeFile(const std::string& path, const std::string& text);
 
 }  // namespace devsim_test

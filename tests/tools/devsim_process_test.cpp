@@ -20,11 +20,13 @@
 #include <vector>
 
 #include "devsim_harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace devsim_test {
 namespace {
 
 using namespace std::string_literals;
+using tessivane::TempFolder;
 
 constexpr int kStartMs = 5000;
 constexpr int kReadMs = 10000;
@@ -58,7 +60,7 @@ std::int64_t monotonicNs() {
     return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
-std::vector<std::string> withPortOptions(std::vector<std::string> args, const TempDir& dir) {
+std::vector<std::string> withPortOptions(std::vector<std::string> args, const TempFolder& dir) {
     for (const char* option : {"--wait-open", "--wait-open-timeout", "10", "--close", "--sent"}) {
         args.push_back(option);
     }
@@ -92,7 +94,7 @@ TEST(DevsimStream, ScriptedBytesArriveUnchanged) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        TempFolder dir;
         std::vector<std::string> args{"--pace", c.pace};
         std::string stdinText;
         std::string expected;
@@ -145,7 +147,7 @@ TEST(DevsimStream, GeneratedRecordsMatchTheSentLog) {
     for (const Case c :
          {Case{"line", 40, 4096, 0}, Case{"record", 40, 4096, 0}, Case{"fast", 3000, 256, 1}}) {
         SCOPED_TRACE(c.pace);
-        TempDir dir;
+        TempFolder dir;
         SimulatorProcess simulator(
             withPortOptions({"--generate", std::to_string(c.records), "--seed", "7", "--stray", "3",
                              "--pace", c.pace},
@@ -220,7 +222,7 @@ TEST(DevsimStream, RecordPaceWritesWholeRecordsOnTheLinesClock) {
 TEST(DevsimPort, KeepsThePortOpenUntilSigterm) {
     // Bytes a cooked terminal would map, swallow or hold back for a line end.
     const std::string record = "UTIL 1\r\x11\x13\x7f\x03\x04\xff\x1a\n\\"s;
-    TempDir dir;
+    TempFolder dir;
     const std::string link = dir.file("port");
     SimulatorProcess simulator({"--record", R"(UTIL 1\x0d\x11\x13\x7f\x03\x04\xff\x1a\x0a\\)",
                                 "--wait-open", "--wait-open-timeout", "10", "--link", link,

@@ -10,6 +10,7 @@
 #include "player.h"
 #include "port.h"
 #include "source.h"
+#include "tessivane_version.h"
 #include "usage_error.h"
 #include "waiting.h"
 
@@ -21,6 +22,10 @@ int run(int argc, const char* const argv[]) {
     const Options options = parseOptions(argc, argv);
     if (options.help) {
         std::cout << usageText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "tessivane-devsim " TESSIVANE_VERSION "\n";
         return 0;
     }
     const Source source(options);

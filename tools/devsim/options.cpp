@@ -96,6 +96,8 @@ Options parseOptions(int argc, const char* const argv[]) {
         given.insert(name);
         if (name == "--help")
             options.help = flag();
+        else if (name == "--version")
+            options.version = flag();
         else if (name == "--tty")
             options.ttyPath = value();
         else if (name == "--link")
@@ -136,13 +138,14 @@ Options parseOptions(int argc, const char* const argv[]) {
         else
             throw UsageError("unknown option " + name);
     }
-    if (!options.help) checkCombination(options, given);
+    if (!options.help && !options.version) checkCombination(options, given);
     return options;
 }
 
 const char* usageText() {
     return R"(usage: tessivane-devsim [port options] SOURCE [source options]
                         [--pace line|record|fast] [--sent FILE] [--close]
+       tessivane-devsim --help | --version
 
 Plays the utilization device on a serial line: every reading is the byte 0x0c
 followed by a 16-byte record "UTIL NN  VVVVVVV" (channel NN, value right aligned

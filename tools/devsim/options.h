@@ -14,6 +14,7 @@ enum class SourceKind { Records, Script, Generate, RandomBytes };
 
 struct Options {
     bool help = false;
+    bool version = false;
     std::string ttyPath;  // empty: open a pty of our own
     std::string linkPath;
     std::string sentPath;

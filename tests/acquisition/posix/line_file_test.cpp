@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "tests/support/temp_folder.h"
 
 namespace tessivane {
 namespace {
@@ -13,8 +14,8 @@ namespace {
 // A reopen without a rotation before it (a SIGHUP sent by hand) must not be
 // refused by the lock the file itself still holds.
 TEST(LineFileTest, OpeningAgainWhileOpenTakesTheSameFileBack) {
-    const std::string path = testing::TempDir() + "line_file_test_reopen";
-    std::remove(path.c_str());
+    const TempFolder folder;
+    const std::string path = folder.file("file");
     {
         LineFile file;
         ASSERT_TRUE(file.open(path.c_str()));
@@ -24,7 +25,6 @@ TEST(LineFileTest, OpeningAgainWhileOpenTakesTheSameFileBack) {
     }
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a\r\nb\r\n");
-    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include <termios.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <thread>
 
 #include "acquisition/stop_event.h"
 #include "milliseconds_since.h"
 #include "pty_pair.h"
+#include "tests/support/temp_folder.h"
 
 namespace tessivane {
 namespace {
@@ -137,7 +137,8 @@ TEST_F(OpenSerialLineTest, PulledCableIsGoneAfterTheBytesSentBeforeAndOpensAgain
 }
 
 TEST(SerialLineTest, OpenFailuresMayComeRightAndTellWhy) {
-    const std::string plainFile = testing::TempDir() + "serial_line_plain_file";
+    const TempFolder folder;
+    const std::string plainFile = folder.file("plain_file");
     std::ofstream(plainFile) << "not a terminal";
     const struct {
         std::string path;
@@ -156,7 +157,6 @@ TEST(SerialLineTest, OpenFailuresMayComeRightAndTellWhy) {
         char buffer[1];
         EXPECT_EQ(line.read(buffer, 1), LineSource::kGone) << c.path;
     }
-    std::remove(plainFile.c_str());
 }
 
 // A second reader would take bytes from under the first; the first keeps

@@ -192,8 +192,11 @@ int main(int argc, char** argv) {
         case LineSource::Opened::NotNow:  // the reader would try again
             std::printf("not there now\n");
             return 0;
-        case LineSource::Opened::Held:  // told, never tried again
+        case LineSource::Opened::Held:  // another instance claimed it: tried again
             std::printf("held\n");
+            return 0;
+        case LineSource::Opened::Denied:  // told, tried again
+            std::printf("denied\n");
             return 0;
         case LineSource::Opened::Never:  // the reader never tries again
             std::printf("no port\n");

@@ -3,7 +3,10 @@
  * answers a second with access denied; Wine lets both open it. This makes
  * every terminal the server opens exclusive (TIOCEXCL, which root
  * ignores), and answers an open refused for that reason (EBUSY) the way
- * Windows does (EACCES, which Wine reports as access denied). */
+ * Windows does (EACCES, which Wine reports as access denied). The server's
+ * close of a terminal (the port's last handle closed, or its process gone)
+ * ends exclusive mode, as Windows frees the port then: a pseudo-terminal
+ * whose other end stays open would keep it. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -51,3 +54,10 @@ OPEN(open)
 OPEN(open64)
 OPEN_AT(openat)
 OPEN_AT(openat64)
+
+int close(int fd) {
+    static int (*next)(int);
+    if (!next) next = (int (*)(int))dlsym(RTLD_NEXT, "close");
+    if (isatty(fd)) ioctl(fd, TIOCNXCL);
+    return next(fd);
+}

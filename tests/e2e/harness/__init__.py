@@ -28,6 +28,7 @@ One module a job; everything is importable from the package itself:
              Wine session, `python3 -m tests.e2e.harness.session`), and stop
              signals as an exception
   rise_model what the monitor should log for a byte stream, apart from it
+  log_line   the event log's line as the tests read it
   soak_stream the soak's seeded stream of records
 
 Imported as `harness` by the scripts beside it in tests/e2e, as
@@ -39,6 +40,7 @@ Only the standard library is used.
 from .cases import PrefixTestCase
 from .display import VirtualDisplay, screenshot
 from .line import RawLine, Simulator
+from .log_line import LOG_LINE, holds_only_lines
 from .monitor import Monitor
 from .prefix import WinePrefix
 from .procfs import (cpu_seconds, find_windows_process, find_wineserver, open_files,

@@ -1,6 +1,7 @@
 """The serial line's other end: the device simulator, or a raw pty the test
 writes to itself."""
 
+import contextlib
 import os
 import select
 import subprocess
@@ -103,11 +104,15 @@ class RawLine:
         """Writes all of data, waiting (bounded) while the pty is full."""
         view = memoryview(data)
         deadline = time.monotonic() + timeout
+        # A blocking write waits for all its bytes, however long the peer
+        # takes: only what fits now is written.
+        os.set_blocking(self._master, False)
         while view:
             remaining = deadline - time.monotonic()
             if remaining <= 0 or not select.select([], [self._master], [], remaining)[1]:
                 raise HarnessError(f"the pty took no bytes within {timeout} s")
-            view = view[os.write(self._master, view):]
+            with contextlib.suppress(BlockingIOError):
+                view = view[os.write(self._master, view):]
 
     def close(self):
         """The cable is pulled: the peer's reads end."""

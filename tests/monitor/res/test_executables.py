@@ -1,6 +1,6 @@
 """What the shipped Windows executables carry beside their code: the
-monitor's resources as they always were, its manifest, tessivane-report's
-version record, and no link time in either header."""
+monitor's resources as they always were, the manifest of both,
+tessivane-report's version record, and no link time in either header."""
 
 import os
 import re
@@ -38,13 +38,18 @@ class MonitorResourcesTest(unittest.TestCase):
         self.assertEqual(digest_without_manifest(MONITOR), KNOWN_DIGEST)
 
     def test_manifest_runs_it_as_invoker_on_the_systems_it_names(self):
-        root = ElementTree.fromstring(manifest_text(MONITOR))
-        levels = [element.get("level")
-                  for element in root.iter(ASM_V3 + "requestedExecutionLevel")]
-        self.assertEqual(levels, ["asInvoker"])
-        systems = [element.get("Id") for element in root.iter(COMPATIBILITY + "supportedOS")]
-        self.assertIn(WINDOWS_VISTA, systems)
-        self.assertIn(WINDOWS_10, systems)
+        """Without one, Windows virtualises a 32-bit program's writes (the
+        report's page too) into the VirtualStore."""
+        for exe in (MONITOR, REPORT):
+            with self.subTest(exe):
+                root = ElementTree.fromstring(manifest_text(exe))
+                levels = [element.get("level")
+                          for element in root.iter(ASM_V3 + "requestedExecutionLevel")]
+                self.assertEqual(levels, ["asInvoker"])
+                systems = [element.get("Id")
+                           for element in root.iter(COMPATIBILITY + "supportedOS")]
+                self.assertIn(WINDOWS_VISTA, systems)
+                self.assertIn(WINDOWS_10, systems)
 
     def test_manifest_keeps_the_old_controls_and_no_dpi_setting(self):
         text = manifest_text(MONITOR)

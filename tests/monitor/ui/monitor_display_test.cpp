@@ -21,7 +21,11 @@ const char kAfterDetach[] = "after";
 
 // A record of the channel, as the reader hands it over.
 tessivane::LiveReading reading(int channel) {
-    return {"UTIL 07    12.50", channel, {"  12.50", 12.5f}, {2004, 11, 5, 14, 3, 9, 0, 60}, false};
+    return {"UTIL 07    12.50",
+            channel,
+            {"  12.50", 12.5f, {' ', ' ', '1', '2', '.', '5', '0'}},
+            {2004, 11, 5, 14, 3, 9, 0, 60},
+            false};
 }
 
 // A plain window with the Incoming Data box and the thirty channel boxes,

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "formats/civil_date.h"
-#include "report/run/report_error.h"
+#include "report/files/report_error.h"
 #include "tests/report/temp_file.h"
 
 namespace tessivane::report {
@@ -14,6 +16,13 @@ namespace {
 
 InputFile input(const std::string& path) {
     return {path, fileFacts(path).value_or(FileFacts{{}, true, 0})};
+}
+
+// scanLog from a fresh reading of the years in the century given.
+FileStats scanned(const InputFile& file, int century, const DayRange& days, RiseTally& tally,
+                  CsvExport* csv = nullptr, const LogScanShape& shape = {}) {
+    YearTrack years{century};
+    return scanLog(file, years, days, tally, csv, shape);
 }
 
 using namespace std::string_literals;
@@ -109,7 +118,7 @@ TEST_P(LogScanTest, CountsLinesAndRises) {
     const LogCase& c = GetParam();
     const TempFile file(std::string("log_scan_") + c.name + ".log", c.bytes);
     RiseTally tally;
-    const FileStats stats = scanLog(input(file.path()), kDefaultCentury, DayRange{}, tally);
+    const FileStats stats = scanned(input(file.path()), kDefaultCentury, DayRange{}, tally);
     EXPECT_EQ(stats.lines, c.lines);
     EXPECT_EQ(stats.accepted, c.accepted);
     EXPECT_EQ(stats.rejected, c.rejected);
@@ -131,7 +140,7 @@ TEST_P(LogScanTest, PartsAddUpToTheWhole) {
         const LogScanShape shape{
             3, std::max<long long>(1, static_cast<long long>(c.bytes.size()) / parts)};
         const FileStats stats =
-            scanLog(input(file.path()), kDefaultCentury, DayRange{}, tally, nullptr, shape);
+            scanned(input(file.path()), kDefaultCentury, DayRange{}, tally, nullptr, shape);
         EXPECT_EQ(stats.lines, c.lines) << parts;
         EXPECT_EQ(stats.accepted, c.accepted) << parts;
         EXPECT_EQ(stats.rejected, c.rejected) << parts;
@@ -156,7 +165,7 @@ TEST(LogScan, KeepsOnlyTheDaysAsked) {
                         "01 10:00:00 03/04/26\r\n");
     RiseTally tally;
     const DayRange days{*parseIsoDay("2026-03-02"), *parseIsoDay("2026-03-03")};
-    const FileStats stats = scanLog(input(file.path()), kDefaultCentury, days, tally);
+    const FileStats stats = scanned(input(file.path()), kDefaultCentury, days, tally);
     EXPECT_EQ(stats.accepted, 4);
     EXPECT_EQ(stats.outsideDates, 2);
     EXPECT_EQ(tally.summary(1).rises, 2u);
@@ -166,15 +175,54 @@ TEST(LogScan, KeepsOnlyTheDaysAsked) {
 TEST(LogScan, ReadsTwoDigitYearsInTheCenturyGiven) {
     const TempFile file("log_scan_century.log", "01 10:00:00 11/05/04\r\n");
     RiseTally tally;
-    scanLog(input(file.path()), 19, DayRange{}, tally);
+    scanned(input(file.path()), 19, DayRange{}, tally);
     EXPECT_EQ(isoDay(tally.firstDay()), "1904-11-05");
+}
+
+// Lines in file order that step from December 99 to January 00 are
+// consecutive years, in one file (in parts or not) and from one file to the
+// next; --century gives the first line's century. Going back, or on to
+// another month of 00 (a stray line's reset clock more likely), is no step.
+TEST(LogScan, AStepFrom99To00IsTheNextYear) {
+    struct Case {
+        std::vector<std::string> files;
+        int century;
+        const char* first;
+        const char* last;
+    };
+    const std::string before = "01 23:58:00 12/31/99\r\n02 23:59:00 12/31/99\r\n";
+    const std::string after = "03 00:01:00 01/01/00\r\n04 00:02:00 01/01/00\r\n";
+    const Case cases[] = {
+        {{before + after}, kDefaultCentury, "2099-12-31", "2100-01-01"},
+        {{before + after}, 19, "1999-12-31", "2000-01-01"},
+        {{before, after}, 19, "1999-12-31", "2000-01-01"},
+        {{after + before}, 19, "1900-01-01", "1999-12-31"},
+        {{before + "05 00:00:00 06/01/00\r\n"}, 19, "1900-06-01", "1999-12-31"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        for (int parts = 1; parts <= 4; ++parts) {
+            RiseTally tally;
+            YearTrack years{c.century};
+            std::vector<std::unique_ptr<TempFile>> files;
+            for (const std::string& bytes : c.files) {
+                files.push_back(std::make_unique<TempFile>(
+                    "log_century_" + std::to_string(number++) + ".log", bytes));
+                const LogScanShape shape{
+                    3, std::max<long long>(1, static_cast<long long>(bytes.size()) / parts)};
+                scanLog(input(files.back()->path()), years, DayRange{}, tally, nullptr, shape);
+            }
+            EXPECT_EQ(isoDay(tally.firstDay()), c.first) << c.files[0] << parts;
+            EXPECT_EQ(isoDay(tally.lastDay()), c.last) << c.files[0] << parts;
+        }
+    }
 }
 
 TEST(LogScan, MissingFileIsAnError) {
     RiseTally tally;
     const InputFile missing{"/nonexistent/Tessivane.log", {{}, true, 1000}};
-    EXPECT_THROW(scanLog(missing, kDefaultCentury, DayRange{}, tally), FileError);
-    EXPECT_THROW(scanLog(missing, kDefaultCentury, DayRange{}, tally, nullptr, {3, 100}),
+    EXPECT_THROW(scanned(missing, kDefaultCentury, DayRange{}, tally), FileError);
+    EXPECT_THROW(scanned(missing, kDefaultCentury, DayRange{}, tally, nullptr, {3, 100}),
                  FileError);
 }
 
@@ -182,7 +230,7 @@ TEST(LogScan, MissingFileIsAnError) {
 TEST(LogScan, ReadErrorIsAnError) {
     const std::string folder = std::filesystem::temp_directory_path().string();
     RiseTally tally;
-    EXPECT_THROW(scanLog({folder, {{}, false, 0}}, kDefaultCentury, DayRange{}, tally), FileError);
+    EXPECT_THROW(scanned({folder, {{}, false, 0}}, kDefaultCentury, DayRange{}, tally), FileError);
 }
 
 // A part's first and last rise in an hour are kept when the parts come together.
@@ -196,7 +244,7 @@ TEST(LogScan, PartsKeepFirstAndLastRise) {
     bytes += "04 13:00:00 03/01/26\r\n";
     const TempFile file("log_parts_moments.log", bytes);
     RiseTally tally;
-    scanLog(input(file.path()), kDefaultCentury, DayRange{}, tally, nullptr,
+    scanned(input(file.path()), kDefaultCentury, DayRange{}, tally, nullptr,
             {3, static_cast<long long>(bytes.size()) / 5});
     const ChannelSummary summary = tally.summary(4);
     EXPECT_EQ(summary.rises, 61u);

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "report/run/day_range.h"
+#include "formats/log_line.h"
+#include "report/files/day_range.h"
 #include "report/files/file_stats.h"
-#include "report/readings/scan.h"
 #include "report/logs/rise_tally.h"
+#include "report/readings/scan.h"
 
 namespace tessivane::report {
 

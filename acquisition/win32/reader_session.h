@@ -1,4 +1,5 @@
-// The reader's thread and what it shares with the monitor window.
+// The reader's session: what the reader thread runs, and what it shares
+// with the monitor window, which starts that thread.
 //
 // Threads. The UI thread runs the window; the reader thread runs the reader
 // loop. The UI thread writes the logging switch (Start and Stop Logging)
@@ -17,9 +18,10 @@
 // next test of the stop (exit code 1). A vanished line is closed and the
 // same port opened again about once a second, waiting on the stop in
 // between, until it is back or a stop is requested; a reconnect reads on
-// with the same channel table and logging switch. A port index outside 0 to
-// 7 opens nothing and the reader waits for the stop; so does a port another
-// program holds, once the window was told.
+// with the same channel table and logging switch. A port another instance
+// reads, or that the system denies, is tried the same way once the window
+// was told. A port index outside 0 to 7 opens nothing and the reader waits
+// for the stop.
 //
 // The session is shared: the window holds one reference and the thread one,
 // and the last to let go frees it, since the thread may still be blocked in

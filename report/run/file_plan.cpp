@@ -1,13 +1,16 @@
-#include "report/files/file_plan.h"
+#include "report/run/file_plan.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 
+#include "report/files/input_bytes.h"
+#include "report/files/platform_files.h"
+#include "report/files/report_error.h"
 #include "report/logs/csv_export.h"
 #include "report/page/html_page.h"
-#include "report/run/report_error.h"
+#include "report/readings/open_metrics_export.h"
 
 namespace tessivane::report {
 namespace {
@@ -30,6 +33,18 @@ bool sameFile(const Named& a, const Named& b) {
     return normalPath(a.path) == normalPath(b.path);
 }
 
+// A pipe is not looked into here: it would be read twice. Its reader finds
+// out as it goes.
+bool isGzipFile(const std::string& path, const FileFacts& facts) {
+    if (!facts.regular) return false;
+    std::FILE* file = openToRead(path);
+    if (!file) return false;  // reading it says why
+    char head[2];
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return beginsAsGzip(head, got);
+}
+
 void addInputs(const std::vector<std::string>& paths, std::vector<InputFile>& kept,
                std::vector<Named>& seen, std::vector<std::string>& repeated) {
     for (const std::string& path : paths) {
@@ -45,7 +60,7 @@ void addInputs(const std::vector<std::string>& paths, std::vector<InputFile>& ke
             continue;
         }
         seen.push_back(named);
-        kept.push_back({path, *facts});
+        kept.push_back({path, *facts, isGzipFile(path, *facts)});
     }
 }
 
@@ -72,7 +87,8 @@ FilePlan planFiles(const ReportOptions& options) {
     std::vector<Named> inputs;
     addInputs(options.logs, plan.logs, inputs, plan.repeated);
     addInputs(options.readings, plan.readings, inputs, plan.repeated);
-    std::vector<Named> outputs{{options.output, fileFacts(options.output)}};
+    const std::string& first = options.openMetrics.empty() ? options.output : options.openMetrics;
+    std::vector<Named> outputs{{first, fileFacts(first)}};
     if (!options.csv.empty()) outputs.push_back({options.csv, fileFacts(options.csv)});
     for (const Named& output : outputs) {
         // A device such as /dev/null may be named as often as one likes.
@@ -89,7 +105,8 @@ FilePlan planFiles(const ReportOptions& options) {
         sameFile(outputs[0], outputs[1])) {
         throw UsageError("the page and the CSV cannot both be written to " + options.csv);
     }
-    checkOverwritten(outputs[0], kPageBeginning);
+    checkOverwritten(outputs[0],
+                     options.openMetrics.empty() ? kPageBeginning : kOpenMetricsBeginning);
     if (outputs.size() == 2) checkOverwritten(outputs[1], kCsvHeader);
     return plan;
 }

@@ -1,4 +1,4 @@
-#include "acquisition/win32/reader_thread.h"
+#include "acquisition/win32/reader_session.h"
 
 #include "acquisition/reader.h"
 

@@ -11,9 +11,9 @@
 
 namespace tessivane {
 
-class LogSwitch {
+class LoggingControl {
 public:
-    LogSwitch(AppendFile& log, Events& events) : log_(log), events_(events) {}
+    LoggingControl(AppendFile& log, Events& events) : log_(log), events_(events) {}
 
     // At the start, as the command line asks. Fails when the log is wanted
     // and unusable; nothing is told.
@@ -22,20 +22,19 @@ public:
     void toggle();
     // SIGHUP: the log opened again by name if it is open or wanted.
     void reopen();
-    // By itself, now and then: a log that failed while wanted, again.
+    // By itself, now and then: a log that failed while wanted, again. The
+    // reader's next rise tries it; a line written whole makes it usable.
     void retry();
     // Wanted, but the log failed: retry() has something to do.
     bool failed() const { return wanted_ && log_.error() != 0; }
 
-    bool on() const { return reader_.isOn(); }
+    // Lines are logged: the reader's switch is on and the log takes them.
+    bool on() const { return reader_.isOn() && log_.error() == 0; }
     // The reader's switch, which the reader turns off when the log refuses
-    // a line.
+    // a line; on also while a log that failed is tried again.
     LoggingSwitch& reader() { return reader_; }
 
 private:
-    bool openAgain(bool toldOff);
-    void tellUsableAgain();
-
     AppendFile& log_;
     Events& events_;
     LoggingSwitch reader_;

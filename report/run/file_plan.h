@@ -5,15 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "report/files/platform_files.h"
+#include "report/files/input_file.h"
 #include "report/run/report_options.h"
 
 namespace tessivane::report {
-
-struct InputFile {
-    std::string path;
-    FileFacts facts;
-};
 
 struct FilePlan {
     std::vector<InputFile> logs;
