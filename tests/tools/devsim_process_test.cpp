@@ -180,7 +180,7 @@ TEST(DevsimStream, GeneratedRecordsMatchTheSentLog) {
 TEST(DevsimStream, RecordPaceWritesWholeRecordsOnTheLinesClock) {
     constexpr int kRecords = 120;
     constexpr double kRecordNs = 17 * kByteNs;  // the frame byte and 16
-    TempDir dir;
+    TempFolder dir;
     SimulatorProcess simulator(withPortOptions(
         {"--generate", std::to_string(kRecords), "--seed", "2", "--pace", "record"}, dir));
     const std::string path = simulator.readFirstLine(kStartMs);
