@@ -363,6 +363,9 @@ class Fleet(LocalServer):
         for simulator, logger, _ in self.devices.values():
             logger.__exit__(None, None, None)
         for simulator, _, _ in self.devices.values():
+            # The stop first: continued without it, a simulator sends the record that is due
+            # at once, to no logger.
+            os.kill(simulator._process.pid, signal.SIGTERM)
             resume(simulator)
             simulator.__exit__(None, None, None)
 
