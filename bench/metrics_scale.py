@@ -1,7 +1,8 @@
 """Figures for tessivane-log's metrics at scale, not a test: N instances
 with --metrics, scraped every 5 s by one Debian Prometheus, beside N without,
 started alternately (on, off, on, off, ...) so both halves share the
-machine's load; each fed by its own simulator at the line's rate.
+machine's load; each fed by its own simulator at the line's record rate
+(--pace record).
 
 Prints: processor use per instance with metrics on and off and their ratio,
 the scrape duration's p99, resident memory per instance, and what one device
@@ -70,7 +71,8 @@ def main():
         on, off = [], []
         for index in range(2 * args.instances):
             device = stack.enter_context(harness.Simulator(
-                DEVSIM, ["--generate", "0", "--seed", str(index), "--wait-open"]))
+                DEVSIM, ["--generate", "0", "--seed", str(index), "--pace", "record",
+                         "--wait-open"]))
             if index % 2 == 0:
                 extra = ["--metrics", f"127.0.0.1:{ports[index // 2]}", *web]
             else:

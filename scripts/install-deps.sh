@@ -11,6 +11,7 @@ packages="cmake make g++ clang clang-format libclang-rt-14-dev googletest libben
   dpkg-dev lintian systemd logrotate strace faketime devscripts debootstrap systemd-container
 
   libmosquitto-dev mosquitto mosquitto-clients openssl nlohmann-json3-dev
+  victoria-metrics nftables vde2 iproute2 curl
   libsystemd-dev libz-mingw-w64-dev"
 
 missing=""

@@ -130,7 +130,8 @@ class PrometheusTest(SharedStackTest):
     @classmethod
     def plug(cls, device, seed):
         simulator = cls.stack.enter_context(harness.Simulator(
-            DEVSIM, ["--link", cls.link(device), "--generate", "0", "--seed", str(seed)]))
+            DEVSIM, ["--link", cls.link(device), "--generate", "0", "--seed", str(seed),
+                     "--pace", "record"]))
         cls.loggers[device].wait_holds(simulator.tty, 15)
         return simulator
 

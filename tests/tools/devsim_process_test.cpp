@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <climits>
 #include <string>
@@ -86,6 +88,7 @@ TEST(DevsimStream, ScriptedBytesArriveUnchanged) {
     };
     const Case cases[] = {
         {"script file, line pace", Input::ScriptFile, "line"},
+        {"script file, record pace", Input::ScriptFile, "record"},
         {"script on stdin, fast", Input::ScriptOnStdin, "fast"},
         {"--record options, fast", Input::RecordOptions, "fast"},
     };
@@ -141,7 +144,8 @@ TEST(DevsimStream, GeneratedRecordsMatchTheSentLog) {
         std::size_t readChunk;
         int readPauseMs;  // a slow reader makes the simulator meet a full pty
     };
-    for (const Case c : {Case{"line", 40, 4096, 0}, Case{"fast", 3000, 256, 1}}) {
+    for (const Case c :
+         {Case{"line", 40, 4096, 0}, Case{"record", 40, 4096, 0}, Case{"fast", 3000, 256, 1}}) {
         SCOPED_TRACE(c.pace);
         TempFolder dir;
         SimulatorProcess simulator(
@@ -171,6 +175,48 @@ TEST(DevsimStream, GeneratedRecordsMatchTheSentLog) {
             EXPECT_GE(sent.back().ns - sent.front().ns, minimumNs) << "faster than 9600 baud";
         }
     }
+}
+
+TEST(DevsimStream, RecordPaceWritesWholeRecordsOnTheLinesClock) {
+    constexpr int kRecords = 120;
+    constexpr double kRecordNs = 17 * kByteNs;  // the frame byte and 16
+    TempFolder dir;
+    SimulatorProcess simulator(withPortOptions(
+        {"--generate", std::to_string(kRecords), "--seed", "2", "--pace", "record"}, dir));
+    const std::string path = simulator.readFirstLine(kStartMs);
+    ASSERT_FALSE(path.empty()) << simulator.stderrText();
+    const Fd slave(openRawSlave(path));
+    // Read by read: a record written whole is there whole when a waiting reader wakes.
+    std::string bytes;
+    int partReads = 0;
+    for (int reads = 0; reads < 2 * kRecords; ++reads) {
+        pollfd waiting{slave.get(), POLLIN, 0};
+        if (poll(&waiting, 1, kReadMs) <= 0) break;
+        char buffer[4096];
+        const ssize_t count = read(slave.get(), buffer, sizeof buffer);
+        if (count <= 0) break;  // --close: the end
+        // A reader the machine held back may take two at once, never a piece of one.
+        if (count % 17 != 0 || buffer[0] != '\x0c') ++partReads;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    EXPECT_EQ(partReads, 0) << "a record came in pieces";
+    EXPECT_EQ(simulator.waitForExit(kExitMs), 0) << simulator.stderrText();
+    ASSERT_EQ(framedRecords(bytes).size(), static_cast<std::size_t>(kRecords));
+    EXPECT_EQ(bytes.size(), 17u * kRecords) << "no stray bytes were asked for";
+
+    // Each record leaves when the line would have sent its last byte, timed from the first, so
+    // late wakeups do not add up: the last records are where the line's clock puts them (the
+    // median of their lateness, which one late wakeup does not move).
+    const auto sent = readSentLog(dir.file("sent"));
+    ASSERT_EQ(sent.size(), static_cast<std::size_t>(kRecords));
+    std::vector<double> lastOffsNs;
+    for (std::size_t i = sent.size() - 20; i < sent.size(); ++i) {
+        lastOffsNs.push_back((sent[i].ns - sent[0].ns) - i * kRecordNs);
+    }
+    std::nth_element(lastOffsNs.begin(), lastOffsNs.begin() + 10, lastOffsNs.end());
+    EXPECT_LT(std::abs(lastOffsNs[10]), kRecordNs / 2) << "drifted from the line's clock";
+    EXPECT_GT(sent.back().ns - sent.front().ns, (kRecords - 1.5) * kRecordNs)
+        << "faster than the line";
 }
 
 TEST(DevsimPort, KeepsThePortOpenUntilSigterm) {

@@ -41,8 +41,9 @@ double seconds(const std::string& option, const std::string& text) {
 
 Pace pace(const std::string& text) {
     if (text == "line") return Pace::Line;
+    if (text == "record") return Pace::Record;
     if (text == "fast") return Pace::Fast;
-    throw UsageError("--pace: expected 'line' or 'fast', got '" + text + "'");
+    throw UsageError("--pace: expected 'line', 'record' or 'fast', got '" + text + "'");
 }
 
 std::string record(const std::string& text) {
@@ -141,9 +142,11 @@ void describe(CLI::App& app, Options& options) {
         ->type_name("S")
         ->group(source);
 
-    converted(app, "--pace", "line: as a 9600 baud line (default); fast: at once",
+    converted(app, "--pace",
+              "line: as a 9600 baud line (default); record: each record in one write at "
+              "that line's rate; fast: at once",
               [&options](const std::string& text) { options.pace = pace(text); })
-        ->type_name("line|fast")
+        ->type_name("line|record|fast")
         ->group("Output");
     app.add_option("--sent", options.sentPath, "log each record sent (monotonic ns, hex bytes)")
         ->type_name("FILE")

@@ -18,6 +18,10 @@ constexpr std::int64_t kByteTimeDenominator = 3;
 // Lateness up to this is made up so the long-run rate stays exact; after a longer
 // stall (a full pty, a script waiting on stdin) the line restarts instead of bursting.
 constexpr std::int64_t kMaxLagNs = 20'000'000;
+// At record pace the simulator wakes once a record, and a busy machine's late wakeup
+// can pass a byte's allowance: up to a second late is made up, records then go out
+// back to back.
+constexpr std::int64_t kMaxRecordLagNs = 1'000'000'000;
 // A master whose peer has closed reports POLLHUP rather than POLLOUT, so a full
 // pty is retried at this interval until someone reads it again.
 constexpr std::int64_t kRetryFullNs = 10'000'000;
@@ -30,9 +34,13 @@ std::int64_t PacedWriter::send(std::string_view bytes) {
         writeAll(bytes.data(), bytes.size());
         return monotonicNowNs();
     }
+    if (pace_ == Pace::Record) {
+        sendWhole(bytes);
+        return monotonicNowNs();
+    }
     for (const char& byte : bytes) {
         const std::int64_t now = monotonicNowNs();
-        if (now - lineDeadline() > kMaxLagNs) restartLine(now);
+        catchUpOrRestart(now, kMaxLagNs);
         if (lineDeadline() > now) sleepUntil(lineDeadline());
         writeAll(&byte, 1);
         ++bytesSinceAnchor_;
@@ -42,7 +50,7 @@ std::int64_t PacedWriter::send(std::string_view bytes) {
 
 void PacedWriter::pause(std::uint32_t milliseconds) {
     const std::int64_t now = monotonicNowNs();
-    const std::int64_t lineIdleFrom = pace_ == Pace::Line ? std::max(now, lineDeadline()) : now;
+    const std::int64_t lineIdleFrom = pace_ == Pace::Fast ? now : std::max(now, lineDeadline());
     const std::int64_t end = lineIdleFrom + std::int64_t{milliseconds} * kNsPerMs;
     sleepUntil(end);
     restartLine(end);
@@ -51,6 +59,17 @@ void PacedWriter::pause(std::uint32_t milliseconds) {
 std::int64_t PacedWriter::lineDeadline() const {
     return anchorNs_ +
            static_cast<std::int64_t>(bytesSinceAnchor_) * kByteTimeNumerator / kByteTimeDenominator;
+}
+
+void PacedWriter::catchUpOrRestart(std::int64_t now, std::int64_t maxLagNs) {
+    if (now - lineDeadline() > maxLagNs) restartLine(now);
+}
+
+void PacedWriter::sendWhole(std::string_view bytes) {
+    catchUpOrRestart(monotonicNowNs(), kMaxRecordLagNs);
+    bytesSinceAnchor_ += bytes.size();
+    sleepUntil(lineDeadline());
+    writeAll(bytes.data(), bytes.size());
 }
 
 void PacedWriter::restartLine(std::int64_t atNs) {

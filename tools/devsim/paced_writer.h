@@ -6,8 +6,9 @@
 namespace devsim {
 
 enum class Pace {
-    Line,  // as a 9600 baud 8N1 line sends: 10 bits a byte
-    Fast,  // as fast as the descriptor takes them
+    Line,    // as a 9600 baud 8N1 line sends: 10 bits a byte
+    Record,  // each piece in one write, when such a line would have sent its last byte
+    Fast,    // as fast as the descriptor takes them
 };
 
 // Writes to a non-blocking descriptor at the chosen pace.
@@ -23,13 +24,15 @@ public:
 
 private:
     std::int64_t lineDeadline() const;
+    void catchUpOrRestart(std::int64_t now, std::int64_t maxLagNs);
+    void sendWhole(std::string_view bytes);
     void restartLine(std::int64_t atNs);
     void writeAll(const char* data, std::size_t size);
 
     int fd_;
     Pace pace_;
-    // At line pace byte number bytesSinceAnchor_ is due at anchorNs_ plus that many byte
-    // times: computed from one anchor, so wakeup delays do not add up over a long run.
+    // At line and record pace byte number bytesSinceAnchor_ is due at anchorNs_ plus that many
+    // byte times: computed from one anchor, so wakeup delays do not add up over a long run.
     std::int64_t anchorNs_ = 0;
     std::uint64_t bytesSinceAnchor_ = 0;
 };
