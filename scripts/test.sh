@@ -23,6 +23,9 @@ cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DTESSIVANE_DEVSIM="$build/native/tools/devsim/tessivane-devsim"
 cmake --build "$build/win32" -j "$jobs"
+# Every unittest class under tests/ is run by a ctest entry of one build or
+# the other, the release tests run below excepted.
+python3 "$root/tests/ctest_classes.py" check "$build/native" "$build/win32"
 
 # The Windows tests run under Wine, on this display or a private one.
 python3 -m tests.e2e.harness.session "$build/win32/wineprefix" \
