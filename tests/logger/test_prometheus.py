@@ -20,7 +20,8 @@ import grafana_dashboard
 from logger_harness import (DEVSIM, HERE, LOGGER, Logger, SettableWallClock, SharedStackTest,
                             TemporaryFolder, csv_rows, fill, harness, log_channels, record,
                             small_tmpfs)
-from prometheus_server import SCRAPE_SECONDS, PrometheusServer, by_label, number, spare_port
+from prometheus_server import (SCRAPE_SECONDS, PrometheusServer, VictoriaMetrics, by_label, number,
+                               spare_port)
 
 DEVICES = ("bench-a", "bench-b", "bench-c")
 SHIPPED = os.path.join(HERE, "..", "..", "docs", "prometheus")
@@ -111,8 +112,11 @@ class PrometheusTest(SharedStackTest):
     def start_everything(cls):
         cls.folder = cls.stack.enter_context(TemporaryFolder())
         cls.ports = {device: spare_port() for device in DEVICES}
+        # A fleet's centre: what the dashboard is also asked there.
+        cls.centre = cls.stack.enter_context(VictoriaMetrics())
         cls.server = cls.stack.enter_context(
-            PrometheusServer([f"127.0.0.1:{port}" for port in cls.ports.values()]))
+            PrometheusServer([f"127.0.0.1:{port}" for port in cls.ports.values()],
+                             remote_write=cls.centre.write_url))
         cls.loggers = {}
         for device, port in cls.ports.items():
             cls.loggers[device] = cls.stack.enter_context(Logger(
@@ -208,21 +212,26 @@ class PrometheusTest(SharedStackTest):
         # Another test's hostile clients may have cost a scrape or two.
         self.server.wait_for('up{job="tessivane"} == 1', lambda result: len(result) == 3, 30,
                              "every instance scraped")
-        values = {}
-        for name, selector, label in grafana_dashboard.variables(dashboard):
-            result = self.server.query(
-                f"group by ({label}) ({grafana_dashboard.substitute(selector, values)})")
-            values[name] = sorted(sample["metric"][label] for sample in result)
-            print(f"variable {name}: {values[name]}")
-            self.assertTrue(values[name], name)
-        self.assertEqual(values["device"], sorted(DEVICES))
         # The scrape each query's series carry: every metric named is served.
         _, served = self.scrape(DEVICES[0])
+        for name, server in (("Prometheus", self.server), ("VictoriaMetrics", self.centre)):
+            with self.subTest(server=name):
+                self.check_dashboard_against(server, dashboard, served)
+
+    def check_dashboard_against(self, server, dashboard, served):
+        values = {}
+        for name, selector, label in grafana_dashboard.variables(dashboard):
+            result = server.wait_for(
+                f"group by ({label}) ({grafana_dashboard.substitute(selector, values)})",
+                bool, 20, f"the values of {name}")
+            values[name] = sorted(sample["metric"][label] for sample in result)
+            print(f"variable {name}: {values[name]}")
+        self.assertEqual(values["device"], sorted(DEVICES))
         for title, expression, labels in grafana_dashboard.targets(dashboard):
             with self.subTest(panel=title):
                 for metric in grafana_dashboard.metrics(expression):
                     self.assertRegex(served, rf"(?m)^{metric}[{{ ]")
-                result = self.server.wait_for(
+                result = server.wait_for(
                     grafana_dashboard.substitute(expression, values), bool, 20, title)
                 print(f"{title}: {expression} -> {len(result)} series")
                 for sample in result:
