@@ -22,6 +22,16 @@ double utilizationRatio(float value) {
     return std::strtod(text, nullptr);
 }
 
+void appendMetricEscaped(std::string& text, const std::string& raw, bool quotes) {
+    for (const char c : raw) {
+        if (c == '\\' || (quotes && c == '"')) text += '\\';
+        if (c == '\n')
+            text += "\\n";
+        else
+            text += c;
+    }
+}
+
 void appendMetricNumber(std::string& text, double value) {
     if (std::isnan(value)) {
         text += "NaN";

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "formats/device_name.h"
 #include "logger/metrics/metrics_address.h"
 #include "tessivane_version.h"
 
@@ -13,12 +14,6 @@ namespace tessivane {
 namespace {
 
 const std::string kVersion = "tessivane-log " TESSIVANE_VERSION;
-
-// Others build topic names and labels from it: a slash or an MQTT wildcard
-// would put it in another place, blanks and control bytes break lines.
-bool fitsDeviceName(unsigned char c) {
-    return c > ' ' && c < 0x7F && c != '/' && c != '+' && c != '#';
-}
 
 std::string deviceNameProblem(const std::string& name) {
     if (name.empty()) return "is empty";
@@ -31,11 +26,7 @@ std::string deviceNameProblem(const std::string& name) {
 
 // The port path's last part, each byte a name cannot hold as '_'.
 std::string defaultDeviceName(const std::string& port) {
-    std::string name = std::filesystem::path(port).filename().string();
-    for (char& c : name) {
-        if (!fitsDeviceName(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
+    return fittedName(std::filesystem::path(port).filename().string());
 }
 
 void describe(CLI::App& app, Options& options, bool& noLog) {

@@ -11,15 +11,6 @@ using prometheus::MetricType;
 constexpr const char kTotal[] = "_total";
 constexpr std::size_t kTotalLength = sizeof kTotal - 1;
 
-// Backslash and line feed escaped, and the double quote where asked: label
-// values always, help texts in OpenMetrics only.
-void appendEscaped(std::string& out, const std::string& text, bool quotes) {
-    for (const char c : text) {
-        if (c == '\\' || (quotes && c == '"')) out += '\\';
-        out += c == '\n' ? std::string("\\n") : std::string(1, c);
-    }
-}
-
 bool endsWithTotal(const std::string& name) {
     return name.size() > kTotalLength &&
            name.compare(name.size() - kTotalLength, kTotalLength, kTotal) == 0;
@@ -31,7 +22,7 @@ void appendSample(std::string& out, const std::string& name, const prometheus::C
     const char* separator = "{";
     for (const prometheus::ClientMetric::Label& label : metric.label) {
         out += separator + label.name + "=\"";
-        appendEscaped(out, label.value, true);
+        appendMetricEscaped(out, label.value, true);
         out += "\"";
         separator = ",";
     }
@@ -54,7 +45,7 @@ std::string expositionText(const std::vector<prometheus::MetricFamily>& families
         const std::string type = "# TYPE " + name + (counter ? " counter\n" : " gauge\n");
         if (openMetrics) out += type;
         out += "# HELP " + name + " ";
-        appendEscaped(out, family.help, openMetrics);
+        appendMetricEscaped(out, family.help, openMetrics);
         out += "\n";
         if (!openMetrics) out += type;
         const std::string sampleName = openMetrics && counter ? name + kTotal : name;

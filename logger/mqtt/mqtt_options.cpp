@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "formats/device_name.h"
 #include "logger/mqtt/topics.h"
 
 namespace tessivane {
@@ -69,12 +70,7 @@ std::string completeMqttOptions(MqttOptions& options, const std::string& device,
 std::string topicHostName() {
     char name[HOST_NAME_MAX + 1] = {};
     if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
-    std::string host = name;
-    for (char& c : host) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= ' ' || byte >= 0x7F || c == '/' || c == '+' || c == '#') c = '_';
-    }
-    return host;
+    return fittedName(name);
 }
 
 }  // namespace tessivane

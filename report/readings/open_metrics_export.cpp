@@ -7,6 +7,7 @@
 #include <map>
 
 #include "formats/channels.h"
+#include "formats/device_name.h"
 #include "formats/readings_row.h"
 #include "formats/utilization_metric.h"
 #include "report/readings/rows.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr std::size_t kWrittenPiece = 1 << 20;
 
-// As tessivane-log takes a device's name from its port: a byte that a name
-// cannot hold becomes '_'.
-bool fitsDeviceName(unsigned char c) {
-    return c > ' ' && c < 0x7F && c != '/' && c != '+' && c != '#';
-}
-
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -33,13 +28,7 @@ bool endsWith(const std::string& text, const std::string& end) {
 // OpenMetrics label values: backslash, quote and line feed escaped.
 void appendLabelValue(std::string& text, const std::string& value) {
     text += '"';
-    for (const char c : value) {
-        if (c == '\\' || c == '"') text += '\\';
-        if (c == '\n')
-            text += "\\n";
-        else
-            text += c;
-    }
+    appendMetricEscaped(text, value, true);
     text += '"';
 }
 
@@ -99,12 +88,10 @@ std::optional<std::string> deviceNamedBy(const std::string& path) {
             unescaped += name[i];
         }
     }
-    std::string device = unescaped.substr(unescaped.find_last_of('/') + 1);
+    // As tessivane-log takes a device's name from its port.
+    const std::string device = unescaped.substr(unescaped.find_last_of('/') + 1);
     if (device.empty()) return std::nullopt;
-    for (char& c : device) {
-        if (!fitsDeviceName(static_cast<unsigned char>(c))) c = '_';
-    }
-    return device;
+    return fittedName(device);
 }
 
 std::string labelNameProblem(const std::string& name) {
