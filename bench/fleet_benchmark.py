@@ -31,14 +31,13 @@ BUILD = os.path.join(ROOT, "build", "native")
 os.environ.setdefault("TESSIVANE_LOG", os.path.join(BUILD, "logger", "tessivane-log"))
 os.environ.setdefault("TESSIVANE_DEVSIM",
                       os.path.join(BUILD, "tools", "devsim", "tessivane-devsim"))
-from tests.e2e.harness.procfs import cpu_seconds  # noqa: E402
+from tests.e2e.harness.procfs import cpu_seconds, resident_kib  # noqa: E402
 from tests.fleet import network  # noqa: E402
 from tests.fleet.fleet import CENTRE, PASSWORD, PROMETHEUS_PORT, VM_PORT, Fleet  # noqa: E402
 
 
 def rss_mib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:")) / 1024
+    return resident_kib(pid) / 1024
 
 
 def processes(fleet):

@@ -22,16 +22,15 @@ import time
 from bench.logger_benchmark import (C_READER, DEVSIM, LOGGER, WARM_UP_SECONDS, Reader,
                                     process_figures)
 from tests.e2e import harness
+from tests.e2e.harness import procfs
 
 
 def memory_kib(pid):
     """(resident, proportional) KiB: the proportional size shares the pages
     many processes map (libraries, the program's text) among them."""
-    with open(f"/proc/{pid}/status") as status:
-        rss = next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
     with open(f"/proc/{pid}/smaps_rollup") as rollup:
         pss = next(int(line.split()[1]) for line in rollup if line.startswith("Pss:"))
-    return rss, pss
+    return procfs.resident_kib(pid), pss
 
 
 def measure(count, seconds, pace, folder):

@@ -29,16 +29,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "native")
 os.environ.setdefault("TESSIVANE_LOG", os.path.join(BUILD, "logger", "tessivane-log"))
 os.environ.setdefault("TESSIVANE_DEVSIM", os.path.join(BUILD, "tools", "devsim", "tessivane-devsim"))
+from tests.e2e.harness.procfs import resident_kib  # noqa: E402
 from tests.logger.logger_harness import DEVSIM, Logger, TemporaryFolder, harness  # noqa: E402
 from tests.logger.prometheus_server import PrometheusServer, number, spare_port  # noqa: E402
 from tests.logger.web_files import WebFiles  # noqa: E402
 
 SCRAPE_SECONDS = 5
-
-
-def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
 
 
 def main():
@@ -67,7 +63,7 @@ def main():
             server = stack.enter_context(
                 PrometheusServer([f"127.0.0.1:{port}" for port in ports], SCRAPE_SECONDS))
         time.sleep(2 * SCRAPE_SECONDS)
-        idle_rss = rss_kib(server.process.pid)
+        idle_rss = resident_kib(server.process.pid)
         on, off = [], []
         for index in range(2 * args.instances):
             device = stack.enter_context(harness.Simulator(
@@ -97,8 +93,8 @@ def main():
         for logger in on + off:
             if logger.process.poll() is not None:
                 sys.exit(f"an instance ended ({logger.process.returncode}): {logger.stderr_lines()}")
-        rss_on = [rss_kib(logger.pid) for logger in on]
-        rss_off = [rss_kib(logger.pid) for logger in off]
+        rss_on = [resident_kib(logger.pid) for logger in on]
+        rss_off = [resident_kib(logger.pid) for logger in off]
         window = f"{int(args.seconds)}s"
         durations = sorted(float(v) for series in server.query(
             f'scrape_duration_seconds{{job="tessivane"}}[{window}]') for _, v in series["values"])
@@ -117,7 +113,7 @@ def main():
         with urllib.request.urlopen(f"http://127.0.0.1:{server.port}/api/v1/status/tsdb",
                                     timeout=10) as answer:
             head = json.load(answer)["data"]["headStats"]["numSeries"]
-        prometheus_rss = rss_kib(server.process.pid)
+        prometheus_rss = resident_kib(server.process.pid)
         up = number(server.query('sum(up{job="tessivane"})')[0])
 
     mean_on, mean_off = statistics.mean(cpu_on), statistics.mean(cpu_off)

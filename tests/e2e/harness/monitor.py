@@ -1,13 +1,12 @@
 """A Windows program (the monitor) started with `wine <exe>` in a prefix."""
 
 import os
-import re
 import signal
 import subprocess
 import time
 
 from . import procfs
-from .waits import GROUP, HarnessError, stop_process, wait_until
+from .waits import GROUP, stop_process, wait_until
 
 
 class Monitor:
@@ -73,11 +72,7 @@ class Monitor:
         return procfs.cpu_seconds(self.pid)
 
     def rss_kib(self):
-        status = procfs.read_proc(self.pid, "status")
-        match = re.search(rb"^VmRSS:\s+(\d+) kB", status or b"", re.MULTILINE)
-        if not match:
-            raise HarnessError("no resident size for the monitor process")
-        return int(match.group(1))
+        return procfs.resident_kib(self.pid)
 
     def __exit__(self, *exc):
         if self.pid is not None and self.is_running():

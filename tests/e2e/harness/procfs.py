@@ -1,4 +1,5 @@
-"""What /proc tells of a process: its state, processor time, open files, and
+"""What /proc tells of a process: its state, processor time, resident size,
+open files, and
 which process of a Wine prefix runs a given Windows program."""
 
 import os
@@ -34,6 +35,14 @@ def cpu_seconds(pid):
         raise HarnessError(f"process {pid} is gone")
     fields = stat[stat.rindex(b")") + 2:].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def resident_kib(pid):
+    """The process's resident size (VmRSS) in KiB."""
+    match = re.search(rb"^VmRSS:\s+(\d+) kB", read_proc(pid, "status") or b"", re.MULTILINE)
+    if not match:
+        raise HarnessError(f"no resident size for process {pid}")
+    return int(match.group(1))
 
 
 def open_files(pid):
