@@ -209,13 +209,14 @@ class PrometheusTest(SharedStackTest):
 
     def test_every_dashboard_query_gives_series_with_the_labels_its_panel_names(self):
         dashboard = grafana_dashboard.load()
-        # Another test's hostile clients may have cost a scrape or two.
-        self.server.wait_for('up{job="tessivane"} == 1', lambda result: len(result) == 3, 30,
-                             "every instance scraped")
         # The scrape each query's series carry: every metric named is served.
         _, served = self.scrape(DEVICES[0])
         for name, server in (("Prometheus", self.server), ("VictoriaMetrics", self.centre)):
             with self.subTest(server=name):
+                # Another test's hostile clients may have cost a scrape or
+                # two; the centre has them a remote write later.
+                server.wait_for('up{job="tessivane"} == 1', lambda result: len(result) == 3, 30,
+                                f"every instance scraped, in {name}")
                 self.check_dashboard_against(server, dashboard, served)
 
     def check_dashboard_against(self, server, dashboard, served):
