@@ -27,13 +27,9 @@ import statistics
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.path.join(ROOT, "build", "native")
-os.environ.setdefault("TESSIVANE_LOG", os.path.join(BUILD, "logger", "tessivane-log"))
-os.environ.setdefault("TESSIVANE_DEVSIM",
-                      os.path.join(BUILD, "tools", "devsim", "tessivane-devsim"))
-from tests.e2e.harness.procfs import cpu_seconds, resident_kib  # noqa: E402
-from tests.fleet import network  # noqa: E402
-from tests.fleet.fleet import CENTRE, PASSWORD, PROMETHEUS_PORT, VM_PORT, Fleet  # noqa: E402
+from tests.support import network
+from tests.support.fleet import CENTRE, PASSWORD, PROMETHEUS_PORT, VM_PORT, Fleet
+from tests.support.procfs import cpu_seconds, resident_kib
 
 
 def rss_mib(pid):

@@ -26,14 +26,14 @@ import time
 
 from bench import performance_page
 from bench.wine import variants
-from tests.e2e import harness
+from tests.support.processes import stop_process
+from tests.support.procfs import wait_holds_tty
+from tests.support.programs import DEVSIM, LOGGER, TERMIOS_READER as C_READER
+from tests.support.serial_line import Simulator
+from tests.support.waits import wait_until
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-BUILD = os.path.join(ROOT, "build", "native")
-LOGGER = os.path.join(BUILD, "logger", "tessivane-log")
-DEVSIM = os.path.join(BUILD, "tools", "devsim", "tessivane-devsim")
-C_READER = os.path.join(BUILD, "bench", "termios_reader")
 PY_READER = os.path.join(ROOT, "bench", "wine", "baseline_reader.py")
 BEGIN = "<!-- logger figures: written by python3 -m bench.logger_benchmark -->"
 END = "<!-- end of logger figures -->"
@@ -111,12 +111,12 @@ class Reader:
     def stop(self):
         """SIGTERM, then waits for the end (bounded)."""
         if self.process is not None:
-            harness.stop_process(self.process)
+            stop_process(self.process)
         elif self.pid is not None:
             with contextlib.suppress(ProcessLookupError):
                 os.kill(self.pid, 15)
-            harness.wait_until(lambda: not os.path.exists(f"/proc/{self.pid}/task"), 10,
-                               "the reader to end")
+            wait_until(lambda: not os.path.exists(f"/proc/{self.pid}/task"), 10,
+                       "the reader to end")
 
     def __exit__(self, *exc):
         self.stop()
@@ -130,8 +130,8 @@ def line_rate(name, seconds, variant):
     simulator sends at 9600 baud (about 56.5 records a second)."""
     with tempfile.TemporaryDirectory(prefix="tessivane-bench-") as folder:
         link = os.path.join(folder, "tty")
-        with harness.Simulator(DEVSIM, ["--generate", "0", "--pace", "line", "--link", link,
-                                        "--wait-open"]):
+        with Simulator(DEVSIM, ["--generate", "0", "--pace", "line", "--link", link,
+                                "--wait-open"]):
             return rates(name, seconds, variant, folder, link)
 
 
@@ -150,7 +150,7 @@ def quiet_line(name, seconds, variant):
 def rates(name, seconds, variant, folder, tty):
     command, on_terminal = readers(tty, variant)[name]
     with Reader(command, on_terminal, folder) as reader:
-        harness.wait_holds_tty(reader.pid, tty, 10, name)
+        wait_holds_tty(reader.pid, tty, 10, name)
         time.sleep(WARM_UP_SECONDS)
         before = process_figures(reader.pid)
         start = time.monotonic()
@@ -166,9 +166,9 @@ def full_speed(name, records, variant):
     with tempfile.TemporaryDirectory(prefix="tessivane-bench-") as folder:
         link, sent = os.path.join(folder, "tty"), os.path.join(folder, "sent")
         command, _ = readers(link, variant)[name]
-        with harness.Simulator(DEVSIM, ["--generate", str(records), "--seed", "1", "--pace",
-                                        "fast", "--link", link, "--wait-open", "--close",
-                                        "--sent", sent]) as device:
+        with Simulator(DEVSIM, ["--generate", str(records), "--seed", "1", "--pace",
+                                "fast", "--link", link, "--wait-open", "--close",
+                                "--sent", sent]) as device:
             with Reader(command, False, folder) as reader:
                 device.wait_exit(600)
                 time.sleep(1.0)  # the last bytes read, the end of the line seen

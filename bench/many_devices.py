@@ -19,10 +19,11 @@ import statistics
 import tempfile
 import time
 
-from bench.logger_benchmark import (C_READER, DEVSIM, LOGGER, WARM_UP_SECONDS, Reader,
-                                    process_figures)
-from tests.e2e import harness
-from tests.e2e.harness import procfs
+from bench.logger_benchmark import WARM_UP_SECONDS, Reader, process_figures
+from tests.support import procfs
+from tests.support.procfs import wait_holds_tty
+from tests.support.programs import DEVSIM, LOGGER, TERMIOS_READER as C_READER
+from tests.support.serial_line import Simulator
 
 
 def memory_kib(pid):
@@ -40,7 +41,7 @@ def measure(count, seconds, pace, folder):
         for index in range(2 * count):
             own = os.path.join(folder, str(index))
             os.mkdir(own)
-            device = stack.enter_context(harness.Simulator(
+            device = stack.enter_context(Simulator(
                 DEVSIM, ["--generate", "0", "--seed", str(index), "--pace", pace, "--wait-open"]))
             kinds["simulator"].append(device._process.pid)
             if index % 2 == 0:
@@ -50,7 +51,7 @@ def measure(count, seconds, pace, folder):
             else:
                 command, kind = [C_READER, device.tty, "Tessivane.log"], "C reader"
             reader = stack.enter_context(Reader(command, False, own))
-            harness.wait_holds_tty(reader.pid, device.tty, 15, kind)
+            wait_holds_tty(reader.pid, device.tty, 15, kind)
             kinds[kind].append(reader.pid)
         time.sleep(WARM_UP_SECONDS)
         pids = [pid for group in kinds.values() for pid in group]

@@ -26,13 +26,14 @@ import time
 import urllib.request
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.path.join(ROOT, "build", "native")
-os.environ.setdefault("TESSIVANE_LOG", os.path.join(BUILD, "logger", "tessivane-log"))
-os.environ.setdefault("TESSIVANE_DEVSIM", os.path.join(BUILD, "tools", "devsim", "tessivane-devsim"))
-from tests.e2e.harness.procfs import resident_kib  # noqa: E402
-from tests.logger.logger_harness import DEVSIM, Logger, TemporaryFolder, harness  # noqa: E402
-from tests.logger.prometheus_server import PrometheusServer, number, spare_port  # noqa: E402
-from tests.logger.web_files import WebFiles  # noqa: E402
+from tests.support.programs import DEVSIM
+from tests.support.logger_harness import Logger, TemporaryFolder
+from tests.support.local_server import spare_port
+from tests.support.prometheus_server import PrometheusServer, number
+from tests.support.web_files import WebFiles
+from tests.support.procfs import cpu_seconds, resident_kib
+from tests.support.serial_line import Simulator
+from tests.support.waits import HarnessError
 
 SCRAPE_SECONDS = 5
 
@@ -66,7 +67,7 @@ def main():
         idle_rss = resident_kib(server.process.pid)
         on, off = [], []
         for index in range(2 * args.instances):
-            device = stack.enter_context(harness.Simulator(
+            device = stack.enter_context(Simulator(
                 DEVSIM, ["--generate", "0", "--seed", str(index), "--pace", "record",
                          "--wait-open"]))
             if index % 2 == 0:
@@ -78,17 +79,17 @@ def main():
                  *extra], folder))
             try:
                 logger.wait_holds(device.tty, 15)
-            except harness.HarnessError:
+            except HarnessError:
                 sys.exit(f"instance {index}: {logger.stderr_lines()}")
             (on if index % 2 == 0 else off).append(logger)
         time.sleep(3 * SCRAPE_SECONDS)  # warm-up: every target scraped
-        start = {logger.pid: harness.cpu_seconds(logger.pid) for logger in on + off}
+        start = {logger.pid: cpu_seconds(logger.pid) for logger in on + off}
         began = time.monotonic()
         time.sleep(args.seconds)
         elapsed = time.monotonic() - began
 
         def share(loggers):
-            return [(harness.cpu_seconds(l.pid) - start[l.pid]) / elapsed for l in loggers]
+            return [(cpu_seconds(l.pid) - start[l.pid]) / elapsed for l in loggers]
         cpu_on, cpu_off = share(on), share(off)
         for logger in on + off:
             if logger.process.poll() is not None:

@@ -20,9 +20,12 @@ import statistics
 import tempfile
 import time
 
-from bench.logger_benchmark import DEVSIM, LOGGER, WARM_UP_SECONDS, Reader, process_figures
-from tests.logger.logger_harness import harness, line_ends
-from tests.logger.mqtt_harness import LOCALHOST, Broker, StallingProxy, spare_port
+from bench.logger_benchmark import WARM_UP_SECONDS, Reader, process_figures
+from tests.support.local_server import LOCALHOST, spare_port
+from tests.support.logger_harness import line_ends
+from tests.support.mqtt_harness import Broker, StallingProxy
+from tests.support.programs import DEVSIM, LOGGER
+from tests.support.serial_line import Simulator
 
 PLAIN, MQTT, BOTH = "plain", "--mqtt", "--metrics --mqtt"
 GOALS = {MQTT: 1.2, BOTH: 1.3}
@@ -34,8 +37,8 @@ def window(logger, seconds, proxy, variant):
     with tempfile.TemporaryDirectory(prefix="tessivane-mqtt-bench-") as folder:
         link = os.path.join(folder, "ttyBENCH")
         readings = os.path.join(folder, "r.csv")
-        with harness.Simulator(DEVSIM, ["--generate", "0", "--pace", "line", "--link", link,
-                                        "--wait-open"]):
+        with Simulator(DEVSIM, ["--generate", "0", "--pace", "line", "--link", link,
+                                "--wait-open"]):
             command = [logger, "--port", link, "--readings", readings, "--device", "bench"]
             if variant != PLAIN:
                 command += ["--mqtt", f"mqtt://{LOCALHOST}:{proxy.port}", "--mqtt-discovery"]

@@ -15,7 +15,7 @@ import random
 import subprocess
 import time
 
-from tests.report import make_log
+from tests.support import make_log, programs
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -72,7 +72,7 @@ def hostile_inputs(work):
 
 def main():
     build = os.path.join(ROOT, "build")
-    report = os.path.join(build, "native", "report", "tessivane-report")
+    report = programs.REPORT
     work = os.path.join(build, "report-bench")
     os.makedirs(work, exist_ok=True)
     year, twice = os.path.join(work, "year.log"), os.path.join(work, "year-twice.log")

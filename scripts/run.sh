@@ -16,17 +16,8 @@ if [ "${1:-}" = "--linux" ]; then
   shift
   cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$build/native" -j "$jobs" --target tessivane-devsim tessivane-log
-  run="$build/run-linux"
-  mkdir -p "$run"
-  rm -f "$run/ttySIM0"
-  "$build/native/tools/devsim/tessivane-devsim" --generate 0 --link "$run/ttySIM0" >/dev/null &
-  simulator=$!
-  trap 'kill "$simulator" 2>/dev/null' EXIT INT TERM
-  tries=0
-  while [ ! -e "$run/ttySIM0" ] && [ "$tries" -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
-  cd "$run"
-  "$build/native/logger/tessivane-log" --port ttySIM0 --readings readings.csv "$@"
-  exit
+  cd "$root"
+  exec python3 -m scripts.run_logger --workdir "$build/run-linux" "$@"
 fi
 
 cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Release >/dev/null

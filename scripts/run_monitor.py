@@ -8,8 +8,11 @@ import argparse
 import os
 import time
 
-from tests.e2e import harness
-from tests.e2e.harness.session import Stopped, stop_on_signals
+from tests.support.serial_line import Simulator
+from tests.support.wine import (COMPANY_KEY, PORT_KEY, Monitor, VirtualDisplay, WinePrefix,
+                                screenshot)
+from tests.support.wine.session import Stopped, stop_on_signals
+
 
 SCREENSHOT_SECONDS = 5
 
@@ -26,17 +29,17 @@ def arguments():
 
 def prepare_port(prefix, first_run):
     if first_run:
-        prefix.delete_user_key(harness.COMPANY_KEY)
+        prefix.delete_user_key(COMPANY_KEY)
         print("First run: the monitor asks for the port. Mark Com1 and press OK.")
     else:
-        prefix.set_user_dword(harness.PORT_KEY, "port", 0)
+        prefix.set_user_dword(PORT_KEY, "port", 0)
 
 
-def wait_for_the_user(monitor, display, screenshot):
+def wait_for_the_user(monitor, display, screenshot_path):
     next_shot = 0.0
     while monitor.is_running():
-        if screenshot and time.monotonic() >= next_shot:
-            harness.screenshot(screenshot, display.name)
+        if screenshot_path and time.monotonic() >= next_shot:
+            screenshot(screenshot_path, display.name)
             next_shot = time.monotonic() + SCREENSHOT_SECONDS
         time.sleep(0.5)
 
@@ -44,22 +47,22 @@ def wait_for_the_user(monitor, display, screenshot):
 def run(args):
     os.makedirs(args.workdir, exist_ok=True)
     virtual = not os.environ.get("DISPLAY")
-    screenshot = os.path.join(args.workdir, "screenshot.png") if virtual else None
-    with harness.VirtualDisplay() as display, \
-            harness.WinePrefix(os.path.join(args.workdir, "wineprefix"), display.name) as prefix, \
-            harness.Simulator(args.simulator, ["--generate", "0", "--seed", str(int(time.time())),
-                                               "--stray", "2"]) as device:
+    screenshot_path = os.path.join(args.workdir, "screenshot.png") if virtual else None
+    with VirtualDisplay() as display, \
+            WinePrefix(os.path.join(args.workdir, "wineprefix"), display.name) as prefix, \
+            Simulator(args.simulator, ["--generate", "0", "--seed", str(int(time.time())),
+                                       "--stray", "2"]) as device:
         prefix.map_com(1, device.tty)
         prepare_port(prefix, args.first_run)
         print(f"Simulated device on {device.tty}, mapped to COM1.")
         if virtual:
             print(f"No display here: running on the virtual display {display.name}; a "
-                  f"screenshot of it goes to {screenshot} every {SCREENSHOT_SECONDS} s.")
+                  f"screenshot of it goes to {screenshot_path} every {SCREENSHOT_SECONDS} s.")
         print(f"The event log goes to {os.path.join(args.workdir, 'Tessivane.log')}. "
               "Close the monitor (Quit, Esc or the close box) or press Ctrl-C to end.", flush=True)
         # The prefix's own end stops everything in it: no restart after the monitor.
-        with harness.Monitor(prefix, args.monitor, args.workdir, restart_prefix=False) as monitor:
-            wait_for_the_user(monitor, display, screenshot)
+        with Monitor(prefix, args.monitor, args.workdir, restart_prefix=False) as monitor:
+            wait_for_the_user(monitor, display, screenshot_path)
 
 
 def main():

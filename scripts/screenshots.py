@@ -10,8 +10,11 @@ import subprocess
 import tempfile
 import time
 
-from tests.e2e import harness
-from tests.e2e.harness import IDC_COM1, IDC_INCOMING, IDC_PORT, IDM_ABOUTBOX, IDOK, PORT_KEY
+from tests.support.serial_line import Simulator
+from tests.support.wine import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDM_ABOUTBOX, IDOK, PORT_KEY,
+                                VK_ESCAPE, Monitor, UiDriver, VirtualDisplay, WinePrefix,
+                                screenshot)
+
 
 DOCS = os.path.join(os.path.dirname(__file__), "..", "docs")
 
@@ -19,7 +22,7 @@ DOCS = os.path.join(os.path.dirname(__file__), "..", "docs")
 def shoot(display, ui, window, name):
     left, top, right, bottom = ui.rect(window)
     whole = os.path.join(tempfile.gettempdir(), "tessivane-screen.png")
-    harness.screenshot(whole, display.name)
+    screenshot(whole, display.name)
     subprocess.run(["convert", whole, "-crop", f"{right - left}x{bottom - top}+{left}+{top}",
                     "+repage", os.path.join(DOCS, name)], check=True, timeout=30)
 
@@ -31,12 +34,12 @@ def main():
     parser.add_argument("--uidriver", required=True)
     args = parser.parse_args()
     workdir = tempfile.mkdtemp(prefix="tessivane-shots-")
-    with harness.VirtualDisplay() as display, harness.WinePrefix(display=display.name) as prefix, \
-            harness.Simulator(args.simulator, ["--generate", "0", "--seed", "7"]) as device:
+    with VirtualDisplay() as display, WinePrefix(display=display.name) as prefix, \
+            Simulator(args.simulator, ["--generate", "0", "--seed", "7"]) as device:
         prefix.map_com(1, device.tty)
         prefix.set_user_dword(PORT_KEY, "port", 0)
-        with harness.Monitor(prefix, args.monitor, workdir), \
-                harness.UiDriver(prefix, args.uidriver) as ui:
+        with Monitor(prefix, args.monitor, workdir), \
+                UiDriver(prefix, args.uidriver) as ui:
             window = ui.find("Tessivane", IDC_INCOMING, timeout=20)
             time.sleep(3)  # a round of every channel
             shoot(display, ui, window, "monitor.png")
@@ -44,7 +47,7 @@ def main():
             prompt = ui.find("Select Port", IDC_COM1)
             ui.check(prompt, IDC_COM1)
             shoot(display, ui, prompt, "port-dialog.png")
-            ui.key(prompt, harness.VK_ESCAPE)
+            ui.key(prompt, VK_ESCAPE)
             ui.answer_box("Tessivane", "OK")
             ui.syscommand(window, IDM_ABOUTBOX)
             about = ui.find("About Tessivane", IDOK)

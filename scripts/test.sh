@@ -25,10 +25,10 @@ cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build/win32" -j "$jobs"
 # Every unittest class under tests/ is run by a ctest entry of one build or
 # the other, the release tests run below excepted.
-python3 "$root/tests/ctest_classes.py" check "$build/native" "$build/win32"
+python3 -m tests.ctest_classes check "$build/native" "$build/win32"
 
 # The Windows tests run under Wine, on this display or a private one.
-python3 -m tests.e2e.harness.session "$build/win32/wineprefix" \
+python3 -m tests.support.wine.session "$build/win32/wineprefix" \
   ctest --test-dir "$build/win32" --output-on-failure --timeout 900 -j 4
 
 # The release: the .deb and the zip, built twice, installed here and purged;
@@ -36,7 +36,7 @@ python3 -m tests.e2e.harness.session "$build/win32/wineprefix" \
 # against what the build put in; the package's life (install, upgrade,
 # remove, purge) in a container booted with systemd.
 "$root/scripts/release.sh"
-python3 -m tests.e2e.harness.session "$build/win32/wineprefix" python3 -m unittest -v \
+python3 -m tests.support.wine.session "$build/win32/wineprefix" python3 -m unittest -v \
   tests.release.test_release tests.release.test_licences tests.release.test_service_lifecycle
 
 "$build/native/bench/core_benchmark" --benchmark_min_time=0.2

@@ -1,12 +1,13 @@
 """The unittest classes of the Python test modules, for ctest.
 
-  ctest_classes.py list [NAME=VALUE]... MODULE...
-                                     prints MODULE.Class for each class with
-                                     tests defined in MODULE (imported from
-                                     the working directory), one per line
-  ctest_classes.py check BUILD...    fails naming every class with tests in
-                                     tests/**/test_*.py that no ctest entry
-                                     of the given build folders runs
+  python3 -m tests.ctest_classes list [NAME=VALUE]... MODULE...
+      prints MODULE.Class for each class with tests defined in MODULE (named
+      from the repository's root, tests.logger.test_mqtt), one per line
+  python3 -m tests.ctest_classes check BUILD...
+      fails naming every class with tests in tests/**/test_*.py that no ctest
+      entry of the given build folders runs
+
+Both run from the repository's root, as the tests do.
 
 The list is what tests/python_tests.cmake registers, one ctest entry per
 class, so a class added to a module runs without an edit to a CMakeLists.
@@ -15,9 +16,10 @@ class, so a class added to a module runs without an edit to a CMakeLists.
 import json
 import os
 import pathlib
-import subprocess
 import sys
 import unittest
+
+from tests.support.processes import run_bounded
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
@@ -69,7 +71,6 @@ def list_classes(arguments):
     modules = [a for a in arguments if "=" not in a]
     os.environ.update(a.split("=", 1) for a in arguments if "=" in a)
     os.environ.__class__ = _PlaceholderEnviron
-    sys.path[:0] = [os.getcwd(), str(ROOT)]
     for module_name in modules:
         names = classes_of(module_name)
         if not names:
@@ -90,10 +91,12 @@ def module_file(name, folder):
 
 def runs_of(build):
     """(file, class or None) for each Python test module a ctest entry runs."""
-    shown = subprocess.run(["ctest", "--test-dir", str(build), "--show-only=json-v1"],
-                           check=True, capture_output=True, text=True, timeout=120)
+    status, shown, problem = run_bounded(["ctest", "--test-dir", str(build),
+                                          "--show-only=json-v1"], 120)
+    if status != 0:
+        sys.exit(f"ctest could not list the entries of {build}:\n{problem}")
     runs = set()
-    for test in json.loads(shown.stdout)["tests"]:
+    for test in json.loads(shown)["tests"]:
         command = test.get("command", [])
         folder = next((p["value"] for p in test.get("properties", [])
                        if p["name"] == "WORKING_DIRECTORY"), str(ROOT))
@@ -116,9 +119,12 @@ def check(builds):
         relative = path.relative_to(ROOT).as_posix()
         if relative in NOT_BY_CTEST:
             continue
-        listed = subprocess.run([sys.executable, __file__, "list", path.stem], cwd=path.parent,
-                                check=True, capture_output=True, text=True, timeout=120)
-        for line in listed.stdout.split():
+        module = ".".join(path.relative_to(ROOT).with_suffix("").parts)
+        status, listed, problem = run_bounded([sys.executable, "-m", "tests.ctest_classes", "list",
+                                               module], 120, cwd=ROOT)
+        if status != 0:
+            sys.exit(f"listing the classes of {module} failed:\n{problem}")
+        for line in listed.split():
             name = line.split(".")[-1]
             if (path, None) not in runs and (path, name) not in runs:
                 missing.append(f"{relative}: {name}")

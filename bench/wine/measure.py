@@ -29,8 +29,11 @@ import time
 
 from bench import performance_page
 from bench.wine import probes, variants
-from tests.e2e import harness
-from tests.e2e.harness import IDC_INCOMING, PORT_KEY
+from tests.support.processes import stop_process
+from tests.support.procfs import find_windows_process
+from tests.support.serial_line import Simulator
+from tests.support.waits import wait_until
+from tests.support.wine import IDC_INCOMING, PORT_KEY, Monitor, UiDriver, VirtualDisplay, WinePrefix
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 MONITOR_CAPTION, FLOOR_CAPTION = "Tessivane", "Tessivane floor"
@@ -105,19 +108,19 @@ class Session:
         self.workdir = workdir
 
     def device(self, script, pace, sent):
-        return harness.Simulator(self.programs.simulator,
-                                 ["--wait-open", "--wait-open-timeout", "60", "--script", script,
-                                  "--pace", pace, "--sent", sent])
+        return Simulator(self.programs.simulator,
+                         ["--wait-open", "--wait-open-timeout", "60", "--script", script,
+                          "--pace", pace, "--sent", sent])
 
     def plug_in(self, device):
         self.prefix.map_com(1, device.tty)
         self.prefix.set_user_dword(PORT_KEY, "port", 0)
 
     def start(self, exe):
-        return harness.Monitor(self.prefix, exe, self.workdir)
+        return Monitor(self.prefix, exe, self.workdir)
 
     def driver(self):
-        return harness.UiDriver(self.prefix, self.programs.uidriver)
+        return UiDriver(self.prefix, self.programs.uidriver)
 
     def wait_shown(self, caption):
         with self.driver() as ui:
@@ -180,7 +183,7 @@ def plain_window(session):
     try:
         yield process
     finally:
-        harness.stop_process(process)
+        stop_process(process)
         session.prefix.restart()
 
 
@@ -205,8 +208,8 @@ def plain_window_figures(session, seconds):
     with plain_window(session):
         session.wait_shown(PLAIN_CAPTION)
         time.sleep(SETTLE_SECONDS)
-        pid = harness.wait_until(
-            lambda: harness.find_windows_process(session.prefix.path, "plain_window.exe"), 10,
+        pid = wait_until(
+            lambda: find_windows_process(session.prefix.path, "plain_window.exe"), 10,
             "the plain window's process")
         idle = probes.measure_cpu(
             session.cpu_readers(lambda: probes.process_cpu_seconds(pid)), seconds)
@@ -247,7 +250,7 @@ def line_rate_cpu(session, exe, caption, script, records):
                 session.cpu_readers(program.cpu_seconds, ui_thread=program.pid), seconds)
             with session.driver() as ui:
                 window = ui.find(caption, IDC_INCOMING)
-                harness.wait_until(
+                wait_until(
                     lambda: ui.text(window, IDC_INCOMING) == probes.FINAL_RECORD, 60,
                     "the last record")
     return shares
@@ -441,8 +444,8 @@ def run(args, programs, measured):
     say("core benchmark")
     figures["core"] = core_benchmark(programs)
     os.makedirs(os.path.dirname(programs.prefix), exist_ok=True)
-    with harness.VirtualDisplay() as display, \
-            harness.WinePrefix(programs.prefix, display.name) as prefix, \
+    with VirtualDisplay() as display, \
+            WinePrefix(programs.prefix, display.name) as prefix, \
             tempfile.TemporaryDirectory(prefix="tessivane-perf-") as workdir:
         session = Session(programs, display, prefix, workdir)
         scripts = {"line": session.path("line.script"), "fast": session.path("fast.script")}

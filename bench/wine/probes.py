@@ -10,7 +10,10 @@ import subprocess
 import sys
 import time
 
-from tests.e2e import harness
+from tests.support.processes import stop_process
+from tests.support.procfs import cpu_seconds, find_wineserver, wait_holds_tty
+from tests.support.waits import HarnessError, wait_until
+
 
 BASELINE_READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "baseline_reader.py")
 CLOCK_SAMPLES = 40
@@ -58,7 +61,7 @@ def read_stamped(path):
 
 # Processor time.
 
-process_cpu_seconds = harness.cpu_seconds
+process_cpu_seconds = cpu_seconds
 
 
 def thread_cpu_seconds(tid):
@@ -69,9 +72,9 @@ def thread_cpu_seconds(tid):
 
 def wineserver_pid(prefix):
     """The wineserver that serves this prefix."""
-    pid = harness.find_wineserver(prefix.path)
+    pid = find_wineserver(prefix.path)
     if pid is None:
-        raise harness.HarnessError(f"no wineserver for {prefix.path}")
+        raise HarnessError(f"no wineserver for {prefix.path}")
     return pid
 
 
@@ -152,7 +155,7 @@ class TextWatch:
         def shown():
             self.seen += self.ui.changes()
             return any(seen == text for _, seen in self.seen)
-        harness.wait_until(shown, timeout, f"the text {text!r}", poll=DRIVER_POLL_SECONDS)
+        wait_until(shown, timeout, f"the text {text!r}", poll=DRIVER_POLL_SECONDS)
 
 
 class HookLog:
@@ -174,7 +177,7 @@ class HookLog:
                 if kind == "painted":
                     return any(k == "text" and t == text for _, k, t in self.events)
             return False
-        harness.wait_until(painted_after, timeout, "the text painted", poll=DRIVER_POLL_SECONDS)
+        wait_until(painted_after, timeout, "the text painted", poll=DRIVER_POLL_SECONDS)
 
     def shown(self):
         """[(text set ns, painted ns or None, text)]: each text with the first
@@ -211,7 +214,7 @@ class BaselineReader:
 
     def wait_port_open(self, timeout=10.0):
         """Until the reader holds the tty open (and the simulator starts its script)."""
-        harness.wait_holds_tty(self._process.pid, self.tty, timeout, "the baseline")
+        wait_holds_tty(self._process.pid, self.tty, timeout, "the baseline")
 
     def wait_last(self, text, timeout):
         """Until the output ends with this record."""
@@ -221,11 +224,11 @@ class BaselineReader:
             with open(self.output_path, "rb") as file:
                 file.seek(max(0, os.path.getsize(self.output_path) - len(wanted)))
                 return file.read() == wanted
-        harness.wait_until(printed, timeout, "the baseline's last record")
+        wait_until(printed, timeout, "the baseline's last record")
 
     def __exit__(self, *exc):
         if self._process is not None:
-            harness.stop_process(self._process)
+            stop_process(self._process)
         if self._output is not None:
             self._output.close()
 

@@ -14,7 +14,9 @@ import tempfile
 import time
 
 from bench.wine import probes
-from tests.e2e import harness
+from tests.support.processes import stop_process
+from tests.support.serial_line import Simulator
+from tests.support.wine import PORT_KEY, Monitor, VirtualDisplay, WinePrefix
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 REQUEST = re.compile(rb"^[0-9a-f]{4}: (\w+)\(")
@@ -44,20 +46,20 @@ def requests_in(path, start, end):
 def main():
     args = arguments()
     records = int((args.seconds + 5) * probes.LINE_RECORDS_PER_SECOND)
-    with harness.VirtualDisplay() as display, harness.WinePrefix(display=display.name) as prefix, \
+    with VirtualDisplay() as display, WinePrefix(display=display.name) as prefix, \
             tempfile.TemporaryDirectory(prefix="tessivane-trace-") as workdir:
         script, log = os.path.join(workdir, "line.script"), os.path.join(workdir, "server.log")
         probes.write_script(script, records)
-        with harness.Simulator(args.simulator, ["--wait-open", "--script", script,
-                                                "--pace", "line"]) as device:
+        with Simulator(args.simulator, ["--wait-open", "--script", script,
+                                        "--pace", "line"]) as device:
             prefix.map_com(1, device.tty)
-            prefix.set_user_dword(harness.PORT_KEY, "port", 0)
+            prefix.set_user_dword(PORT_KEY, "port", 0)
             prefix.kill()
             with open(log, "wb") as trace:
                 server = subprocess.Popen(["wineserver", "-f", "-d2"], env=prefix.env,
                                           stderr=trace, start_new_session=True)
             try:
-                with harness.Monitor(prefix, args.monitor, workdir, restart_prefix=False) as mon:
+                with Monitor(prefix, args.monitor, workdir, restart_prefix=False) as mon:
                     mon.wait_port_open(device.tty)
                     time.sleep(probes.RECORD_START_DELAY_MS / 1000 + 1)
                     start = os.path.getsize(log)
@@ -67,7 +69,7 @@ def main():
                 # Killing the traced server alone would leave the prefix's
                 # services running; it ends them when asked to.
                 prefix.kill()
-                harness.stop_process(server)
+                stop_process(server)
     per_record = args.seconds * probes.LINE_RECORDS_PER_SECOND
     print(f"{sum(counts.values()) / per_record:.1f} server requests a record "
           f"({args.monitor}):")

@@ -3,7 +3,7 @@ unthrottled, with logging on. The log must hold, line for line, the channels
 that an independent model of the rise rules predicts from the same bytes,
 and the program's resident memory must stay flat once it has warmed up.
 
-    python3 tests/e2e/soak.py --monitor build/win32/monitor/Tessivane.exe \\
+    python3 -m tests.e2e.soak --monitor build/win32/monitor/Tessivane.exe \\
         --uidriver build/win32/tests/e2e/uidriver/uidriver.exe [--records N]
 
 Prints the figures; exit status 1 if the log or the memory is wrong."""
@@ -16,10 +16,14 @@ import tempfile
 import time
 from dataclasses import dataclass
 
-import harness
-from harness import (IDC_INCOMING, IDC_START_LOGGING, IDC_STOP_LOGGING, IDOK, LOG_LINE, PORT_KEY,
-                     rise_model)
-from harness.soak_stream import FINAL_RECORD, StreamMaker
+from tests.support import rise_model
+from tests.support.log_line import LOG_LINE, holds_only_lines
+from tests.support.serial_line import RawLine
+from tests.support.soak_stream import FINAL_RECORD, StreamMaker
+from tests.support.waits import wait_until
+from tests.support.wine import (IDC_INCOMING, IDC_START_LOGGING, IDC_STOP_LOGGING, IDOK, PORT_KEY,
+                                Monitor, UiDriver, VirtualDisplay, WinePrefix)
+
 
 SAMPLES = 100  # memory samples, one after each hundredth of the stream
 # Pauses in the middle of a record, each longer than a read's time-out, so
@@ -61,12 +65,12 @@ def run(monitor_exe, uidriver_exe, records, seed=1):
     expected = rise_model.logged_channels(framed)
     workdir = tempfile.mkdtemp(prefix="tessivane-soak-")
     try:
-        with harness.VirtualDisplay() as display, \
-                harness.WinePrefix(display=display.name) as prefix, harness.RawLine() as line:
+        with VirtualDisplay() as display, \
+                WinePrefix(display=display.name) as prefix, RawLine() as line:
             prefix.map_com(1, line.tty)
             prefix.set_user_dword(PORT_KEY, "port", 0)
-            with harness.Monitor(prefix, monitor_exe, workdir) as monitor, \
-                    harness.UiDriver(prefix, uidriver_exe) as ui:
+            with Monitor(prefix, monitor_exe, workdir) as monitor, \
+                    UiDriver(prefix, uidriver_exe) as ui:
                 seconds, rss = stream_through(monitor, ui, line, stream)
         with open(os.path.join(workdir, "Tessivane.log"), "rb") as log:
             return SoakResult(len(framed), seconds, rss, log.read(), expected)
@@ -93,8 +97,8 @@ def stream_through(monitor, ui, line, stream):
         if cut in samples:
             rss.append(monitor.rss_kib())
     final = FINAL_RECORD.decode("latin-1")
-    harness.wait_until(lambda: ui.text(window, IDC_INCOMING) == final, 60,
-                       "the window to show the final record")
+    wait_until(lambda: ui.text(window, IDC_INCOMING) == final, 60,
+               "the window to show the final record")
     seconds = time.monotonic() - started - PAUSE_SECONDS * len(pauses)
     rss.append(monitor.rss_kib())
     ui.click(window, IDC_STOP_LOGGING)
@@ -116,7 +120,7 @@ def pause_offsets(stream):
 def problems(result):
     """What is wrong with a soak run; empty if nothing."""
     found = []
-    if not harness.holds_only_lines(result.log):
+    if not holds_only_lines(result.log):
         found.append("the log holds other than whole lines")
     if result.logged_channels() != result.expected_channels:
         found.append(rise_model.first_difference(result.logged_channels(),

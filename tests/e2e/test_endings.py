@@ -13,19 +13,22 @@ import statistics
 import time
 import unittest
 
-import harness
-import test_monitor
+from tests.e2e import monitor_case
+from tests.support.log_line import holds_only_lines
+from tests.support.serial_line import RawLine
+from tests.support.waits import wait_until
+from tests.support.wine import IDC_INCOMING, IDC_START_LOGGING, IDOK, VK_ESCAPE, Monitor, UiDriver
 
 REPETITIONS = 50
 EXIT_LIMIT_SECONDS = 1.0
 
 
 def quit_button(ui, window):
-    ui.click(window, harness.IDOK)
+    ui.click(window, IDOK)
 
 
 def escape_key(ui, window):
-    ui.key(window, harness.VK_ESCAPE)
+    ui.key(window, VK_ESCAPE)
 
 
 def close_box(ui, window):
@@ -45,7 +48,7 @@ class Endings:
         with contextlib.ExitStack() as stack:
             line = stack.enter_context(self.line())
             self.plug_in(line)
-            ui = stack.enter_context(harness.UiDriver(self.prefix, test_monitor.UIDRIVER))
+            ui = stack.enter_context(UiDriver(self.prefix, monitor_case.UIDRIVER))
             seconds = [self.end_once(ui, line, run) for run in range(REPETITIONS)]
         logged = len(self.log_contents()) // 22
         print(f"\n{type(self).__name__}: exit after the action, worst {max(seconds):.3f} s, "
@@ -58,15 +61,15 @@ class Endings:
 
     def line(self):
         if not self.streaming:
-            return harness.RawLine()  # nothing is ever written: the reader waits
+            return RawLine()  # nothing is ever written: the reader waits
         self.sent_path = os.path.join(self.workdir, "sent.txt")
         return self.device("--generate", "0", "--pace", "fast", "--sent", self.sent_path)
 
     def end_once(self, ui, line, run):
         """Seconds from the action until the process was gone."""
         self.assertEqual(ui.windows(), [], f"run {run}: windows before the start")
-        with harness.Monitor(self.prefix, test_monitor.MONITOR, self.workdir,
-                             restart_prefix=False) as monitor:
+        with Monitor(self.prefix, monitor_case.MONITOR, self.workdir,
+                     restart_prefix=False) as monitor:
             window = self.main_window(ui)
             monitor.wait_port_open(line.tty)
             if self.streaming:
@@ -74,7 +77,7 @@ class Endings:
             if self.streaming and run == REPETITIONS - 1:
                 self.wait_for_fresh_records()
             if self.logging_half_the_time and run % 2:
-                ui.click(window, harness.IDC_START_LOGGING)
+                ui.click(window, IDC_START_LOGGING)
                 if self.streaming:
                     self.wait_for_log_lines()
             started = time.monotonic()
@@ -83,57 +86,57 @@ class Endings:
             seconds = time.monotonic() - started
         self.assertEqual(ui.windows(), [], f"run {run}: windows after the exit")
         log = self.log_contents()
-        self.assertTrue(harness.holds_only_lines(log), f"run {run}: the log holds a broken line")
+        self.assertTrue(holds_only_lines(log), f"run {run}: the log holds a broken line")
         return seconds
 
     def wait_for_log_lines(self):
         """Rises are being logged (from here the held log can still be read)."""
         path = os.path.join(self.workdir, "Tessivane.log")
         size = os.path.getsize(path)
-        harness.wait_until(lambda: os.path.getsize(path) > size, 10, "a rise to be logged")
+        wait_until(lambda: os.path.getsize(path) > size, 10, "a rise to be logged")
 
     @staticmethod
     def wait_for_records(ui, window):
         """Records are coming in: Incoming Data changes."""
-        first = ui.text(window, harness.IDC_INCOMING)
-        harness.wait_until(lambda: ui.text(window, harness.IDC_INCOMING) not in ("", first),
-                           10, "records to come in")
+        first = ui.text(window, IDC_INCOMING)
+        wait_until(lambda: ui.text(window, IDC_INCOMING) not in ("", first),
+                   10, "records to come in")
 
     def wait_for_fresh_records(self):
         """The simulator writes again now that the monitor reads (its list of
         records sent grows): it has kept working through all the reconnects,
         so the runs did not live on what the line held from before."""
         size = os.path.getsize(self.sent_path)
-        harness.wait_until(lambda: os.path.getsize(self.sent_path) > size, 10,
-                           "the simulator to send records to this run")
+        wait_until(lambda: os.path.getsize(self.sent_path) > size, 10,
+                   "the simulator to send records to this run")
 
 
-class QuitSilentTest(Endings, test_monitor.MonitorTestCase):
+class QuitSilentTest(Endings, monitor_case.MonitorTestCase):
     end = quit_button
 
 
-class QuitStreamingTest(Endings, test_monitor.MonitorTestCase):
+class QuitStreamingTest(Endings, monitor_case.MonitorTestCase):
     end = quit_button
     streaming = True
 
 
-class EscapeSilentTest(Endings, test_monitor.MonitorTestCase):
+class EscapeSilentTest(Endings, monitor_case.MonitorTestCase):
     end = escape_key
     logging_half_the_time = True
 
 
-class EscapeStreamingTest(Endings, test_monitor.MonitorTestCase):
+class EscapeStreamingTest(Endings, monitor_case.MonitorTestCase):
     end = escape_key
     streaming = True
     logging_half_the_time = True
 
 
-class CloseBoxSilentTest(Endings, test_monitor.MonitorTestCase):
+class CloseBoxSilentTest(Endings, monitor_case.MonitorTestCase):
     end = close_box
     logging_half_the_time = True
 
 
-class CloseBoxStreamingTest(Endings, test_monitor.MonitorTestCase):
+class CloseBoxStreamingTest(Endings, monitor_case.MonitorTestCase):
     end = close_box
     streaming = True
     logging_half_the_time = True

@@ -12,12 +12,14 @@ import subprocess
 import time
 import unittest
 
-import harness
-from harness import rise_model
-from harness import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING, IDC_STOP_LOGGING,
-                     IDM_ABOUTBOX, IDOK, LOG_LINE, PORT_KEY, channel_box)
-from test_monitor import (LOGGING, MONITOR, NOT_LOGGING, UIDRIVER, MonitorTestCase,
-                          record)
+from tests.e2e.monitor_case import LOGGING, MONITOR, NOT_LOGGING, UIDRIVER, MonitorTestCase, record
+from tests.support import rise_model
+from tests.support.log_line import LOG_LINE, holds_only_lines
+from tests.support.serial_line import RawLine
+from tests.support.waits import wait_until
+from tests.support.wine import (COMPANY_KEY, IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING,
+                                IDC_STOP_LOGGING, IDM_ABOUTBOX, IDOK, PORT_KEY, VK_ESCAPE, VK_F1,
+                                VK_RETURN, Monitor, UiDriver, channel_box)
 
 # A reader that waits uses next to nothing; one that spins uses a whole core.
 IDLE_CPU_LIMIT = 0.05
@@ -42,7 +44,7 @@ class FaultTestCase(MonitorTestCase):
     @contextlib.contextmanager
     def logging_on_a_line_of_our_own(self):
         """The monitor reading a pty the test writes to, logging on."""
-        with harness.RawLine(self.device_link()) as line:
+        with RawLine(self.device_link()) as line:
             self.prefix.map_com(1, line.link, follow_link=False)
             self.store_port(0)
             with self.running() as (monitor, ui):
@@ -92,7 +94,7 @@ class FaultTestCase(MonitorTestCase):
         """The log holds nothing but whole lines (of these channels, in order)."""
         log = self.log_contents()
         lines = LOG_LINE.findall(log)
-        self.assertTrue(harness.holds_only_lines(log), "only whole lines")
+        self.assertTrue(holds_only_lines(log), "only whole lines")
         if channels is not None:
             # Long lists that differ would take unittest's diff minutes.
             logged = [line[0] for line in lines]
@@ -220,14 +222,14 @@ class StoredPortTest(FaultTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.lines = {number: cls.enterClassContext(harness.RawLine()) for number in LIVE_PORTS}
+        cls.lines = {number: cls.enterClassContext(RawLine()) for number in LIVE_PORTS}
         cls.prefix.map_coms({MISSING_PORT: "/dev/tessivane-no-such-device",
                              **{number: line.tty for number, line in cls.lines.items()}})
 
     def test_no_port_opens_and_the_program_stays_usable(self):
         for value_type, value, what, prompts in STORED_PORTS:
             with self.subTest(what, value=value):
-                self.prefix.delete_user_key(harness.COMPANY_KEY)
+                self.prefix.delete_user_key(COMPANY_KEY)
                 if value_type == "REG_DWORD":
                     self.store_port(value)
                 else:
@@ -244,18 +246,18 @@ class StoredPortTest(FaultTestCase):
 
     def run_without_port(self, prompts, what):
         with self.running() as (monitor, ui):
-            first = harness.wait_until(
+            first = wait_until(
                 lambda: next((w for w in ui.windows()
                               if w.caption in ("Tessivane", "Select Port")), None),
                 20, "the monitor's first window")
             self.assertEqual(first.caption == "Select Port", prompts, "first-run prompt")
             if prompts:
-                ui.key(first.hwnd, harness.VK_ESCAPE)
+                ui.key(first.hwnd, VK_ESCAPE)
             window = self.main_window(ui)
             # The log is opened before the port: its file is no sign that the
             # reader got as far as the port. A record on every line, not shown
             # after a while, is.
-            harness.wait_until(lambda: os.path.exists(self.log_path()), 10, "the log")
+            wait_until(lambda: os.path.exists(self.log_path()), 10, "the log")
             sent = record("09", "   1.00")
             for line in self.lines.values():
                 line.write(b"\x0c" + sent.encode())
@@ -277,13 +279,13 @@ class ReadOnlyProfileTest(FaultTestCase):
 
     @contextlib.contextmanager
     def running_with_locked_key(self, stored):
-        with harness.RawLine() as line:
+        with RawLine() as line:
             self.prefix.map_com(1, line.tty)
             if stored is None:
                 self.prefix.run(["reg", "add", rf"HKCU\{PORT_KEY}", "/f"])
             else:
                 self.store_port(stored)
-            with harness.UiDriver(self.prefix, UIDRIVER) as locker:
+            with UiDriver(self.prefix, UIDRIVER) as locker:
                 locker.make_key_read_only(PORT_KEY)
                 with self.running() as (monitor, ui):
                     yield line, monitor, ui
@@ -336,18 +338,18 @@ class LongPathTest(FaultTestCase):
         os.makedirs(folder)
         exe = shutil.copy(MONITOR, os.path.join(folder, "Tessivane.exe"))
         self.assertGreater(len("Z:" + exe), 300)  # its path under Wine
-        with harness.Monitor(self.prefix, exe, self.workdir) as monitor, \
-                harness.UiDriver(self.prefix, UIDRIVER) as ui:
+        with Monitor(self.prefix, exe, self.workdir) as monitor, \
+                UiDriver(self.prefix, UIDRIVER) as ui:
             prompt = ui.find("Select Port", IDC_COM1, timeout=20)
-            ui.key(prompt, harness.VK_ESCAPE)
+            ui.key(prompt, VK_ESCAPE)
             window = self.main_window(ui)
-            ui.key(window, harness.VK_F1)
+            ui.key(window, VK_F1)
             message = ui.answer_box("ERROR", "No", timeout=20)
             ui.close(window)
             monitor.wait_exit(10)
         self.assertIn("C" * 100 + "\\TESSIVANE.HLP", message.upper())
-        keys = self.prefix.run(["reg", "query", rf"HKCU\{harness.COMPANY_KEY}"]).stdout
-        under = re.escape(f"HKEY_CURRENT_USER\\{harness.COMPANY_KEY}\\")
+        keys = self.prefix.run(["reg", "query", rf"HKCU\{COMPANY_KEY}"]).stdout
+        under = re.escape(f"HKEY_CURRENT_USER\\{COMPANY_KEY}\\")
         self.assertEqual(re.findall(rf"(?im)^{under}(.*?)\s*$", keys), ["Tessivane"])
 
 
@@ -378,7 +380,7 @@ class OutsideCloseTest(FaultTestCase):
                 prompt = ui.find("Select Port", IDC_COM1)
                 if moment == "the port dialog":
                     ui.post_close(window)
-                ui.key(prompt, harness.VK_RETURN if answer == "ok" else harness.VK_ESCAPE)
+                ui.key(prompt, VK_RETURN if answer == "ok" else VK_ESCAPE)
                 box = ui.find("Tessivane", without=IDC_INCOMING)
                 if moment == "the notice":
                     ui.post_close(window)
@@ -414,7 +416,7 @@ class UnopenableLogTest(FaultTestCase):
     the reason, and logging stays off."""
 
     def test_log_held_by_another_process(self):
-        with harness.UiDriver(self.prefix, UIDRIVER) as holder:
+        with UiDriver(self.prefix, UIDRIVER) as holder:
             holder.hold(self.windows_path(self.log_path()))
             self.assert_told_once_per_press()
 
@@ -442,7 +444,7 @@ class UnopenableLogTest(FaultTestCase):
 
             taken_by_folder = refused_press()
             os.rmdir(self.log_path())
-            with harness.UiDriver(self.prefix, UIDRIVER) as holder:
+            with UiDriver(self.prefix, UIDRIVER) as holder:
                 holder.hold(self.windows_path(self.log_path()))
                 held = refused_press()
             self.assertNotEqual(held, taken_by_folder, "the reason of the press's own attempt")
@@ -491,9 +493,9 @@ class SecondInstanceTest(FaultTestCase):
                 # Windows refuses a second open of a COM port; Wine lets a second
                 # reader share the line and take bytes. The second gets none.
                 self.store_port(-1)
-                with harness.Monitor(self.prefix, MONITOR, self.workdir,
-                                     restart_prefix=False) as second:
-                    second_window = harness.wait_until(
+                with Monitor(self.prefix, MONITOR, self.workdir,
+                             restart_prefix=False) as second:
+                    second_window = wait_until(
                         lambda: next((w.hwnd for w in ui.windows()
                                       if w.caption == "Tessivane" and w.hwnd != window), None),
                         20, "the second window")

@@ -1,5 +1,5 @@
 """Two monitors on one port, and ports the system denies, with COM ports
-opened exclusively as on Windows (harness.exclusive_ports) and Wine run as
+opened exclusively as on Windows (exclusive_ports) and Wine run as
 a user who may be refused a device. The instance that reads a port keeps it
 across replugs whichever started first; the other never opens it, says so
 once, and takes the port over when the first ends. A port another program
@@ -12,10 +12,10 @@ import os
 import sys
 import termios
 
-import harness
-from harness import IDC_INCOMING, IDC_START_LOGGING
-from harness.exclusive_ports import ExclusivePortsPrefix, share_device, share_folder
-from test_monitor import LOGGING, MONITOR, NOT_LOGGING, UIDRIVER, MonitorTestCase, record
+from tests.e2e.monitor_case import LOGGING, MONITOR, NOT_LOGGING, UIDRIVER, MonitorTestCase, record
+from tests.support.waits import wait_until
+from tests.support.wine import IDC_INCOMING, IDC_START_LOGGING, Monitor, UiDriver, VirtualDisplay
+from tests.support.wine.exclusive_ports import ExclusivePortsPrefix, share_device, share_folder
 
 HELD = ("The serial port COM1 is being read by another Tessivane, so nothing is read here and "
         "logging is off.\n\nThis window reads the port as soon as the other one ends.")
@@ -31,7 +31,7 @@ RISES = 5  # rising readings a round sends
 class ExclusivePortsTestCase(MonitorTestCase):
     @classmethod
     def setUpClass(cls):
-        cls.display = cls.enterClassContext(harness.VirtualDisplay())
+        cls.display = cls.enterClassContext(VirtualDisplay())
         cls.prefix = cls.enterClassContext(ExclusivePortsPrefix(display=cls.display.name))
 
     def setUp(self):
@@ -102,15 +102,15 @@ class HeldPortTest(ExclusivePortsTestCase):
     def first_instance(self, name, folder_name=None):
         """The first monitor of a test and the UI driver."""
         folder = self.folder(folder_name or name)
-        with harness.Monitor(self.prefix, MONITOR, folder) as monitor, \
-                harness.UiDriver(self.prefix, UIDRIVER) as ui:
+        with Monitor(self.prefix, MONITOR, folder) as monitor, \
+                UiDriver(self.prefix, UIDRIVER) as ui:
             yield Instance(name, monitor, self.main_window(ui), folder), ui
 
     def second_instance(self, stack, ui, name, first, folder_name):
         folder = self.folder(folder_name)
-        monitor = stack.enter_context(harness.Monitor(self.prefix, MONITOR, folder,
-                                                      restart_prefix=False))
-        window = harness.wait_until(
+        monitor = stack.enter_context(Monitor(self.prefix, MONITOR, folder,
+                                              restart_prefix=False))
+        window = wait_until(
             lambda: next((w.hwnd for w in ui.windows() if w.caption == "Tessivane"
                           and w.hwnd != first.window
                           and IDC_INCOMING in [c.id for c in ui.children(w.hwnd)]), None),
@@ -125,8 +125,8 @@ class HeldPortTest(ExclusivePortsTestCase):
         self.wait_text(ui, reader.window, IDC_INCOMING, records[-1])
 
     def wait_rises(self, instance, expected):
-        harness.wait_until(lambda: instance.rises_logged() >= expected, 5,
-                           f"{expected} rises in the log of {instance.name}")
+        wait_until(lambda: instance.rises_logged() >= expected, 5,
+                   f"{expected} rises in the log of {instance.name}")
         return instance.rises_logged()
 
     def run_rounds(self, order):

@@ -3,82 +3,21 @@ the device simulator on COM1: the first-run prompt, the live boxes, the
 logging switch and the log, the Port button, the About box, help, and the
 ways the program ends."""
 
-import contextlib
 import datetime
 import os
-import shutil
-import tempfile
 import time
 import unittest
 import zoneinfo
 
-import harness
-from harness import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING, IDC_STOP_LOGGING,
-                     IDM_ABOUTBOX, IDOK, LOG_LINE, PORT_KEY, channel_box)
+from tests.e2e.monitor_case import LOGGING, MONITOR, NOT_LOGGING, MonitorTestCase, record
+from tests.support.log_line import LOG_LINE, holds_only_lines
+from tests.support.waits import wait_until
+from tests.support.wine import (IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING,
+                                IDC_STOP_LOGGING, IDM_ABOUTBOX, IDOK, VK_ESCAPE, VK_F1, VK_SPACE,
+                                Monitor, channel_box)
 
-SIMULATOR = os.environ["TESSIVANE_DEVSIM"]
-MONITOR = os.environ["TESSIVANE_EXE"]
-UIDRIVER = os.environ["TESSIVANE_UIDRIVER"]
 
 PORT_NOTICE = "Port Changes do Not Become Effective\nUntil the Next Time the Program is Run."
-
-def record(channel, value):
-    """A record's 16 characters: channel field of 2, value field of 7."""
-    text = f"UTIL {channel:>2}  {value:>7}"
-    assert len(text) == 16, text
-    return text
-
-
-class MonitorTestCase(harness.PrefixTestCase):
-    """One Wine prefix for the whole class; each test starts from no stored
-    port and an empty working folder."""
-
-    def setUp(self):
-        self.workdir = tempfile.mkdtemp(prefix="tessivane-e2e-")
-        self.addCleanup(shutil.rmtree, self.workdir, True)
-        self.prefix.delete_user_key(harness.COMPANY_KEY)
-
-    def store_port(self, value):
-        self.prefix.set_user_dword(PORT_KEY, "port", value)
-
-    def stored_port(self):
-        return self.prefix.query_user_dword(PORT_KEY, "port")
-
-    def device(self, *args, live=False):
-        return harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "60", *args],
-                                 live=live)
-
-    def plug_in(self, device):
-        """COM1 leads to the simulator and is the stored port."""
-        self.prefix.map_com(1, device.tty)
-        self.store_port(0)
-
-    @contextlib.contextmanager
-    def running(self):
-        with harness.Monitor(self.prefix, MONITOR, self.workdir) as monitor, \
-                harness.UiDriver(self.prefix, UIDRIVER) as ui:
-            yield monitor, ui
-
-    @staticmethod
-    def main_window(ui):
-        return ui.find("Tessivane", IDC_INCOMING, timeout=20)
-
-    def wait_text(self, ui, window, control, expected, timeout=10):
-        harness.wait_until(lambda: ui.text(window, control) == expected, timeout,
-                           f"control {control} to show {expected!r}")
-
-    def button_states(self, ui, window):
-        return {name: ui.enabled(window, control) for name, control in
-                (("start", IDC_START_LOGGING), ("stop", IDC_STOP_LOGGING), ("quit", IDOK),
-                 ("port", IDC_PORT))}
-
-    def log_contents(self):
-        with open(os.path.join(self.workdir, "Tessivane.log"), "rb") as log:
-            return log.read()
-
-
-NOT_LOGGING = {"start": True, "stop": False, "quit": True, "port": True}
-LOGGING = {"start": False, "stop": True, "quit": False, "port": True}
 
 
 class FirstRunTest(MonitorTestCase):
@@ -105,7 +44,7 @@ class FirstRunTest(MonitorTestCase):
         for run in range(2):
             with self.running() as (monitor, ui):
                 prompt = ui.find("Select Port", IDC_COM1, timeout=20)
-                ui.key(prompt, harness.VK_ESCAPE)
+                ui.key(prompt, VK_ESCAPE)
                 window = self.main_window(ui)
                 self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
                 self.assertEqual(self.stored_port(), None, f"run {run}")
@@ -163,7 +102,7 @@ class LoggingTest(MonitorTestCase):
                 monitor.wait_exit(10)
                 ended = time.time()
         lines = LOG_LINE.findall(self.log_contents())
-        self.assertTrue(harness.holds_only_lines(self.log_contents()), "only whole lines")
+        self.assertTrue(holds_only_lines(self.log_contents()), "only whole lines")
         self.assertEqual([line[0] for line in lines], [b"03", b"03", b"00"])
         for _, hh, mm, ss, month, day, year in lines:
             stamp = time.mktime((2000 + int(year), int(month), int(day), int(hh), int(mm),
@@ -185,7 +124,7 @@ class LoggingTest(MonitorTestCase):
             runs.append((zone, *self.log_rises(zone, channel=len(runs) + 1)))
         log = self.log_contents()
         lines = LOG_LINE.findall(log)
-        self.assertTrue(harness.holds_only_lines(log), "only whole lines")
+        self.assertTrue(holds_only_lines(log), "only whole lines")
         self.assertEqual([line[0] for line in lines], [b"01", b"01", b"02", b"02"],
                          "the first run's lines, then the second's")
         for (zone, started, ended), run_lines in zip(runs, (lines[:2], lines[2:])):
@@ -273,7 +212,7 @@ class PortButtonTest(MonitorTestCase):
                         ui.check(prompt, IDC_COM1 + 1)  # Com2
                         ui.click(prompt, IDOK)
                     else:
-                        ui.key(prompt, harness.VK_ESCAPE)
+                        ui.key(prompt, VK_ESCAPE)
                     self.assertEqual(ui.answer_box("Tessivane", "OK"), PORT_NOTICE)
                     self.assertEqual(self.stored_port(), 1)
             self.assertEqual(self.button_states(ui, window), NOT_LOGGING)
@@ -298,7 +237,7 @@ class AboutAndHelpTest(MonitorTestCase):
         self.store_port(-1)
         with self.running() as (monitor, ui):
             window = self.main_window(ui)
-            ui.key(window, harness.VK_F1)
+            ui.key(window, VK_F1)
             message = ui.answer_box("ERROR", "No", timeout=20)
             self.assertIn("TESSIVANE.HLP", message.upper())
             ui.click(window, IDC_START_LOGGING)
@@ -313,7 +252,7 @@ class HelpInBoxesTest(MonitorTestCase):
 
     def port_notice(self, ui, window):
         ui.click(window, IDC_PORT)
-        ui.key(ui.find("Select Port", IDC_COM1), harness.VK_ESCAPE)
+        ui.key(ui.find("Select Port", IDC_COM1), VK_ESCAPE)
         return ui.find("Tessivane", without=IDC_INCOMING)
 
     def log_problem_box(self, ui, window):
@@ -321,9 +260,9 @@ class HelpInBoxesTest(MonitorTestCase):
         return ui.find("Tessivane", without=IDC_INCOMING)
 
     def system_menu(self, ui, window):
-        ui.key(window, harness.VK_SPACE, "alt")
-        harness.wait_until(lambda: any(w.class_name == "#32768" for w in ui.windows()), 5,
-                           "the system menu")
+        ui.key(window, VK_SPACE, "alt")
+        wait_until(lambda: any(w.class_name == "#32768" for w in ui.windows()), 5,
+                   "the system menu")
         return None
 
     def test_f1_asks_for_help_in_every_box_and_in_the_system_menu(self):
@@ -336,13 +275,13 @@ class HelpInBoxesTest(MonitorTestCase):
             for what, open_it in cases:
                 with self.subTest(what):
                     box = open_it(ui, window)
-                    ui.key(box or window, harness.VK_F1)
+                    ui.key(box or window, VK_F1)
                     message = ui.answer_box("ERROR", "No", timeout=20)
                     self.assertIn("TESSIVANE.HLP", message.upper())
                     time.sleep(1.0)
                     self.assertNotIn("ERROR", [w.caption for w in ui.windows()], "help asked twice")
                     if box is None:
-                        ui.key(window, harness.VK_ESCAPE)
+                        ui.key(window, VK_ESCAPE)
                     else:
                         ui.click(box, IDOK)
                         ui.wait_gone(box)
@@ -357,11 +296,11 @@ class HelpInBoxesTest(MonitorTestCase):
                                           "/v", "winhlp32.exe", "/f"])
         with self.running() as (monitor, ui):
             window = self.main_window(ui)
-            ui.key(window, harness.VK_F1)
+            ui.key(window, VK_F1)
             first = ui.find("Tessivane", without=IDC_INCOMING)
             self.assertEqual(ui.message_text(first), "Failed to launch help.")
-            ui.key(first, harness.VK_F1)
-            second = harness.wait_until(
+            ui.key(first, VK_F1)
+            second = wait_until(
                 lambda: next((w.hwnd for w in ui.windows() if w.caption == "Tessivane"
                               and w.hwnd not in (window, first)), None), 10, "a second box")
             self.assertEqual(ui.message_text(second), "Failed to launch help.")
@@ -391,7 +330,7 @@ class EndingTest(MonitorTestCase):
         self.end_while_streaming(lambda ui, w: ui.click(w, IDOK), logging=False)
 
     def test_escape_while_logging(self):
-        self.end_while_streaming(lambda ui, w: ui.key(w, harness.VK_ESCAPE), logging=True)
+        self.end_while_streaming(lambda ui, w: ui.key(w, VK_ESCAPE), logging=True)
 
     def test_close_box_while_logging(self):
         self.end_while_streaming(lambda ui, w: ui.close(w), logging=True)
@@ -402,9 +341,9 @@ class UnusableLogTest(MonitorTestCase):
         self.store_port(-1)
         with self.running() as (first, ui):
             first_window = self.main_window(ui)
-            with harness.Monitor(self.prefix, MONITOR, self.workdir, restart_prefix=False) as second:
+            with Monitor(self.prefix, MONITOR, self.workdir, restart_prefix=False) as second:
                 self.assertNotEqual(second.pid, first.pid)
-                second_window = harness.wait_until(
+                second_window = wait_until(
                     lambda: next((w.hwnd for w in ui.windows() if w.hwnd != first_window
                                   and w.caption == "Tessivane"), None), 20, "a second window")
                 ui.click(second_window, IDC_START_LOGGING)

@@ -5,7 +5,8 @@ halfway through a measurement."""
 
 import unittest
 
-from harness import uidriver
+from tests.support.wine import uidriver
+
 
 ARGUMENT_KINDS = {"hwnd", "id", "number", "word", "text"}
 ANSWER_KINDS = {"none", "flag", "number", "word", "text", "numbers", "hwnd"}

@@ -23,9 +23,9 @@ import os
 import time
 import unittest
 
-from tests.e2e import harness
-from tests.fleet import network
-from tests.fleet.fleet import Fleet
+from tests.support import network
+from tests.support.fleet import Fleet
+from tests.support.waits import wait_until
 
 SITES, DEVICES = 3, 5
 CUT_SECONDS = 30
@@ -65,8 +65,8 @@ class FleetFaultsTest(unittest.TestCase):
             broker = fleet.servers[restarted]["broker"]
             broker.stop()
             broker.start()
-            harness.wait_until(lambda: broker.output().count("Opening ipv4 listen socket") == 2,
-                               15, "the restarted broker listening")
+            wait_until(lambda: broker.output().count("Opening ipv4 listen socket") == 2,
+                       15, "the restarted broker listening")
             time.sleep(max(0.0, start + CUT_SECONDS - time.time()))
             end = time.time()
             slow_rates = {key: (len(readings(fleet.devices[key][2])) - rows) /

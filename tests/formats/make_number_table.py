@@ -12,7 +12,8 @@ import os
 import random
 import struct
 
-from tests.e2e.harness import rise_model
+from tests.support import rise_model
+
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 

@@ -9,8 +9,9 @@ import subprocess
 import time
 import unittest
 
-from logger_harness import (Logger, SettableWallClock, TemporaryFolder, assert_same_items,
-                            csv_rows, harness, read_file, record, wait_rows)
+from tests.support.logger_harness import (Logger, SettableWallClock, TemporaryFolder,
+                                          assert_same_items, csv_rows, read_file, record, wait_rows)
+from tests.support.serial_line import RawLine
 
 ZONES = "/usr/share/zoneinfo"
 
@@ -50,7 +51,7 @@ class ClockTest(unittest.TestCase):
     def test_log_line_and_row_are_local_time_of_one_reading(self):
         zone, east = afternoon_zone()
         env = dict(os.environ, TZ=zone)
-        with harness.RawLine() as line, \
+        with RawLine() as line, \
                 Logger(["--port", line.tty, "--readings", self.readings], self.folder,
                        env=env) as logger:
             line.wait_open()
@@ -80,7 +81,7 @@ class ClockTest(unittest.TestCase):
         probe = subprocess.run([*prefix, "true"], capture_output=True, timeout=10)
         if probe.returncode != 0:
             self.skipTest(f"no mount namespace here: {probe.stderr.decode().strip()}")
-        with harness.RawLine() as line, \
+        with RawLine() as line, \
                 Logger(["--port", line.tty, "--readings", self.readings], self.folder,
                        env=env, prefix=prefix) as logger:
             line.wait_open()
@@ -104,7 +105,7 @@ class ClockTest(unittest.TestCase):
         folder = os.path.join(self.folder, "readings")
         os.mkdir(folder)
         self.readings = os.path.join(folder, "r.csv")
-        with harness.RawLine() as line, \
+        with RawLine() as line, \
                 Logger(["--port", line.tty, "--readings", self.readings], self.folder,
                        env=clock.env) as logger:
             line.wait_open()

@@ -4,10 +4,11 @@ command's --help lists."""
 
 import os
 import re
-import subprocess
 import unittest
 
-from logger_harness import DEVSIM, LOGGER, MANUALS, REPORT, run_command
+from tests.support.logger_harness import run_command
+from tests.support.processes import run_bounded
+from tests.support.programs import DEVSIM, LOGGER, REPORT, ROOT
 
 # An option as --help lists it: at the start of an indented line, the short
 # form (if any), a comma and the long form ("  -p,--port PATH ...").
@@ -20,12 +21,11 @@ MANUAL_ITEM = re.compile(r"^ {7}((?:-\w, )?--[a-z][a-z-]*)", re.MULTILINE)
 def help_options(program):
     """The options the program's --help names, listed or in its text, as
     "-p, --port" where it gives a short form, else as "--list"."""
-    result = subprocess.run([program, "--help"], capture_output=True, text=True, timeout=10,
-                            stdin=subprocess.DEVNULL)
-    assert (result.returncode, result.stderr) == (0, ""), result
+    status, out, error = run_bounded([program, "--help"], 10)
+    assert (status, error) == (0, ""), (status, out, error)
     items = {LONG_OPTION.search(item).group(): item.replace(",", ", ")
-             for item in HELP_ITEM.findall(result.stdout)}
-    return {items.get(name, name) for name in LONG_OPTION.findall(result.stdout)}
+             for item in HELP_ITEM.findall(out)}
+    return {items.get(name, name) for name in LONG_OPTION.findall(out)}
 
 
 class CommandLineTest(unittest.TestCase):
@@ -69,12 +69,10 @@ class CommandLineTest(unittest.TestCase):
                  (1, "", "tessivane-log: cannot list the serial ports: Permission denied\n"))):
             command = ["unshare", "--mount", "--propagation", "private", "--", "sh", "-c",
                        mounted.format(mode, make), *as_nobody, LOGGER, "--list"]
-            result = subprocess.run(command, capture_output=True, timeout=10,
-                                    stdin=subprocess.DEVNULL)
-            if b"unshare:" in result.stderr:
-                self.skipTest(f"no mount namespace here: {result.stderr.decode().strip()}")
-            self.assertEqual((result.returncode, result.stdout.decode(),
-                              result.stderr.decode()), expected)
+            result = run_bounded(command, 10)
+            if "unshare:" in result[2]:
+                self.skipTest(f"no mount namespace here: {result[2].strip()}")
+            self.assertEqual(result, expected)
 
 
 class ManualPageTest(unittest.TestCase):
@@ -88,13 +86,12 @@ class ManualPageTest(unittest.TestCase):
         for program, sections in self.PAGES:
             page = os.path.basename(program)
             with self.subTest(page):
-                result = subprocess.run(
-                    ["man", "--warnings", "-l", os.path.join(MANUALS, f"{page}.1")],
-                    capture_output=True, text=True, timeout=30, stdin=subprocess.DEVNULL,
+                status, out, error = run_bounded(
+                    ["man", "--warnings", "-l", os.path.join(ROOT, "docs", f"{page}.1")], 30,
                     env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MANPAGER="cat",
                              PAGER="cat"))
-                self.assertEqual((result.returncode, result.stderr), (0, ""))
-                text = re.sub(r".\x08", "", result.stdout).replace("\u2010", "-")
+                self.assertEqual((status, error), (0, ""))
+                text = re.sub(r".\x08", "", out).replace("\u2010", "-")
                 for section in sections:
                     self.assertRegex(text, f"(?m)^{section}$")
                 options_section = re.search(r"(?ms)^OPTIONS$(.*?)^\S", text).group(1)

@@ -8,9 +8,11 @@ import signal
 import time
 import unittest
 
-from local_server import spare_port
-from logger_harness import (DEVSIM, Logger, TemporaryFolder, csv_rows, harness, line_ends,
-                            log_channels)
+from tests.support.local_server import spare_port
+from tests.support.logger_harness import Logger, TemporaryFolder, csv_rows, line_ends, log_channels
+from tests.support.programs import DEVSIM
+from tests.support.serial_line import Simulator
+from tests.support.waits import wait_until
 
 STATE = "tessivane-log: {}: "
 
@@ -37,14 +39,14 @@ class ReconnectTest(unittest.TestCase):
             with Logger(["--port", link, "--readings", readings], folder) as logger:
                 state = STATE.format(link)
                 logger.wait_stderr(re.escape(state) + r"waiting for the device \(No such file")
-                with harness.Simulator(DEVSIM, ["--link", link, "--script", before,
-                                                "--wait-open", "--close"]) as device:
+                with Simulator(DEVSIM, ["--link", link, "--script", before,
+                                        "--wait-open", "--close"]) as device:
                     logger.wait_stderr(re.escape(state) + "open$")
                     device.wait_exit(10)
                 logger.wait_stderr(re.escape(state) + "device gone$")
                 self.assertLess(logger.cpu_share(2.0), 0.05, "no spin while the device is away")
-                with harness.Simulator(DEVSIM, ["--link", link, "--script", after,
-                                                "--wait-open", "--close"]) as device:
+                with Simulator(DEVSIM, ["--link", link, "--script", after,
+                                        "--wait-open", "--close"]) as device:
                     logger.wait_stderr(re.escape(state) + r"reconnected at \d\d:\d\d:\d\d$")
                     device.wait_exit(10)
                 logger.wait_stderr(re.escape(state) + "device gone$")
@@ -63,7 +65,7 @@ class ReconnectTest(unittest.TestCase):
 
 class SignalsTest(unittest.TestCase):
     def streaming(self, folder, pace):
-        device = self.enterContext(harness.Simulator(
+        device = self.enterContext(Simulator(
             DEVSIM, ["--generate", "0", "--seed", "3", "--pace", pace, "--wait-open"]))
         logger = self.enterContext(Logger(["--port", device.tty, "--readings", "r.csv"], folder))
         logger.wait_holds(device.tty)
@@ -73,8 +75,8 @@ class SignalsTest(unittest.TestCase):
         for sig in (signal.SIGINT, signal.SIGTERM):
             with self.subTest(signal=sig.name), TemporaryFolder() as folder:
                 logger = self.streaming(folder, "fast")
-                harness.wait_until(lambda: line_ends(os.path.join(folder, "Tessivane.log")) > 100,
-                                   20, "rises in the log")
+                wait_until(lambda: line_ends(os.path.join(folder, "Tessivane.log")) > 100,
+                           20, "rises in the log")
                 logger.send_signal(sig)
                 status, seconds = logger.wait_exit(5)
                 self.assertEqual(status, 0)
@@ -93,7 +95,7 @@ class SignalsTest(unittest.TestCase):
             with self.subTest(case=case), TemporaryFolder() as folder:
                 if case in lines:
                     played = script(os.path.join(folder, "played"), lines[case])
-                    device = self.enterContext(harness.Simulator(
+                    device = self.enterContext(Simulator(
                         DEVSIM, ["--script", played, "--wait-open"]))
                     logger = self.enterContext(Logger(["--port", device.tty], folder))
                     logger.wait_holds(device.tty)
@@ -112,13 +114,13 @@ class SignalsTest(unittest.TestCase):
         with TemporaryFolder() as folder:
             log, readings = os.path.join(folder, "Tessivane.log"), os.path.join(folder, "r.csv")
             logger = self.streaming(folder, "fast")
-            harness.wait_until(lambda: os.path.getsize(log) > 0, 20, "a first rise")
+            wait_until(lambda: os.path.getsize(log) > 0, 20, "a first rise")
             os.rename(log, log + ".1")
             os.rename(readings, readings + ".1")
             logger.send_signal(signal.SIGHUP)
-            harness.wait_until(lambda: os.path.exists(log) and os.path.getsize(log) > 0, 20,
-                               "rises in a new log")
-            harness.wait_until(lambda: line_ends(readings) > 1, 20, "rows in a new readings file")
+            wait_until(lambda: os.path.exists(log) and os.path.getsize(log) > 0, 20,
+                       "rises in a new log")
+            wait_until(lambda: line_ends(readings) > 1, 20, "rows in a new readings file")
             self.assertEqual(logger.stop(), 0)
             for path in (log, log + ".1"):
                 self.assertGreater(len(log_channels(self, path)), 0, path)

@@ -10,8 +10,11 @@ import signal
 import time
 import unittest
 
-from logger_harness import (DEVSIM, Logger, TemporaryFolder, csv_rows, harness, line_ends,
-                            log_channels, read_file, record, run_command, small_tmpfs)
+from tests.support.logger_harness import (Logger, TemporaryFolder, csv_rows, line_ends,
+                                          log_channels, read_file, record, run_command, small_tmpfs)
+from tests.support.programs import DEVSIM
+from tests.support.serial_line import RawLine, Simulator
+from tests.support.waits import wait_until
 
 IDLE_CPU_LIMIT = 0.05
 IDLE_SECONDS = 2.0
@@ -34,8 +37,8 @@ class FullDiskTest(FaultTestCase):
         small_tmpfs(self, disk, "128k")
         log, readings = os.path.join(disk, "Tessivane.log"), os.path.join(disk, "r.csv")
         link = os.path.join(self.folder, "tty")  # see test_same_log: never a reused pty
-        with harness.Simulator(DEVSIM, ["--generate", "200000", "--seed", "5", "--pace", "fast",
-                                        "--link", link, "--wait-open", "--close"]) as device, \
+        with Simulator(DEVSIM, ["--generate", "200000", "--seed", "5", "--pace", "fast",
+                                "--link", link, "--wait-open", "--close"]) as device, \
                 Logger(["--port", link, "--log", log, "--readings", readings],
                        self.folder) as logger:
             logger.wait_stderr(f"readings {readings} unusable: No space left on device$", 30)
@@ -52,8 +55,8 @@ class FullDiskTest(FaultTestCase):
             os.remove(log)
             os.remove(readings)
             logger.wait_stderr(f"readings {readings} usable again$", 15)
-            with harness.Simulator(DEVSIM, ["--generate", "20", "--seed", "6", "--pace", "fast",
-                                            "--link", link, "--wait-open"]):
+            with Simulator(DEVSIM, ["--generate", "20", "--seed", "6", "--pace", "fast",
+                                    "--link", link, "--wait-open"]):
                 logger.wait_stderr(f"log {log} usable again; logging is on$", 15)
             self.assertEqual(logger.stop(), 0)
             for path in (log, readings):
@@ -64,11 +67,11 @@ class FullDiskTest(FaultTestCase):
 class RemovedFileTest(FaultTestCase):
     def test_files_removed_while_in_use_are_taken_up_again_by_their_names(self):
         log, readings = (os.path.join(self.folder, name) for name in ("Tessivane.log", "r.csv"))
-        with harness.RawLine() as line, \
+        with RawLine() as line, \
                 Logger(["--port", line.tty, "--readings", readings], self.folder) as logger:
             line.wait_open()
             line.write(b"".join(record("02", f"{v:>7}") for v in range(1, 6)))
-            harness.wait_until(lambda: line_ends(readings) == 6, 10, "five rows")
+            wait_until(lambda: line_ends(readings) == 6, 10, "five rows")
             os.remove(log)
             os.remove(readings)
             time.sleep(1.2)  # looked at once a second
@@ -76,7 +79,7 @@ class RemovedFileTest(FaultTestCase):
             for name, path in (("log", "Tessivane.log"), ("readings", readings)):
                 logger.wait_stderr(f"^tessivane-log: {name} {path} was removed or replaced; "
                                    "taken up again by its name$")
-            harness.wait_until(lambda: line_ends(readings) == 4, 10, "three rows")
+            wait_until(lambda: line_ends(readings) == 4, 10, "three rows")
             self.assertEqual(logger.stop(), 0)
         self.assertEqual([row[2] for row in csv_rows(self, readings)], [b"      6", b"      7",
                                                                         b"      8"])
@@ -89,12 +92,12 @@ class RemovedFileTest(FaultTestCase):
         folder = os.path.join(self.folder, "logs")
         os.mkdir(folder)
         log, readings = os.path.join(folder, "Tessivane.log"), os.path.join(folder, "r.csv")
-        with harness.RawLine() as line, \
+        with RawLine() as line, \
                 Logger(["--port", line.tty, "--log", log, "--readings", readings, "--quiet"],
                        self.folder) as logger:
             line.wait_open()
             line.write(b"".join(record("02", f"{v:>7}") for v in range(1, 4)))
-            harness.wait_until(lambda: line_ends(readings) == 4, 10, "three rows")
+            wait_until(lambda: line_ends(readings) == 4, 10, "three rows")
             shutil.rmtree(folder)
             time.sleep(1.2)  # looked at once a second
             line.write(record("02", "      4"))
@@ -103,7 +106,7 @@ class RemovedFileTest(FaultTestCase):
             # Usable again once a line was written whole: a rise after the
             # retry, which comes within five seconds.
             rises = iter(range(5, 200))
-            harness.wait_until(
+            wait_until(
                 lambda: line.write(record("02", f"{next(rises):>7}")) or told(logger, log), 15,
                 "the log usable again", poll=0.2)
             logger.wait_stderr(f"readings {readings} usable again$", 15)
@@ -123,12 +126,12 @@ class StalledPipeTest(FaultTestCase):
         reader = os.open(log, os.O_RDONLY | os.O_NONBLOCK)
         self.addCleanup(os.close, reader)
         count = 6000  # rises that fill the pipe (64 KiB) twice over
-        with harness.RawLine() as line, \
+        with RawLine() as line, \
                 Logger(["--port", line.tty, "--log", log, "--readings", readings],
                        self.folder) as logger:
             line.wait_open()
             line.write(b"".join(record("03", f"{v:>7}") for v in range(1, count + 1)), 20)
-            harness.wait_until(lambda: line_ends(readings) == count + 1, 20, "every row")
+            wait_until(lambda: line_ends(readings) == count + 1, 20, "every row")
             logger.wait_stderr(f"log {log} unusable: its reader is not reading; logging is off$")
             taken = b""
             with contextlib.suppress(BlockingIOError):
@@ -137,11 +140,11 @@ class StalledPipeTest(FaultTestCase):
             self.assertEqual(len(taken) % 22, 0, "whole lines only")
             self.assertGreater(len(taken), 0)
             rises = iter(range(count + 1, count + 200))
-            harness.wait_until(
+            wait_until(
                 lambda: line.write(record("03", f"{next(rises):>7}")) or told(logger, log), 15,
                 "the log usable again", poll=0.2)
             line.write(b"".join(record("03", f"{v:>7}") for v in range(10001, 14001)))
-            harness.wait_until(lambda: line_ends(readings) > count + 4000, 20, "more rows")
+            wait_until(lambda: line_ends(readings) > count + 4000, 20, "more rows")
             logger.send_signal(signal.SIGTERM)
             status, seconds = logger.wait_exit(5)
             self.assertEqual(status, 0)
@@ -203,7 +206,7 @@ class UnusableLogTest(FaultTestCase):
         if user:
             os.chown(folder, *user)
         log = os.path.join(folder, "Tessivane.log")
-        with harness.RawLine() as line, \
+        with RawLine() as line, \
                 Logger(["--port", line.tty, "--log", log], self.folder, user=user) as logger:
             os.chmod(line.tty, 0o666)
             line.wait_open()
@@ -216,7 +219,7 @@ class UnusableLogTest(FaultTestCase):
             os.chmod(folder, 0o755)
             logger.send_signal(signal.SIGHUP)
             rises = iter(range(1, 200))
-            harness.wait_until(
+            wait_until(
                 lambda: line.write(record("06", f"{next(rises):>7}")) or told(logger, log), 15,
                 "the log usable again", poll=0.2)
             self.assertEqual(logger.stop(), 0)
@@ -249,7 +252,7 @@ class PortTest(FaultTestCase):
 
     def test_line_another_instance_reads_is_refused_and_keeps_every_record(self):
         sent = b"".join(record("04", f"{v:>7}") for v in range(1, 201))
-        with harness.RawLine() as line, \
+        with RawLine() as line, \
                 Logger(["--port", line.tty, "--readings", "r.csv"], self.folder) as first:
             line.wait_open()
             status, _, error = run_command(["--port", line.tty, "--log", "other.log",
@@ -258,7 +261,7 @@ class PortTest(FaultTestCase):
                                                   f"tessivane-log, pid {first.pid}\n"))
             line.write(sent)
             readings = os.path.join(self.folder, "r.csv")
-            harness.wait_until(lambda: b"    200" in read_file(readings), 10, "the last record")
+            wait_until(lambda: b"    200" in read_file(readings), 10, "the last record")
             self.assertEqual(first.stop(), 0)
         self.assertEqual(len(csv_rows(self, readings)), 200)
         self.assertEqual(len(log_channels(self, os.path.join(self.folder, "Tessivane.log"))), 198)
@@ -276,13 +279,13 @@ class PortTest(FaultTestCase):
 
     def test_closed_standard_descriptors_keep_event_lines_out_of_the_files(self):
         closed = ["sh", "-c", 'exec "$0" "$@" <&- >&- 2>&-']
-        with harness.RawLine() as line, \
+        with RawLine() as line, \
                 Logger(["--port", line.tty, "--readings", "r.csv"], self.folder,
                        prefix=closed) as logger:
             line.wait_open()
             line.write(b"".join(record("08", f"{v:>7}") for v in range(1, 5)))
             readings = os.path.join(self.folder, "r.csv")
-            harness.wait_until(lambda: line_ends(readings) == 5, 10, "four rows")
+            wait_until(lambda: line_ends(readings) == 5, 10, "four rows")
             self.assertEqual(logger.stop(), 0)
         self.assertEqual(log_channels(self, os.path.join(self.folder, "Tessivane.log")), [8, 8])
         self.assertEqual(len(csv_rows(self, readings)), 4)
@@ -299,12 +302,12 @@ class PortTest(FaultTestCase):
     def test_flood_without_form_feeds(self):
         flood = bytes(b for b in range(256) if b != 0x0C) * 16384  # about 4 MB
         last = record("17", "END9042")
-        with harness.RawLine() as line, \
+        with RawLine() as line, \
                 Logger(["--port", line.tty, "--readings", "r.csv"], self.folder) as logger:
             line.wait_open()
             line.write(flood + last + b" " * 20, timeout=60)
             readings = os.path.join(self.folder, "r.csv")
-            harness.wait_until(lambda: b"END9042" in read_file(readings), 30, "the last record")
+            wait_until(lambda: b"END9042" in read_file(readings), 30, "the last record")
             self.assert_idle(logger, f"after {len(flood)} bytes without a form feed")
             self.assertEqual(logger.stop(), 0)
         rows = csv_rows(self, readings)

@@ -12,10 +12,16 @@ import subprocess
 import time
 import unittest
 
-from logger_harness import (DEVSIM, LOG_LINE, Logger, SettableWallClock, TemporaryFolder,
-                            assert_same_items, csv_rows, harness, line_ends, read_file, record)
-from mqtt_harness import (LOCALHOST, Broker, StallingProxy, Subscriber, make_certificates,
-                          retained, spare_port)
+from tests.support.local_server import LOCALHOST, spare_port
+from tests.support.log_line import LOG_LINE
+from tests.support.logger_harness import (Logger, SettableWallClock, TemporaryFolder,
+                                          assert_same_items, csv_rows, line_ends, read_file, record)
+from tests.support.mqtt_harness import (Broker, StallingProxy, Subscriber, make_certificates,
+                                        retained)
+from tests.support.processes import stop_process
+from tests.support.programs import DEVSIM
+from tests.support.serial_line import RawLine, Simulator
+from tests.support.waits import wait_until
 
 DEVICE = "dev1"
 # The default prefix takes this machine's name, as the program writes it.
@@ -60,8 +66,8 @@ class MqttTestCase(unittest.TestCase):
         """The simulator behind a link of this test's own: once the device is
         gone, the logger's next open finds no other test's pty."""
         link = os.path.join(self.folder, "ttyDEV")
-        device = self.enterContext(harness.Simulator(DEVSIM, [*args, "--link", link,
-                                                              "--wait-open"]))
+        device = self.enterContext(Simulator(DEVSIM, [*args, "--link", link,
+                                                      "--wait-open"]))
         device.tty = link
         return device
 
@@ -147,13 +153,13 @@ class MqttPublishTest(MqttTestCase):
         """Bytes above 0x7F each as their Latin-1 character and a NUL as
         U+2400, in the channel's payload and in the readings file alike."""
         value = "\xe9 1\x00\xff  "
-        with Broker() as broker, harness.RawLine() as line:
+        with Broker() as broker, RawLine() as line:
             logger = self.logger(line.tty, f"mqtt://{LOCALHOST}:{broker.port}")
             logger.wait_stderr(r": connected$")
             line.wait_open()
             line.write(record("05", value))
-            harness.wait_until(lambda: line_ends(self.readings) == 2, 10, "one row")
-            payload = harness.wait_until(
+            wait_until(lambda: line_ends(self.readings) == 2, 10, "one row")
+            payload = wait_until(
                 lambda: retained(broker, f"{PREFIX}/channel/05", 0.5).get(f"{PREFIX}/channel/05"),
                 10, "the value published")
             self.assertEqual(logger.stop(), 0)
@@ -181,7 +187,7 @@ class MqttDiscoveryTest(MqttTestCase):
                                 topic, "-r", "-m", "{}"], check=True, timeout=10)
             for discovery, count in ((["--mqtt-discovery"], 32), ([], 0)):
                 with self.subTest(discovery=discovery), TemporaryFolder() as folder, \
-                        harness.RawLine() as line, \
+                        RawLine() as line, \
                         Logger(["--port", line.tty, "--no-log", "--device", DEVICE, "--mqtt", url,
                                 "--mqtt-discovery-prefix", "ha2", *discovery], folder) as logger:
                     logger.wait_stderr(r": connected$")
@@ -213,9 +219,9 @@ class MqttFleetTest(MqttTestCase):
                 folder = os.path.join(self.folder, host)
                 os.mkdir(folder)
                 link = os.path.join(folder, "ttyUSB0")
-                self.enterContext(harness.Simulator(DEVSIM, ["--generate", "0", "--seed",
-                                                             str(seed), "--pace", "line", "--link",
-                                                             link, "--wait-open"]))
+                self.enterContext(Simulator(DEVSIM, ["--generate", "0", "--seed",
+                                                     str(seed), "--pace", "line", "--link",
+                                                     link, "--wait-open"]))
                 in_host = ["unshare", "-u", "sh", "-c", 'hostname "$0" && exec "$@"', host]
                 loggers[host] = (folder, self.enterContext(
                     Logger(["--port", link, "--mqtt", url], folder, prefix=in_host)))
@@ -281,15 +287,15 @@ class MqttBrokerAwayTest(MqttTestCase):
             time.sleep(10)
             self.assertGreater(line_ends(self.log) - lines_while_away, 50, "logging went on")
             broker.start()
-            harness.wait_until(lambda: connects(logger, url) == 2, 20, "the second connect")
+            wait_until(lambda: connects(logger, url) == 2, 20, "the second connect")
             # A short outage after the long one is tried again after a
             # second, not after the longest wait the long one reached (8 s).
             broker.stop()
             broker.start()
-            harness.wait_until(lambda: connects(logger, url) == 3, 5,
-                               "the third connect, within 5 s of a short outage")
+            wait_until(lambda: connects(logger, url) == 3, 5,
+                       "the third connect, within 5 s of a short outage")
             time.sleep(1)
-            harness.stop_process(device._process)
+            stop_process(device._process)
             logger.wait_stderr(r": device gone$")
             lines = line_ends(self.log)
             live.wait_for(lambda m: len(rises_of(m)) >= lines, 30, f"{lines} rises")
@@ -316,12 +322,12 @@ class MqttBrokerAwayTest(MqttTestCase):
             device = self.device("--generate", "0", "--pace", "line")
             logger = self.logger(device.tty, url)
             state = {STATUS: b"online", DEVICE_STATE: b"connected"}
-            harness.wait_until(lambda: retained(broker, f"{PREFIX}/+", 0.5) == state, 10,
-                               "online and connected")
+            wait_until(lambda: retained(broker, f"{PREFIX}/+", 0.5) == state, 10,
+                       "online and connected")
             broker.stop()
             os.remove(os.path.join(broker.folder, "mosquitto.db"))
             broker.start()
-            harness.wait_until(lambda: connects(logger, url) == 2, 20, "the second connect")
+            wait_until(lambda: connects(logger, url) == 2, 20, "the second connect")
             self.assertEqual(retained(broker, f"{PREFIX}/+"), state)
 
     def test_full_queue_keeps_the_oldest_and_counts_the_rest(self):
@@ -349,9 +355,9 @@ class MqttBrokerAwayTest(MqttTestCase):
                                                  "trying again"))
                 logger.wait_stderr(re.escape(f"{url}: rise queue full ({queue} rises)"))
                 lines_when_full = line_ends(self.log)
-                harness.wait_until(lambda: line_ends(self.log) > lines_when_full + 100, 20,
-                                   "rises in the log")
-                harness.stop_process(device._process)
+                wait_until(lambda: line_ends(self.log) > lines_when_full + 100, 20,
+                           "rises in the log")
+                stop_process(device._process)
                 logger.wait_stderr(r": device gone$")
                 arrived_before = len(rises_of(live.messages()))
                 proxy.flow() if stalled else broker.start()
@@ -395,9 +401,9 @@ class MqttStalledLinkTest(MqttTestCase):
             lines_in_stall = line_ends(self.log)
             self.assertLessEqual(len(live.messages()) - stalled_at, 20, "the link did stall")
             proxy.flow()
-            harness.wait_until(lambda: len(live.messages()) >= lines_in_stall, 20,
-                               "the queue drained")
-            harness.stop_process(device._process)
+            wait_until(lambda: len(live.messages()) >= lines_in_stall, 20,
+                       "the queue drained")
+            stop_process(device._process)
             logger.wait_stderr(r": device gone$")
             lines = line_ends(self.log)
             live.wait_for(lambda m: len(rises_of(m)) >= lines, 20, f"{lines} rises")
@@ -458,8 +464,8 @@ class MqttRefusalTest(MqttTestCase):
                 with self.subTest(what), TemporaryFolder() as folder:
                     self.log = os.path.join(folder, "Tessivane.log")
                     self.readings = os.path.join(folder, "r.csv")
-                    with harness.Simulator(DEVSIM, ["--generate", "0", "--pace", "line",
-                                                    "--wait-open"]) as device, \
+                    with Simulator(DEVSIM, ["--generate", "0", "--pace", "line",
+                                            "--wait-open"]) as device, \
                             Logger(["--port", device.tty, "--log", self.log, "--device", DEVICE,
                                     "--mqtt", url, *args], folder) as logger:
                         logger.wait_stderr(re.escape(url) + ": " + told)

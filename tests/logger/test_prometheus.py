@@ -16,15 +16,19 @@ import unittest
 import urllib.request
 from collections import Counter
 
-import grafana_dashboard
-from logger_harness import (DEVSIM, HERE, LOGGER, Logger, SettableWallClock, SharedStackTest,
-                            TemporaryFolder, csv_rows, fill, harness, log_channels, record,
-                            small_tmpfs)
-from prometheus_server import (SCRAPE_SECONDS, PrometheusServer, VictoriaMetrics, by_label, number,
-                               spare_port)
+from tests.logger import grafana_dashboard
+from tests.support.local_server import spare_port
+from tests.support.logger_harness import (Logger, SettableWallClock, SharedStackTest,
+                                          TemporaryFolder, csv_rows, fill, log_channels, record,
+                                          small_tmpfs)
+from tests.support.programs import DEVSIM, LOGGER, ROOT
+from tests.support.prometheus_server import (SCRAPE_SECONDS, PrometheusServer, VictoriaMetrics,
+                                             by_label, number)
+from tests.support.serial_line import RawLine, Simulator
+from tests.support.waits import wait_until
 
 DEVICES = ("bench-a", "bench-b", "bench-c")
-SHIPPED = os.path.join(HERE, "..", "..", "docs", "prometheus")
+SHIPPED = os.path.join(ROOT, "docs", "prometheus")
 # What Prometheus 2.42 asks for.
 PROMETHEUS_ACCEPT = ("application/openmetrics-text;version=1.0.0,application/openmetrics-text;"
                      "version=0.0.1;q=0.75,text/plain;version=0.0.4;q=0.5,*/*;q=0.1")
@@ -133,7 +137,7 @@ class PrometheusTest(SharedStackTest):
 
     @classmethod
     def plug(cls, device, seed):
-        simulator = cls.stack.enter_context(harness.Simulator(
+        simulator = cls.stack.enter_context(Simulator(
             DEVSIM, ["--link", cls.link(device), "--generate", "0", "--seed", str(seed),
                      "--pace", "record"]))
         cls.loggers[device].wait_holds(simulator.tty, 15)
@@ -175,7 +179,7 @@ class PrometheusTest(SharedStackTest):
                     counts.append((len(self.rows(device)), time.monotonic()))
                     first = next(c for c in counts if c[0] == counts[-1][0])
                     return counts[-1][1] - first[1] > 1.0
-                harness.wait_until(settled, 10, f"{device}'s readings file settled")
+                wait_until(settled, 10, f"{device}'s readings file settled")
                 self.server.wait_for(
                     f'tessivane_records_total{{device="{device}"}}',
                     lambda result: result and number(result[0]) == counts[-1][0], 10,
@@ -283,7 +287,7 @@ class PrometheusTest(SharedStackTest):
                 with self.subTest(client=what):
                     self.assertAlmostEqual(self.records_per_second(device) / quiet, 1, delta=0.1)
         self.assertIsNone(self.loggers[device].process.poll())
-        harness.wait_until(lambda: self.scrape(device), 20, "the endpoint answering again")
+        wait_until(lambda: self.scrape(device), 20, "the endpoint answering again")
         _, text = self.scrape(device)
         self.assertIn(f'tessivane_stray_bytes_total{{device="{device}"}} 0', text)
         for reason in ("channel", "value"):
@@ -363,7 +367,7 @@ class PrometheusTest(SharedStackTest):
         self.assertEqual(up[0]["metric"]["instance"], f"127.0.0.1:{proxy.port}")
         groups = [group["name"] for group in server.api("rules")["groups"]]
         self.assertTrue(groups, "the rules loaded")
-        harness.wait_until(lambda: proxy.answers, 10, "a scrape's connection closed")
+        wait_until(lambda: proxy.answers, 10, "a scrape's connection closed")
         self.assertEqual(number(server.query(
             f'count(tessivane_channel_utilization_ratio{{site="lab",device="{device}"}})')[0]), 30)
         _, _, plain = ask(self.ports[device], headers={"Accept": PROMETHEUS_ACCEPT})
@@ -408,7 +412,7 @@ class FullDiskAlertTest(unittest.TestCase):
     RISE_SECONDS = 0.5
     FULL_RISE_SECONDS = 4
     FULL_SECONDS = 70
-    ALERTS = os.path.join(HERE, "..", "..", "docs", "prometheus", "tessivane-alerts.yml")
+    ALERTS = os.path.join(SHIPPED, "tessivane-alerts.yml")
 
     def test_log_on_a_full_disk_raises_its_alert_and_is_told_once(self):
         folder = self.enterContext(TemporaryFolder())
@@ -421,7 +425,7 @@ class FullDiskAlertTest(unittest.TestCase):
         filler = fill(disk)
         port = spare_port()
         usable = f'tessivane_file_usable{{file="log"}}'
-        with harness.RawLine() as line, \
+        with RawLine() as line, \
                 PrometheusServer([f"127.0.0.1:{port}"], rules=self.ALERTS) as server, \
                 Logger(["--port", line.tty, "--log", log, "--readings", "r.csv",
                         "--metrics", f"127.0.0.1:{port}"], folder) as logger:
@@ -430,8 +434,8 @@ class FullDiskAlertTest(unittest.TestCase):
 
             def rise_until(condition):
                 return lambda: line.write(record("05", f"{next(rises):>7}")) or condition()
-            harness.wait_until(rise_until(lambda: told(logger, "unusable")), 20,
-                               "the log unusable", poll=self.RISE_SECONDS)
+            wait_until(rise_until(lambda: told(logger, "unusable")), 20,
+                       "the log unusable", poll=self.RISE_SECONDS)
             failed = time.time()
             # Its "for: 1m", a rule evaluation and a scrape to spare.
             while time.time() < failed + self.FULL_SECONDS:
@@ -449,8 +453,8 @@ class FullDiskAlertTest(unittest.TestCase):
             self.assertEqual(len(lines), 1, lines)
             self.assertEqual(len(firing), 1, "the alert fired")
             os.remove(filler)
-            harness.wait_until(rise_until(lambda: told(logger, "usable again; logging is on")),
-                               30, "the log usable again", poll=self.RISE_SECONDS)
+            wait_until(rise_until(lambda: told(logger, "usable again; logging is on")),
+                       30, "the log usable again", poll=self.RISE_SECONDS)
             server.wait_for(f"{usable} == 1", bool, 10, "the log usable in a scrape")
             self.assertEqual(logger.stop(), 0)
             self.assertEqual(len([text for text in logger.stderr_lines()
@@ -474,7 +478,7 @@ class ClockSetBackTest(unittest.TestCase):
         port, link = spare_port(), os.path.join(folder, "line")
         logger = self.enterContext(Logger(["--port", link, "--metrics", f"127.0.0.1:{port}",
                                            "--log", "a.log"], folder, env=clock.env))
-        simulator = self.enterContext(harness.Simulator(
+        simulator = self.enterContext(Simulator(
             DEVSIM, ["--link", link, "--generate", "0"]))
         logger.wait_holds(simulator.tty, 15)
 
@@ -482,20 +486,20 @@ class ClockSetBackTest(unittest.TestCase):
             lines = ask(port)[2].decode().splitlines()
             return [line.rsplit(" ", 1)[1] for line in lines if line.startswith(name)]
 
-        harness.wait_until(lambda: metric("tessivane_device_up") == ["1"] and len(metric(
+        wait_until(lambda: metric("tessivane_device_up") == ["1"] and len(metric(
             "tessivane_channel_utilization_ratio")) == 30, 15, "up with thirty values")
         os.kill(simulator._process.pid, signal.SIGSTOP)
         try:
             clock.set("-1h")
-            harness.wait_until(lambda: metric("tessivane_device_up") == ["0"], 10,
-                               "down while silent")
+            wait_until(lambda: metric("tessivane_device_up") == ["0"], 10,
+                       "down while silent")
             self.assertEqual(metric("tessivane_channel_utilization_ratio"), [])
             self.assertEqual(metric("tessivane_device_open"), ["1"])
         finally:
             os.kill(simulator._process.pid, signal.SIGCONT)
-        harness.wait_until(lambda: metric("tessivane_device_up") == ["1"], 10, "up again")
-        harness.wait_until(lambda: len(metric("tessivane_channel_utilization_ratio")) == 30, 10,
-                           "the values back")
+        wait_until(lambda: metric("tessivane_device_up") == ["1"], 10, "up again")
+        wait_until(lambda: len(metric("tessivane_channel_utilization_ratio")) == 30, 10,
+                   "the values back")
 
 
 if __name__ == "__main__":

@@ -9,9 +9,12 @@ import signal
 import time
 import unittest
 
-from logger_harness import (DEVSIM, Logger, TemporaryFolder, actual_row, assert_same_items,
-                            csv_rows, expected_row, harness, log_channels, rise_model, wait_rows)
-from tests.e2e.harness.soak_stream import StreamMaker
+from tests.support import rise_model
+from tests.support.logger_harness import (Logger, TemporaryFolder, actual_row, assert_same_items,
+                                          csv_rows, expected_row, log_channels, wait_rows)
+from tests.support.programs import DEVSIM
+from tests.support.serial_line import RawLine, Simulator
+from tests.support.soak_stream import StreamMaker
 
 SOAK_RECORDS = 20_000
 SEED = 11
@@ -23,7 +26,7 @@ PAUSE_SECONDS = 0.4
 def capture_simulator(args, timeout=60.0):
     """The bytes the simulator sends for args (its own pty, raw, --pace
     fast --close), read here as a peer would."""
-    with harness.Simulator(DEVSIM, [*args, "--pace", "fast", "--wait-open", "--close"]) as device:
+    with Simulator(DEVSIM, [*args, "--pace", "fast", "--wait-open", "--close"]) as device:
         fd = os.open(device.tty, os.O_RDONLY | os.O_NOCTTY)
         try:
             data = bytearray()
@@ -70,7 +73,7 @@ class SoakStreamTest(SameLogTestCase):
     def test_the_soaks_stream_with_pauses_inside_records(self):
         stream = StreamMaker(SEED).stream(SOAK_RECORDS)
         cuts = sorted(random.Random(SEED).sample(range(1, len(stream)), PAUSES))
-        with harness.RawLine() as line:
+        with RawLine() as line:
             logger = self.start(line.tty)
             line.wait_open()
             start = 0
@@ -96,8 +99,8 @@ class SimulatorStreamTest(SameLogTestCase):
         # A link of the test's own: once the simulator has ended, its pty's
         # name may be given to another test's pty, which we must not reopen.
         link = os.path.join(self.folder, "tty")
-        with harness.Simulator(DEVSIM, [*source, "--link", link, "--pace", "fast", "--wait-open",
-                                        "--close"]) as device:
+        with Simulator(DEVSIM, [*source, "--link", link, "--pace", "fast", "--wait-open",
+                                "--close"]) as device:
             logger = self.start(link)
             device.wait_exit(60)
             logger.wait_stderr("device gone", timeout=10)

@@ -11,7 +11,10 @@ import signal
 import subprocess
 import unittest
 
-from logger_harness import DEVSIM, LOGGER, TemporaryFolder, harness, read_file
+from tests.support.logger_harness import TemporaryFolder, read_file
+from tests.support.programs import DEVSIM, LOGGER
+from tests.support.serial_line import Simulator
+from tests.support.waits import HarnessError, wait_until
 
 
 
@@ -54,8 +57,8 @@ class Pane:
         # What the pane ran ends with its terminal; whatever is left of it is
         # stopped here (the pane's command leads a process group of its own).
         try:
-            harness.wait_until(lambda: not running(self.pid), 5, "the pane's command to end")
-        except harness.HarnessError:
+            wait_until(lambda: not running(self.pid), 5, "the pane's command to end")
+        except HarnessError:
             pass
         with contextlib.suppress(ProcessLookupError):
             os.killpg(self.pid, signal.SIGKILL)
@@ -64,8 +67,8 @@ class Pane:
         return self.tmux("capture-pane", "-p")
 
     def wait_text(self, text, timeout=10.0):
-        return harness.wait_until(lambda: text in self.text() and self.text(), timeout,
-                                  f"{text!r} on the screen")
+        return wait_until(lambda: text in self.text() and self.text(), timeout,
+                          f"{text!r} on the screen")
 
     def keys(self, keys):
         self.tmux("send-keys", keys)
@@ -98,9 +101,9 @@ class ScreenTest(unittest.TestCase):
                        f"echo $? > {shlex.quote(status)}")
             with Pane(command, folder) as pane:
                 pane.wait_text("Port: waiting for the device (No such file or directory)")
-                with harness.Simulator(DEVSIM, ["--link", link, "--script",
-                                                script(os.path.join(folder, "a"), SCRIPT_BEFORE),
-                                                "--wait-open", "--close"]) as device:
+                with Simulator(DEVSIM, ["--link", link, "--script",
+                                        script(os.path.join(folder, "a"), SCRIPT_BEFORE),
+                                        "--wait-open", "--close"]) as device:
                     screen = pane.wait_text('Incoming Data: [UTIL 07  "a".bcd]')
                     device.wait_exit(10)
                 print("\n" + screen)
@@ -110,17 +113,17 @@ class ScreenTest(unittest.TestCase):
                     self.assertIn(shown, screen)
                 self.assert_columns(screen)
                 pane.wait_text("Port: waiting for the device")
-                with harness.Simulator(DEVSIM, ["--link", link, "--script",
-                                                script(os.path.join(folder, "b"), SCRIPT_AFTER),
-                                                "--wait-open", "--close"]) as device:
+                with Simulator(DEVSIM, ["--link", link, "--script",
+                                        script(os.path.join(folder, "b"), SCRIPT_AFTER),
+                                        "--wait-open", "--close"]) as device:
                     pane.wait_text("Channel  7 [    9.9]")
                     self.assertIn("Port: reconnected at ", pane.text())
                     device.wait_exit(10)
                 pane.keys("l")
                 pane.wait_text("Logging: off (Tessivane.log)")
                 pane.keys("q")
-                harness.wait_until(lambda: os.path.exists(status) and read_file(status), 5,
-                                   "the program to end")
+                wait_until(lambda: os.path.exists(status) and read_file(status), 5,
+                           "the program to end")
                 self.assertEqual(read_file(status), b"0\n")
 
     def test_terminal_that_hangs_up_ends_the_program_with_or_without_the_screen(self):
@@ -128,11 +131,11 @@ class ScreenTest(unittest.TestCase):
         for command in (logger, f"{logger} --quiet", f"TERM=dumb {logger}"):
             with self.subTest(command=command), TemporaryFolder() as folder:
                 with Pane(command, folder) as pane:
-                    harness.wait_until(
+                    wait_until(
                         lambda: os.path.exists(os.path.join(folder, "Tessivane.log")), 5,
                         "the program to open its log")
                     pane.hang_up()
-                    harness.wait_until(lambda: not running(pane.pid), 5, "the program to end")
+                    wait_until(lambda: not running(pane.pid), 5, "the program to end")
 
     def test_narrow_terminal_cuts_the_rows_and_a_larger_one_gets_all_of_them(self):
         with TemporaryFolder() as folder:

@@ -9,8 +9,11 @@ import tempfile
 import time
 import unittest
 
-from logger_harness import (LOGGER, Logger, NotifySocket, TemporaryFolder, harness,
-                            journal_stream, line_ends, record)
+from tests.support.logger_harness import (Logger, NotifySocket, TemporaryFolder, journal_stream,
+                                          line_ends, record)
+from tests.support.programs import LOGGER
+from tests.support.serial_line import RawLine
+from tests.support.waits import wait_until
 
 NOBODY = (65534, 65534)
 REFUSAL = "tessivane-log: log Tessivane.log unusable: Is a directory\n"
@@ -49,7 +52,7 @@ class JournalTest(unittest.TestCase):
 
     def test_port_states_are_information_or_warnings(self):
         link = os.path.join(self.folder, "ttyUSB-stable")
-        with harness.RawLine(link) as line, \
+        with RawLine(link) as line, \
                 Logger(["--port", link, "--no-log"], self.folder, journal=True) as logger:
             logger.wait_stderr(": open$")
             line.close()
@@ -64,11 +67,11 @@ class JournalTest(unittest.TestCase):
         # A rotation that renames the log a moment before its SIGHUP may
         # cause it: routine, not an error.
         log = os.path.join(self.folder, "Tessivane.log")
-        with harness.RawLine() as line, \
+        with RawLine() as line, \
                 Logger(["--port", line.tty], self.folder, journal=True) as logger:
             line.wait_open()
             line.write(b"".join(record("02", f"{v:>7}") for v in range(1, 5)))
-            harness.wait_until(lambda: line_ends(log) == 2, 10, "two rises")
+            wait_until(lambda: line_ends(log) == 2, 10, "two rises")
             os.remove(log)
             time.sleep(1.2)  # looked at once a second
             line.write(record("02", "      5"))
@@ -87,7 +90,7 @@ class NotifyTest(unittest.TestCase):
         """Refused the device first (no dialout), then given it, then it goes."""
         link = os.path.join(self.folder, "ttyUSB-stable")
         user = NOBODY if os.geteuid() == 0 else None  # root opens any device
-        with NotifySocket(self.folder) as notify, harness.RawLine(link) as line:
+        with NotifySocket(self.folder) as notify, RawLine(link) as line:
             os.chmod(line.tty, 0)
             env = dict(os.environ, NOTIFY_SOCKET=notify.path)
             with Logger(["--port", link, "--no-log"], self.folder, user=user, env=env) as logger:

@@ -12,10 +12,13 @@ import threading
 import time
 import unittest
 
-from logger_harness import (DEVSIM, Logger, SharedStackTest, TemporaryFolder, csv_rows, harness,
-                            run_command)
-from prometheus_server import SCRAPE_SECONDS, PrometheusServer, spare_port
-from web_files import PASSWORD, USER, WebFiles
+from tests.support.local_server import spare_port
+from tests.support.logger_harness import (Logger, SharedStackTest, TemporaryFolder, csv_rows,
+                                          run_command)
+from tests.support.programs import DEVSIM
+from tests.support.prometheus_server import SCRAPE_SECONDS, PrometheusServer
+from tests.support.serial_line import Simulator
+from tests.support.web_files import PASSWORD, USER, WebFiles
 
 
 def https(port, files, certificate=True, password=PASSWORD):
@@ -45,7 +48,7 @@ class ProtectedEndpointTest(SharedStackTest):
             ["--port", link, "--device", "safe", "--metrics", f"127.0.0.1:{cls.port}",
              "--web-config", cls.files.web_config(), "--readings", "r.csv"], cls.folder,
             env=dict(os.environ, LD_DEBUG="files")))
-        cls.simulator = cls.stack.enter_context(harness.Simulator(
+        cls.simulator = cls.stack.enter_context(Simulator(
             DEVSIM, ["--link", link, "--generate", "0"]))
         cls.logger.wait_holds(cls.simulator.tty, 15)
         config = os.path.join(cls.folder, "prometheus.yml")

@@ -19,7 +19,7 @@ import unittest
 import zipfile
 from pathlib import Path
 
-from tests.release.test_release import RELEASE, ROOT, package_file, run, zip_file
+from tests.release.release_files import RELEASE, ROOT, package_file, run, zip_file
 
 PROGRAMS = {"native": ["tessivane-log", "tessivane-report", "tessivane-devsim"],
             "win32": ["tessivane", "tessivane-report"]}

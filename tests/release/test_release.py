@@ -16,14 +16,13 @@ import urllib.request
 import zipfile
 from pathlib import Path
 
-from tests.logger.local_server import spare_port
-from tests.logger.logger_harness import NotifySocket, output_file
-from tests.logger.mqtt_harness import Broker
-from tests.monitor.res.exe_resources import pe_time_stamp
+from tests.release.release_files import (RELEASE, ROOT, copy_sources, package_file, package_version,
+                                         run, zip_file)
+from tests.support.exe_resources import pe_time_stamp
+from tests.support.local_server import spare_port
+from tests.support.logger_harness import NotifySocket, output_file
+from tests.support.mqtt_harness import Broker
 
-ROOT = Path(__file__).resolve().parents[2]
-
-RELEASE = ROOT / "build" / "release"
 AGAIN = ROOT / "build" / "release-again"
 SERVICE = "/usr/lib/systemd/system/tessivane-log@.service"
 LOG_FOLDER = Path("/var/log/tessivane")
@@ -32,36 +31,6 @@ INSTANCES = ["tessivane-log@dev-ttyTessivane0.service",
              "tessivane-log@dev-serial-by\\x2did-usb\\x2dFTDI_FT232R_USB_UART_A50285BI"
              "\\x2dif00\\x2dport0.service"]
 AS_ROOT = [] if os.geteuid() == 0 else ["sudo", "-n"]
-
-
-def run(args, timeout=60, **kwargs):
-    return subprocess.run(args, capture_output=True, text=True, timeout=timeout,
-                          stdin=subprocess.DEVNULL, **kwargs)
-
-
-def package_file():
-    (deb,) = RELEASE.glob("tessivane_*.deb")
-    return deb
-
-
-def package_version():
-    return run(["dpkg-deb", "-f", str(package_file()), "Version"]).stdout.strip()
-
-
-def zip_file():
-    (found,) = RELEASE.glob("Tessivane-*-win32.zip")
-    return found
-
-
-def copy_sources(target):
-    """The tracked and new files of this tree, as a clean checkout has them."""
-    listed = run(["git", "-C", str(ROOT), "ls-files", "-z", "--cached", "--others",
-                  "--exclude-standard"], check=True).stdout
-    for name in filter(None, listed.split("\0")):
-        source = ROOT / name
-        if source.is_file():
-            (target / name).parent.mkdir(parents=True, exist_ok=True)
-            shutil.copy2(source, target / name)
 
 
 class ReproducibleTest(unittest.TestCase):

@@ -16,8 +16,8 @@ import time
 import unittest
 from pathlib import Path
 
+from tests.release.release_files import ROOT, copy_sources, package_file, package_version, run
 from tests.release.system_container import SystemContainer, depends, tree_for
-from tests.release.test_release import ROOT, copy_sources, package_file, package_version, run
 
 BUMPED = ROOT / "build" / "release-bumped"
 PACKAGES = "/srv/packages"

@@ -3,7 +3,7 @@ the page's scripts ran, or a screenshot."""
 import os
 import tempfile
 
-from bounded_run import run_bounded
+from tests.support.processes import run_bounded
 
 
 def _run(url, options, timeout):

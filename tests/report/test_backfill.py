@@ -27,11 +27,15 @@ import time
 import unittest
 import urllib.request
 
-from tests.e2e import harness
-from tests.logger.logger_harness import DEVSIM, Logger, TemporaryFolder
-from tests.logger.prometheus_server import PrometheusServer, spare_port
+from tests.support import programs
+from tests.support.local_server import spare_port
+from tests.support.logger_harness import Logger, TemporaryFolder
+from tests.support.programs import DEVSIM
+from tests.support.prometheus_server import PrometheusServer
+from tests.support.serial_line import Simulator
+from tests.support.waits import wait_until
 
-REPORT = os.path.abspath(os.environ.get("TESSIVANE_REPORT", "tessivane-report"))
+REPORT = programs.REPORT
 PROMTOOL = os.environ.get("TESSIVANE_PROMTOOL", "/usr/bin/promtool")
 METRIC = "tessivane_channel_utilization_ratio"
 DEVICE = "bench-a"
@@ -92,7 +96,7 @@ class BackfillTest(unittest.TestCase):
             port = spare_port()
             target = f"127.0.0.1:{port}"
             server = stack.enter_context(PrometheusServer([target], flags=BLOCK_FLAGS))
-            simulator = stack.enter_context(harness.Simulator(
+            simulator = stack.enter_context(Simulator(
                 DEVSIM, ["--link", link, "--generate", "0", "--seed", "3"]))
             # In UTC, so that the readings' local time is the one --from and --to are given in.
             logger = stack.enter_context(Logger(
@@ -112,7 +116,7 @@ class BackfillTest(unittest.TestCase):
             at = time.time()
             live = samples(server, at)
             last_live, first_after = longest_gap(live["1"])
-            harness.wait_until(lambda: head_min_time(server) > last_live, 60, "the gap out of the head")
+            wait_until(lambda: head_min_time(server) > last_live, 60, "the gap out of the head")
             server.stop()
             self.assertGreater((first_after - last_live) / 1000, GAP_SECONDS - 5)
             self.assertLess(first_after / 1000, started + 15)

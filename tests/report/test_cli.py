@@ -12,11 +12,11 @@ import subprocess
 import tempfile
 import unittest
 
-import make_log
-from bounded_run import run_bounded
-from tests.e2e.harness.log_line import LOG_LINE
+from tests.support import make_log, programs
+from tests.support.log_line import LOG_LINE
+from tests.support.processes import run_bounded
 
-REPORT = os.environ.get("TESSIVANE_REPORT", "tessivane-report")
+REPORT = programs.REPORT
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 

@@ -14,11 +14,11 @@ import subprocess
 import tempfile
 import unittest
 
-import headless_chromium
-import make_log
-from page_dom import PageDom
+from tests.report import headless_chromium
+from tests.report.page_dom import PageDom
+from tests.support import make_log, programs
 
-REPORT = os.environ.get("TESSIVANE_REPORT", "tessivane-report")
+REPORT = programs.REPORT
 DAYS = 3
 HERE = os.path.dirname(os.path.abspath(__file__))
 # A file name that is markup, an entity and a quote: shown as text, or the page is open to it.

@@ -9,11 +9,11 @@ import os
 import tempfile
 import unittest
 
-import make_log
-from bounded_run import run_bounded
-from page_dom import PageDom
+from tests.report.page_dom import PageDom
+from tests.support import make_log, programs
+from tests.support.processes import run_bounded
 
-REPORT_EXE = os.environ.get("TESSIVANE_REPORT_EXE", "tessivane-report.exe")
+REPORT_EXE = programs.REPORT_EXE
 
 
 def run_wine(args, cwd, timeout=120):

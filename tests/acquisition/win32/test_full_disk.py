@@ -9,9 +9,11 @@ import subprocess
 import tempfile
 import unittest
 
-from tests.e2e import harness
+from tests.support import programs
+from tests.support.wine import PrefixTestCase
 
-PROBE = os.environ["LOG_PROBE"]
+
+PROBE = programs.LOG_PROBE_EXE
 
 PAGE = 4096
 LINE = b"07 14:03:09 11/05/04\r\n"
@@ -20,7 +22,7 @@ ERROR_DISK_FULL = 112
 WHOLE_LINES = PAGE // len(LINE)
 
 
-class FullDiskTest(harness.PrefixTestCase):
+class FullDiskTest(PrefixTestCase):
     def mount_small_disk(self):
         folder = tempfile.mkdtemp(prefix="tessivane-full-disk-")
         self.addCleanup(shutil.rmtree, folder, True)

@@ -8,15 +8,18 @@ import subprocess
 import tempfile
 import unittest
 
-from tests.e2e import harness
+from tests.support import programs
+from tests.support.serial_line import RawLine, Simulator
+from tests.support.wine import PrefixTestCase
 
-SIMULATOR = os.environ["TESSIVANE_DEVSIM"]
-PROBE = os.environ["SERIAL_PROBE"]
+
+SIMULATOR = programs.DEVSIM
+PROBE = programs.SERIAL_PROBE_EXE
 
 RECORDS = ["UTIL 07    12.50", "UTIL 30  \\x0C  1.00", "UTIL 00      -.5"]
 
 
-class SerialPortTest(harness.PrefixTestCase):
+class SerialPortTest(PrefixTestCase):
     def probe(self, device, *args, timeout=30):
         self.prefix.map_com(1, device.tty)
         return self.prefix.run([PROBE, *args], timeout=timeout).stdout.splitlines()
@@ -37,8 +40,8 @@ class SerialPortTest(harness.PrefixTestCase):
 
     def test_reads_the_records_sent_at_9600_8n1(self):
         script = self.script(["bytes 41 0d 0a ff", *(f"record {r}" for r in RECORDS)])
-        with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
-                                           "--script", script]) as device:
+        with Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
+                                   "--script", script]) as device:
             # Start from other settings, so that the port must change them.
             self.stty(device.tty, "1200", "parenb", "cstopb")
             self.assertIn("1200", self.stty(device.tty, "-a"))
@@ -53,7 +56,7 @@ class SerialPortTest(harness.PrefixTestCase):
         # lines with a record waiting, so that a probe that opened one would
         # print it and end rather than wait.
         with contextlib.ExitStack() as stack:
-            lines = [stack.enter_context(harness.RawLine()) for _ in range(10)]
+            lines = [stack.enter_context(RawLine()) for _ in range(10)]
             self.prefix.map_coms({number: line.tty for number, line in enumerate(lines)})
             for index in ("8", "12", "-1"):
                 with self.subTest(index=index):
@@ -63,22 +66,22 @@ class SerialPortTest(harness.PrefixTestCase):
                                      ["no port"])
 
     def test_pulled_cable_ends_the_reading_without_retrying(self):
-        with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
-                                           "--record", RECORDS[0], "--close"]) as device:
+        with Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
+                                   "--record", RECORDS[0], "--close"]) as device:
             output = self.probe(device, "0", "5")
         self.assertEqual(output, ["opened", f"record {RECORDS[0]}", "line failed"])
 
     def test_quiet_line_times_out_and_close_waits_out_a_pending_read(self):
-        with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
-                                           "--record", RECORDS[0]]) as device:
+        with Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
+                                   "--record", RECORDS[0]]) as device:
             output = self.probe(device, "0", "close-pending")
         self.assertEqual(output, ["opened", "close returned", "pending read returned 0",
                                   "read after close failed"])
 
     def test_a_failed_read_on_a_well_line_reads_on(self):
         script = self.script([f"record {RECORDS[0]}", "sleep 1500", f"record {RECORDS[1]}"])
-        with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
-                                           "--script", script]) as device:
+        with Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
+                                   "--script", script]) as device:
             output = self.probe(device, "0", "failed-read")
         self.assertEqual(output, ["opened", "failed read returned failed",
                                   f"then read \\x0C{RECORDS[1]}"])
@@ -86,8 +89,8 @@ class SerialPortTest(harness.PrefixTestCase):
     def test_reads_that_keep_failing_are_paced_and_the_line_is_read_on(self):
         # Nothing is sent while the reads fail: a failed read may take bytes.
         script = self.script(["sleep 3000", f"record {RECORDS[0]}"])
-        with harness.Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
-                                           "--script", script]) as device:
+        with Simulator(SIMULATOR, ["--wait-open", "--wait-open-timeout", "30",
+                                   "--script", script]) as device:
             output = self.probe(device, "0", "failing-reads")
         self.assertEqual(output[:2], ["opened", f"record {RECORDS[0]}"])
         reads = int(output[2].removeprefix("reads while failing "))

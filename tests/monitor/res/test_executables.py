@@ -8,10 +8,12 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
-from exe_resources import digest_without_manifest, is_manifest, pe_time_stamp, resource_blocks
+from tests.support import programs
+from tests.support.exe_resources import (digest_without_manifest, is_manifest, pe_time_stamp,
+                                         resource_blocks)
 
-MONITOR = os.environ["TESSIVANE_MONITOR_EXE"]
-REPORT = os.environ["TESSIVANE_REPORT_EXE"]
+MONITOR = programs.MONITOR_EXE
+REPORT = programs.REPORT_EXE
 VERSION = os.environ["TESSIVANE_VERSION"]
 # The monitor's templates, strings, icon and version record as released
 # before it had a manifest: a change to them is deliberate and renews this.

@@ -11,10 +11,11 @@ import select
 import subprocess
 import time
 
-from .waits import GROUP, HarnessError, stop_process, wait_until
+from tests.support.processes import GROUP, stop_process
+from tests.support.programs import ROOT
+from tests.support.waits import HarnessError, wait_until
 
-PROTOCOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "uidriver",
-                        "protocol.h")
+PROTOCOL = os.path.join(ROOT, "tests", "e2e", "uidriver", "protocol.h")
 
 # Virtual key codes for UiDriver.key.
 VK_RETURN = 0x0D

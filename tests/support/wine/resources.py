@@ -6,8 +6,9 @@ and the registry keys it keeps its settings under."""
 import os
 import re
 
-RESOURCE_H = os.path.join(os.path.dirname(__file__), "..", "..", "..", "monitor", "res",
-                          "resource.h")
+from tests.support.programs import ROOT
+
+RESOURCE_H = os.path.join(ROOT, "monitor", "res", "resource.h")
 
 # The company key, and under it the program's section that holds "port".
 COMPANY_KEY = r"Software\Tessivane"

@@ -12,8 +12,9 @@ import time
 import urllib.parse
 import urllib.request
 
-from tests.e2e import harness
-from tests.logger.local_server import LocalServer, spare_port
+from tests.support.local_server import LocalServer, spare_port
+from tests.support.processes import GROUP, stop_process
+from tests.support.waits import HarnessError, wait_until
 
 PROMETHEUS = os.environ.get("TESSIVANE_PROMETHEUS", "/usr/bin/prometheus")
 VICTORIA_METRICS = "/usr/bin/victoria-metrics"
@@ -30,7 +31,7 @@ class QueryApi:
                                     timeout=10) as answer:
             body = json.load(answer)
         if body["status"] != "success":
-            raise harness.HarnessError(f"{path}: {body}")
+            raise HarnessError(f"{path}: {body}")
         return body["data"]
 
     def query(self, expression, at=None):
@@ -48,9 +49,9 @@ class QueryApi:
             last[:] = [self.query(expression)]
             return (last[0],) if condition(last[0]) else None
         try:
-            return harness.wait_until(holds, timeout, what)[0]
-        except harness.HarnessError as error:
-            raise harness.HarnessError(f"{error}; the query answered {last}") from None
+            return wait_until(holds, timeout, what)[0]
+        except HarnessError as error:
+            raise HarnessError(f"{error}; the query answered {last}") from None
 
 
 class PrometheusServer(LocalServer, QueryApi):
@@ -85,11 +86,11 @@ class PrometheusServer(LocalServer, QueryApi):
             [PROMETHEUS, f"--config.file={self.config}",
              f"--storage.tsdb.path={os.path.join(self.folder, 'data')}",
              f"--web.listen-address=127.0.0.1:{self.port}", *self.flags],
-            stdin=subprocess.DEVNULL, stdout=self._output, stderr=self._output, **harness.GROUP)
-        harness.wait_until(self._ready, 30, "Prometheus ready")
+            stdin=subprocess.DEVNULL, stdout=self._output, stderr=self._output, **GROUP)
+        wait_until(self._ready, 30, "Prometheus ready")
 
     def stop(self):
-        harness.stop_process(self.process, grace=10.0)
+        stop_process(self.process, grace=10.0)
         self.process = None
         self._output.close()
 
@@ -100,7 +101,7 @@ class PrometheusServer(LocalServer, QueryApi):
 
     def _ready(self):
         if self.process.poll() is not None:
-            raise harness.HarnessError(f"Prometheus ended: {self.output()[-2000:]}")
+            raise HarnessError(f"Prometheus ended: {self.output()[-2000:]}")
         try:
             with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/-/ready", timeout=2):
                 return True
@@ -127,18 +128,18 @@ class VictoriaMetrics(LocalServer, QueryApi):
         self.process = subprocess.Popen(
             [VICTORIA_METRICS, f"-httpListenAddr=127.0.0.1:{self.port}",
              f"-storageDataPath={os.path.join(self.folder, 'data')}", "-search.latencyOffset=0s"],
-            stdin=subprocess.DEVNULL, stdout=self._output, stderr=self._output, **harness.GROUP)
-        harness.wait_until(self._ready, 30, "VictoriaMetrics ready")
+            stdin=subprocess.DEVNULL, stdout=self._output, stderr=self._output, **GROUP)
+        wait_until(self._ready, 30, "VictoriaMetrics ready")
 
     def __exit__(self, *exc):
         if self.process is not None:
-            harness.stop_process(self.process, grace=10.0)
+            stop_process(self.process, grace=10.0)
             self._output.close()
         subprocess.run(["rm", "-rf", self.folder], check=False)
 
     def _ready(self):
         if self.process.poll() is not None:
-            raise harness.HarnessError("VictoriaMetrics ended")
+            raise HarnessError("VictoriaMetrics ended")
         try:
             with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/health", timeout=2):
                 return True

@@ -5,7 +5,7 @@ which process of a Wine prefix runs a given Windows program."""
 import os
 import re
 
-from .waits import HarnessError, wait_until
+from tests.support.waits import HarnessError, wait_until
 
 
 def read_proc(pid, name):

@@ -14,9 +14,10 @@ import tempfile
 import threading
 import time
 
-from tests.e2e import harness
-from tests.logger.local_server import LOCALHOST, LocalServer, spare_port  # noqa: F401
-from tests.logger.logger_harness import output_file
+from tests.support.local_server import LOCALHOST, LocalServer, spare_port
+from tests.support.logger_harness import output_file
+from tests.support.processes import stop_process
+from tests.support.waits import HarnessError, wait_until
 
 MOSQUITTO = shutil.which("mosquitto") or "/usr/sbin/mosquitto"
 
@@ -86,11 +87,11 @@ class Broker(LocalServer):
             self.process = subprocess.Popen([MOSQUITTO, "-c", self.config],
                                             stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                                             process_group=0)
-        harness.wait_until(self._listening, 10, f"mosquitto listening on port {self.port}")
+        wait_until(self._listening, 10, f"mosquitto listening on port {self.port}")
 
     def _listening(self):
         if self.process.poll() is not None:
-            raise harness.HarnessError(f"mosquitto ended: {self.log()}")
+            raise HarnessError(f"mosquitto ended: {self.log()}")
         with socket.socket() as probe:
             return probe.connect_ex((LOCALHOST, self.port)) == 0
 
@@ -98,7 +99,7 @@ class Broker(LocalServer):
         """Ends it (SIGTERM, which saves its data, unless sig says otherwise)."""
         if sig is not None and self.process.poll() is None:
             os.kill(self.process.pid, sig)
-        harness.stop_process(self.process)
+        stop_process(self.process)
 
     def log(self):
         with open(self._log, errors="replace") as file:
@@ -106,7 +107,7 @@ class Broker(LocalServer):
 
     def __exit__(self, *exc):
         if self.process is not None:
-            harness.stop_process(self.process)
+            stop_process(self.process)
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
@@ -137,8 +138,8 @@ class Subscriber:
                                         stderr=subprocess.DEVNULL, process_group=0)
         try:
             # Whatever is published from now on reaches it.
-            harness.wait_until(lambda: f"{self.id} 1 {self.topic}" in self.broker.log(), 10,
-                               f"mosquitto_sub subscribed to {self.topic}")
+            wait_until(lambda: f"{self.id} 1 {self.topic}" in self.broker.log(), 10,
+                       f"mosquitto_sub subscribed to {self.topic}")
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -163,11 +164,11 @@ class Subscriber:
         def met():
             messages = self.messages()
             return messages if condition(messages) else None
-        return harness.wait_until(met, timeout, what)
+        return wait_until(met, timeout, what)
 
     def __exit__(self, *exc):
         if self.process is not None:
-            harness.stop_process(self.process)
+            stop_process(self.process)
         if self._out is not None:
             self._out.close()
 

@@ -2,8 +2,8 @@
 
 import unittest
 
-from .display import VirtualDisplay
-from .prefix import WinePrefix
+from tests.support.wine.display import VirtualDisplay
+from tests.support.wine.prefix import WinePrefix
 
 
 class PrefixTestCase(unittest.TestCase):

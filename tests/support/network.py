@@ -13,8 +13,9 @@ import shutil
 import subprocess
 import tempfile
 
-from tests.e2e import harness
-from tests.logger.local_server import LocalServer
+from tests.support.local_server import LocalServer
+from tests.support.processes import GROUP, stop_process
+from tests.support.waits import HarnessError, wait_until
 
 SUBNET = "198.18.0"  # the range kept for benchmarks of networks, inside our namespaces only
 BRIDGE = "fleet0"
@@ -43,9 +44,9 @@ class Network(LocalServer):
 
     def _hold(self, name):
         holder = subprocess.Popen(["unshare", "--net", "--", "sleep", "infinity"],
-                                  stdin=subprocess.DEVNULL, **harness.GROUP)
+                                  stdin=subprocess.DEVNULL, **GROUP)
         self.holders[name] = holder
-        harness.wait_until(
+        wait_until(
             lambda: os.readlink(f"/proc/{holder.pid}/ns/net") != os.readlink("/proc/self/ns/net"),
             10, f"the namespace of {name}")
         self.run(name, "ip", "link", "set", "lo", "up")
@@ -82,7 +83,7 @@ class Network(LocalServer):
         result = subprocess.run([*self.enter(name), *command], capture_output=True, text=True,
                                 timeout=timeout, input=stdin)
         if result.returncode != 0:
-            raise harness.HarnessError(f"{name}: {' '.join(command)}: {result.stderr.strip()}")
+            raise HarnessError(f"{name}: {' '.join(command)}: {result.stderr.strip()}")
         return result.stdout
 
     def cut(self, name):
@@ -109,14 +110,14 @@ class Network(LocalServer):
             self._helpers.append(subprocess.Popen(
                 [*self.enter("switch"), "sh", "-c",
                  f"sleep infinity | exec vde_switch --hub --tap {near} --sock {sockets}"],
-                stdin=subprocess.DEVNULL, stdout=log, stderr=log, **harness.GROUP))
-            harness.wait_until(lambda: self._has_link(near), 10, f"vde_switch's tap {near}")
+                stdin=subprocess.DEVNULL, stdout=log, stderr=log, **GROUP))
+            wait_until(lambda: self._has_link(near), 10, f"vde_switch's tap {near}")
             self._helpers.append(subprocess.Popen(
                 [*self.enter("switch"), "sh", "-c",
                  f"sleep infinity | exec wirefilter -v {sockets}:tap://{far} "
                  f"-d {delay_ms}+{jitter_ms}"],
-                stdin=subprocess.DEVNULL, stdout=log, stderr=log, **harness.GROUP))
-            harness.wait_until(lambda: self._has_link(far), 10, f"wirefilter's tap {far}")
+                stdin=subprocess.DEVNULL, stdout=log, stderr=log, **GROUP))
+            wait_until(lambda: self._has_link(far), 10, f"wirefilter's tap {far}")
             log.close()
             self.run("switch", "ip", "link", "set", near, "master", slow_bridge, "up")
             self.run("switch", "ip", "link", "set", far, "master", BRIDGE, "up")
@@ -133,7 +134,7 @@ class Network(LocalServer):
 
     def __exit__(self, *exc):
         for helper in self._helpers:
-            harness.stop_process(helper)
+            stop_process(helper)
         for holder in self.holders.values():
-            harness.stop_process(holder)
+            stop_process(holder)
         shutil.rmtree(self.folder, ignore_errors=True)

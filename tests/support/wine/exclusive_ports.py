@@ -4,7 +4,7 @@ Wine lets a second program open a COM port that one has open; Windows
 refuses it with access denied. Here the prefix's Wine runs as an
 unprivileged user (root ignores TIOCEXCL): `nobody` when the tests run as
 root, else the user who runs them. Its server, which opens the
-device a port names, with the shim of ../exclusive_tty preloaded: every
+device a port names, with the shim of tests/e2e/exclusive_tty preloaded: every
 terminal it opens is made exclusive, and a second open is answered with
 access denied. The devices must be open to that user (`share_device`).
 """
@@ -16,16 +16,16 @@ import stat
 import subprocess
 import tempfile
 
-from . import procfs
-from .prefix import WinePrefix
-from .waits import HarnessError
+from tests.support import procfs
+from tests.support.programs import ROOT
+from tests.support.waits import HarnessError
+from tests.support.wine.prefix import WinePrefix
 
 
 def prefix_user():
     return pwd.getpwnam("nobody") if os.geteuid() == 0 else pwd.getpwuid(os.geteuid())
 
-SHIM_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "exclusive_tty",
-                           "exclusive_tty.c")
+SHIM_SOURCE = os.path.join(ROOT, "tests", "e2e", "exclusive_tty", "exclusive_tty.c")
 WRAPPED = ("wine", "wineboot", "wineserver")
 
 # Each Wine command, started as root, runs again as the prefix's user; the

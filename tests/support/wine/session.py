@@ -2,7 +2,7 @@
 display.py and prefix.py), and stop signals turned into an exception so that
 with-blocks end what they started.
 
-    python3 -m tests.e2e.harness.session PREFIX COMMAND [ARG...]
+    python3 -m tests.support.wine.session PREFIX COMMAND [ARG...]
 
 runs COMMAND with the prefix's environment (WINEPREFIX, DISPLAY, ...) on
 this display or a private one, making the prefix when it is missing, and
@@ -13,9 +13,9 @@ import signal
 import subprocess
 import sys
 
-from .display import VirtualDisplay
-from .prefix import WinePrefix
-from .waits import GROUP, stop_process
+from tests.support.processes import GROUP, stop_process
+from tests.support.wine.display import VirtualDisplay
+from tests.support.wine.prefix import WinePrefix
 
 STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
 

@@ -2,8 +2,8 @@
 process of its own on a line the test controls (the device simulator or a
 pty the test writes to), its standard error lines, its files.
 
-Reuses the monitor's harness (the tests/e2e/harness package: Simulator, RawLine,
-waits, stopping processes) and the independent model of the rise rules.
+Uses the shared harness of tests.support (Simulator, RawLine, waits,
+stopping processes) and the independent model of the rise rules.
 Every wait is bounded; every process started is stopped in __exit__."""
 
 import contextlib
@@ -19,17 +19,13 @@ import tempfile
 import time
 import unittest
 
-from tests.e2e import harness  # noqa: F401 (re-exported for the tests)
-from tests.e2e.harness import rise_model  # noqa: F401
-from tests.e2e.harness.log_line import LOG_LINE
-from tests.report import make_log
+from tests.support import make_log, rise_model
+from tests.support.log_line import LOG_LINE, holds_only_lines
+from tests.support.processes import run_bounded, stop_process
+from tests.support.procfs import cpu_seconds, wait_holds_tty
+from tests.support.programs import LOGGER
+from tests.support.waits import HarnessError, wait_until
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-LOGGER = os.path.abspath(os.environ.get("TESSIVANE_LOG", "tessivane-log"))
-DEVSIM = os.path.abspath(os.environ.get("TESSIVANE_DEVSIM", "tessivane-devsim"))
-REPORT = os.path.abspath(os.environ.get("TESSIVANE_REPORT", "tessivane-report"))
-MANUALS = os.path.join(HERE, "..", "..", "docs")  # COMMAND.1, one page per command
 
 CSV_ROW = re.compile(rb'(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d),(-?\d+),'
                      rb'"((?:[^"]|"")*)",([^,\r\n]*)\r\n')
@@ -97,7 +93,7 @@ class Logger:
 
     def __exit__(self, *exc):
         if self.process is not None:
-            harness.stop_process(self.process)
+            stop_process(self.process)
         if self._stderr is not None:
             self._stderr.close()
 
@@ -114,12 +110,12 @@ class Logger:
         def found():
             return next((line for line in self.stderr_lines() if re.search(pattern, line)), None)
         try:
-            return harness.wait_until(found, timeout, f"a standard error line like {pattern!r}")
-        except harness.HarnessError as error:
-            raise harness.HarnessError(f"{error}; there are {self.stderr_lines()}") from None
+            return wait_until(found, timeout, f"a standard error line like {pattern!r}")
+        except HarnessError as error:
+            raise HarnessError(f"{error}; there are {self.stderr_lines()}") from None
 
     def wait_holds(self, tty, timeout=10.0):
-        harness.wait_holds_tty(self.pid, tty, timeout, "tessivane-log")
+        wait_holds_tty(self.pid, tty, timeout, "tessivane-log")
 
     def send_signal(self, number):
         os.kill(self.pid, number)
@@ -130,7 +126,7 @@ class Logger:
         try:
             status = self.process.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise harness.HarnessError(f"tessivane-log did not end within {timeout} s") from None
+            raise HarnessError(f"tessivane-log did not end within {timeout} s") from None
         return status, time.monotonic() - start
 
     def stop(self, sig=signal.SIGTERM):
@@ -140,9 +136,9 @@ class Logger:
 
     def cpu_share(self, seconds):
         """Its share of a core over the next seconds."""
-        start_cpu, start = harness.cpu_seconds(self.pid), time.monotonic()
+        start_cpu, start = cpu_seconds(self.pid), time.monotonic()
         time.sleep(seconds)
-        return (harness.cpu_seconds(self.pid) - start_cpu) / (time.monotonic() - start)
+        return (cpu_seconds(self.pid) - start_cpu) / (time.monotonic() - start)
 
 
 class NotifySocket:
@@ -166,15 +162,13 @@ class NotifySocket:
         try:
             return [self.socket.recv(4096).decode() for _ in range(count)]
         except TimeoutError:
-            raise harness.HarnessError(
+            raise HarnessError(
                 f"fewer than {count} notifications in {timeout} s") from None
 
 
 def run_command(args, timeout=10.0, cwd=None):
     """Runs tessivane-log to its end: (status, stdout, stderr)."""
-    result = subprocess.run([LOGGER, *args], cwd=cwd, stdin=subprocess.DEVNULL,
-                            capture_output=True, timeout=timeout)
-    return result.returncode, result.stdout.decode(), result.stderr.decode()
+    return run_bounded([LOGGER, *args], timeout, cwd=cwd)
 
 
 def read_file(path):
@@ -209,16 +203,16 @@ def wait_rows(path, count, timeout):
     def rows():
         return max(line_ends(path) - 1, 0)
     try:
-        harness.wait_until(lambda: rows() >= count, timeout, f"{count} readings rows in {path}")
-    except harness.HarnessError as error:
-        raise harness.HarnessError(f"{error}; there are {rows()}") from None
+        wait_until(lambda: rows() >= count, timeout, f"{count} readings rows in {path}")
+    except HarnessError as error:
+        raise HarnessError(f"{error}; there are {rows()}") from None
 
 
 def log_channels(test, path):
     """The channels of the log's lines, after checking it holds nothing else."""
     log = read_file(path)
     lines = LOG_LINE.findall(log)
-    test.assertTrue(harness.holds_only_lines(log), "the log holds only whole lines")
+    test.assertTrue(holds_only_lines(log), "the log holds only whole lines")
     return [int(line[0]) for line in lines]
 
 

@@ -9,7 +9,8 @@ import threading
 import time
 import tty
 
-from .waits import GROUP, HarnessError, stop_process, wait_until
+from tests.support.processes import GROUP, stop_process
+from tests.support.waits import HarnessError, wait_until
 
 
 class Simulator:

@@ -4,7 +4,7 @@ walk makes. The soak under Wine and tessivane-log's tests play it."""
 
 import random
 
-from . import rise_model
+from tests.support import rise_model
 
 FINAL_RECORD = b"DONE 99    FINAL"
 

@@ -5,8 +5,9 @@ import signal
 import subprocess
 import time
 
-from . import procfs
-from .waits import GROUP, stop_process, wait_until
+from tests.support import procfs
+from tests.support.processes import GROUP, stop_process
+from tests.support.waits import wait_until
 
 
 class Monitor:

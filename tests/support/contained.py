@@ -1,6 +1,6 @@
 """Runs a test command so that nothing it starts outlives it.
 
-    python3 contained.py COMMAND [ARG...]
+    python3 -m tests.support.contained COMMAND [ARG...]   (from the repository's root)
 
 The command runs with TMPDIR set to a fresh folder and with that folder's
 path in TESSIVANE_TEST_ROOT. Every process it starts inherits that variable,
@@ -19,7 +19,8 @@ import sys
 import tempfile
 import time
 
-from harness import procfs
+from tests.support import procfs
+
 
 MARKER = "TESSIVANE_TEST_ROOT"
 KILL_SECONDS = 30.0

@@ -19,10 +19,13 @@ import tempfile
 import time
 import urllib.parse
 
-from tests.e2e import harness
-from tests.fleet.network import Network
-from tests.logger.local_server import LocalServer
-from tests.logger.logger_harness import DEVSIM, Logger
+from tests.support.local_server import LocalServer
+from tests.support.logger_harness import Logger
+from tests.support.network import Network
+from tests.support.processes import GROUP, stop_process
+from tests.support.programs import DEVSIM
+from tests.support.serial_line import Simulator
+from tests.support.waits import HarnessError, wait_until
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DOCS = os.path.join(ROOT, "docs", "fleet")
@@ -45,7 +48,7 @@ def render(name, replacements):
         text = file.read()
     for old, new in replacements.items():
         if old not in text:
-            raise harness.HarnessError(f"{name} no longer holds {old!r}")
+            raise HarnessError(f"{name} no longer holds {old!r}")
         text = text.replace(old, new)
     return text
 
@@ -66,11 +69,11 @@ class Server:
         with open(self.log, "ab") as out:
             self.process = subprocess.Popen([*self.network.enter(self.host), *self.command],
                                             stdin=subprocess.DEVNULL, stdout=out, stderr=out,
-                                            **harness.GROUP)
+                                            **GROUP)
 
     def stop(self, grace=10.0):
         if self.process is not None:
-            harness.stop_process(self.process, grace=grace)
+            stop_process(self.process, grace=grace)
             self.process = None
 
     def output(self):
@@ -79,8 +82,8 @@ class Server:
 
     def check_running(self):
         if self.process is None or self.process.poll() is not None:
-            raise harness.HarnessError(f"{self.command[0]} on {self.host} ended: "
-                                       f"{self.output()[-3000:]}")
+            raise HarnessError(f"{self.command[0]} on {self.host} ended: "
+                               f"{self.output()[-3000:]}")
 
 
 class Fleet(LocalServer):
@@ -164,12 +167,12 @@ class Fleet(LocalServer):
         self.stack.callback(self.vm.stop)
         self.stack.callback(self.centre_broker.stop)
         self.wait_vm_ready(30)
-        harness.wait_until(lambda: "Opening ipv4 listen socket on port 8883" in
-                           self.centre_broker.output(), 15, "the centre's broker listening")
+        wait_until(lambda: "Opening ipv4 listen socket on port 8883" in
+                   self.centre_broker.output(), 15, "the centre's broker listening")
         self.subscriber.start()
         self.stack.callback(self.subscriber.stop)
-        harness.wait_until(lambda: "centre-oracle 1 sites/+/tessivane/+/rise" in
-                           self.centre_broker.output(), 15, "the centre's subscriber")
+        wait_until(lambda: "centre-oracle 1 sites/+/tessivane/+/rise" in
+                   self.centre_broker.output(), 15, "the centre's subscriber")
 
     def _start_site(self, site):
         folder = os.path.join(self.folder, site)
@@ -206,8 +209,8 @@ class Fleet(LocalServer):
         for server in (prometheus, broker):
             server.start()
             self.stack.callback(server.stop)
-        harness.wait_until(lambda: "Opening ipv4 listen socket on port 1883" in broker.output(),
-                           15, f"{site}'s broker listening")
+        wait_until(lambda: "Opening ipv4 listen socket on port 1883" in broker.output(),
+                   15, f"{site}'s broker listening")
         for index in range(self.device_count):
             self._start_device(site, index, folder)
 
@@ -215,7 +218,7 @@ class Fleet(LocalServer):
         name = f"d{index + 1}"
         own = os.path.join(folder, name)
         os.makedirs(own)
-        simulator = self.stack.enter_context(harness.Simulator(DEVSIM, [
+        simulator = self.stack.enter_context(Simulator(DEVSIM, [
             "--generate", "0", "--seed", str(len(self.devices)), "--pace", "record",
             "--wait-open", "--sent", os.path.join(own, "sent")]))
         self.stack.callback(resume, simulator)  # one quieted by a failed test, so it can end
@@ -275,7 +278,7 @@ class Fleet(LocalServer):
                                      self.ca, f"https://{self.centre_address}:{VM_PORT}/health"],
                                     capture_output=True, timeout=10)
             return result.returncode == 0
-        harness.wait_until(ready, timeout, "VictoriaMetrics answering")
+        wait_until(ready, timeout, "VictoriaMetrics answering")
 
     def wait_until_flowing(self, timeout):
         """Every device's series at the centre, and a rise of each."""
@@ -286,7 +289,7 @@ class Fleet(LocalServer):
             devices = {(site, device) for site, device, *_ in self.rises()}
             return series and int(series[0]["value"][1]) == expected and \
                 len(devices) == expected
-        harness.wait_until(flowing, timeout, "every device's samples and rises at the centre")
+        wait_until(flowing, timeout, "every device's samples and rises at the centre")
 
     def rises(self):
         """(site, device, seq, payload) of each rise message the centre's subscriber got."""
@@ -312,7 +315,7 @@ class Fleet(LocalServer):
             sent = self.prometheus_metric(
                 site, "prometheus_remote_storage_queue_highest_sent_timestamp_seconds")
             return sent >= since and time.time()
-        return harness.wait_until(caught_up, timeout, f"{site} caught up with the centre")
+        return wait_until(caught_up, timeout, f"{site} caught up with the centre")
 
     def wait_samples_held(self, windows, timeout):
         """{(site, name): (samples at the site, samples at the centre)} of

@@ -5,7 +5,8 @@ import select
 import subprocess
 import time
 
-from .waits import GROUP, HarnessError, stop_process, wait_until
+from tests.support.processes import GROUP, stop_process
+from tests.support.waits import HarnessError, wait_until
 
 
 def screenshot(path, display, timeout=10.0):

@@ -7,7 +7,7 @@ import shutil
 import subprocess
 import tempfile
 
-from .waits import HarnessError
+from tests.support.waits import HarnessError
 
 # Wine's own fonts (the fonts-wine package). Wine 8 as packaged loads no font
 # from there, so without a copy in the prefix every face (Fixedsys, MS Sans
