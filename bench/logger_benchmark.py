@@ -26,7 +26,7 @@ import time
 
 from bench import performance_page
 from bench.wine import variants
-from tests.support.processes import stop_process
+from tests.support.processes import run_bounded, stop_process
 from tests.support.procfs import wait_holds_tty
 from tests.support.programs import DEVSIM, LOGGER, TERMIOS_READER as C_READER
 from tests.support.serial_line import Simulator
@@ -105,8 +105,8 @@ class Reader:
         return self
 
     def tmux(self, *args):
-        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
-                              capture_output=True, timeout=10, check=True).stdout.decode()
+        return run_bounded(["tmux", "-L", self.socket, "-f", "/dev/null", *args], 10,
+                           check=True)[1]
 
     def stop(self):
         """SIGTERM, then waits for the end (bounded)."""
@@ -121,8 +121,7 @@ class Reader:
     def __exit__(self, *exc):
         self.stop()
         if self.on_terminal:
-            subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True,
-                           timeout=10)
+            run_bounded(["tmux", "-L", self.socket, "kill-server"], 10)
 
 
 def line_rate(name, seconds, variant):

@@ -3,7 +3,8 @@ latest figures between its own two markers and leaves the rest of the page,
 which says how to measure, as it is."""
 
 import os
-import subprocess
+
+from tests.support.processes import run_bounded
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PAGE = os.path.join(ROOT, "docs", "performance.md")
@@ -12,8 +13,7 @@ PAGE = os.path.join(ROOT, "docs", "performance.md")
 def working_tree_commit():
     """The commit the figures belong to, and whether the tree held changes."""
     def git(*args):
-        return subprocess.run(["git", "-C", ROOT, *args], capture_output=True, text=True,
-                              timeout=30).stdout.strip()
+        return run_bounded(["git", "-C", ROOT, *args], 30)[1].strip()
     dirty = git("status", "--porcelain", "--untracked-files=no")
     return git("rev-parse", "--short", "HEAD") + (" with uncommitted changes" if dirty else "")
 

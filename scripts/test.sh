@@ -13,7 +13,7 @@ jobs=$(nproc)
 cd "$root"
 git ls-files '*.c' '*.cpp' '*.h' | grep -v '/vendor/' | xargs clang-format --dry-run --Werror
 # Includes point down the layers (the order is stated in the script).
-python3 "$root/scripts/check_layers.py"
+python3 -m scripts.check_layers
 
 cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build/native" -j "$jobs"

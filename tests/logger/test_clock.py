@@ -5,12 +5,12 @@ and its readings row."""
 import datetime
 import os
 import shutil
-import subprocess
 import time
 import unittest
 
 from tests.support.logger_harness import (Logger, SettableWallClock, TemporaryFolder,
                                           assert_same_items, csv_rows, read_file, record, wait_rows)
+from tests.support.processes import run_bounded
 from tests.support.serial_line import RawLine
 
 ZONES = "/usr/share/zoneinfo"
@@ -78,9 +78,9 @@ class ClockTest(unittest.TestCase):
         # mount namespace of the program's.
         prefix = ["unshare", "--mount", "--propagation", "private", "--", "sh", "-c",
                   'mount --bind "$0" /etc/localtime && exec "$@"', zone_file]
-        probe = subprocess.run([*prefix, "true"], capture_output=True, timeout=10)
-        if probe.returncode != 0:
-            self.skipTest(f"no mount namespace here: {probe.stderr.decode().strip()}")
+        status, _, error = run_bounded([*prefix, "true"], 10)
+        if status != 0:
+            self.skipTest(f"no mount namespace here: {error.strip()}")
         with RawLine() as line, \
                 Logger(["--port", line.tty, "--readings", self.readings], self.folder,
                        env=env, prefix=prefix) as logger:

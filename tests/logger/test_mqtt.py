@@ -8,7 +8,6 @@ import os
 import re
 import signal
 import socket
-import subprocess
 import time
 import unittest
 
@@ -18,7 +17,7 @@ from tests.support.logger_harness import (Logger, SettableWallClock, TemporaryFo
                                           assert_same_items, csv_rows, line_ends, read_file, record)
 from tests.support.mqtt_harness import (Broker, StallingProxy, Subscriber, make_certificates,
                                         retained)
-from tests.support.processes import stop_process
+from tests.support.processes import run_bounded, stop_process
 from tests.support.programs import DEVSIM
 from tests.support.serial_line import RawLine, Simulator
 from tests.support.waits import wait_until
@@ -183,8 +182,8 @@ class MqttDiscoveryTest(MqttTestCase):
             former = f"homeassistant/sensor/tessivane_{DEVICE}/channel_01/config"
             renamed = "ha2/sensor/tessivane-h-old/channel_01/config"
             for topic in (former, renamed):
-                subprocess.run(["mosquitto_pub", "-h", LOCALHOST, "-p", str(broker.port), "-t",
-                                topic, "-r", "-m", "{}"], check=True, timeout=10)
+                run_bounded(["mosquitto_pub", "-h", LOCALHOST, "-p", str(broker.port), "-t",
+                             topic, "-r", "-m", "{}"], 10, check=True)
             for discovery, count in ((["--mqtt-discovery"], 32), ([], 0)):
                 with self.subTest(discovery=discovery), TemporaryFolder() as folder, \
                         RawLine() as line, \
@@ -199,9 +198,9 @@ class MqttDiscoveryTest(MqttTestCase):
             self.assertEqual(self.configs(broker, "homeassistant"), {}, "former configs withdrawn")
             self.assertEqual(list(self.configs(broker, "ha2")), [renamed])
             # The README's command for a device renamed since.
-            subprocess.run(["mosquitto_sub", "-h", LOCALHOST, "-p", str(broker.port), "-t",
-                            "ha2/+/tessivane-h-old/#", "--retained-only", "--remove-retained",
-                            "-W", "2"], timeout=10, capture_output=True)
+            run_bounded(["mosquitto_sub", "-h", LOCALHOST, "-p", str(broker.port), "-t",
+                         "ha2/+/tessivane-h-old/#", "--retained-only", "--remove-retained",
+                         "-W", "2"], 10)
             self.assertEqual(self.configs(broker, "ha2"), {})
 
 

@@ -9,7 +9,6 @@ import os
 import shutil
 import signal
 import socket
-import subprocess
 import threading
 import time
 import unittest
@@ -20,8 +19,8 @@ from tests.logger import grafana_dashboard
 from tests.support.local_server import spare_port
 from tests.support.logger_harness import (Logger, SettableWallClock, SharedStackTest,
                                           TemporaryFolder, csv_rows, fill, log_channels, record,
-                                          small_tmpfs)
-from tests.support.programs import DEVSIM, LOGGER, ROOT
+                                          run_command, small_tmpfs)
+from tests.support.programs import DEVSIM, ROOT
 from tests.support.prometheus_server import (SCRAPE_SECONDS, PrometheusServer, VictoriaMetrics,
                                              by_label, number)
 from tests.support.serial_line import RawLine, Simulator
@@ -273,8 +272,7 @@ class PrometheusTest(SharedStackTest):
         device = "bench-c"
         kind, text = self.scrape(device)
         self.assertTrue(kind.startswith("text/plain"), kind)
-        version = subprocess.run([LOGGER, "--version"], capture_output=True, text=True,
-                                 timeout=10).stdout.split()[-1]
+        version = run_command(["--version"])[1].split()[-1]
         self.assertIn(f'tessivane_build_info{{device="{device}",version="{version}"}} 1', text)
         kind, text = self.scrape(device, "application/openmetrics-text;version=1.0.0")
         self.assertTrue(kind.startswith("application/openmetrics-text; version=1.0.0"), kind)

@@ -8,10 +8,10 @@ import contextlib
 import os
 import shlex
 import signal
-import subprocess
 import unittest
 
 from tests.support.logger_harness import TemporaryFolder, read_file
+from tests.support.processes import run_bounded
 from tests.support.programs import DEVSIM, LOGGER
 from tests.support.serial_line import Simulator
 from tests.support.waits import HarnessError, wait_until
@@ -38,8 +38,8 @@ class Pane:
         self.size = (str(width), str(height))
 
     def tmux(self, *args):
-        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
-                              capture_output=True, timeout=10, check=True).stdout.decode()
+        return run_bounded(["tmux", "-L", self.socket, "-f", "/dev/null", *args], 10,
+                           check=True)[1]
 
     def __enter__(self):
         self.tmux("new-session", "-d", "-x", self.size[0], "-y", self.size[1], "-c", self.cwd,
@@ -49,8 +49,7 @@ class Pane:
 
     def hang_up(self):
         """Closes the pane's terminal, as closing a terminal window does."""
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True,
-                       timeout=10)
+        run_bounded(["tmux", "-L", self.socket, "kill-server"], 10)
 
     def __exit__(self, *exc):
         self.hang_up()

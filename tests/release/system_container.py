@@ -15,6 +15,8 @@ import subprocess
 import time
 from pathlib import Path
 
+from tests.release import release_files
+
 ROOT = Path(__file__).resolve().parents[2]
 TREES = ROOT / "build" / "container"
 INSIDE_PATH = "/usr/sbin:/usr/bin:/sbin:/bin"
@@ -116,10 +118,9 @@ class SystemContainer:
                              f"{self.run('systemctl', '--failed', '--no-pager').stdout}")
 
     def run(self, *args, timeout=120, check=False):
-        result = subprocess.run(
+        result = release_files.run(
             ["nsenter", "--target", str(self.leader), "--all", "--root", "--wd", "--",
-             "env", "-i", f"PATH={INSIDE_PATH}", "LC_ALL=C.UTF-8", *args],
-            capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=timeout)
+             "env", "-i", f"PATH={INSIDE_PATH}", "LC_ALL=C.UTF-8", *args], timeout=timeout)
         if check and result.returncode != 0:
             raise AssertionError(f"{' '.join(args)} failed ({result.returncode}):\n"
                                  f"{result.stdout}{result.stderr}")

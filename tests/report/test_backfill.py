@@ -21,7 +21,6 @@ import datetime
 import decimal
 import os
 import shutil
-import subprocess
 import re
 import time
 import unittest
@@ -30,6 +29,7 @@ import urllib.request
 from tests.support import programs
 from tests.support.local_server import spare_port
 from tests.support.logger_harness import Logger, TemporaryFolder
+from tests.support.processes import run_bounded
 from tests.support.programs import DEVSIM
 from tests.support.prometheus_server import PrometheusServer
 from tests.support.serial_line import Simulator
@@ -127,15 +127,14 @@ class BackfillTest(unittest.TestCase):
             shutil.copy(os.path.join(folder, "readings.csv"), readings)
             out = os.path.join(folder, "gap.om")
             labels = [arg for label in SCRAPE_LABELS + (f"instance={target}",) for arg in ("--label", label)]
-            done = subprocess.run(
+            status, _, error = run_bounded(
                 [REPORT, "--openmetrics", out, "--device", DEVICE, "--from", utc_second(from_second * 1000),
-                 "--to", utc_second(to_second * 1000), *labels, readings],
-                capture_output=True, text=True, timeout=60)
-            self.assertEqual(done.returncode, 0, done.stderr)
+                 "--to", utc_second(to_second * 1000), *labels, readings], 60)
+            self.assertEqual(status, 0, error)
             blocks = os.path.join(folder, "blocks")
-            done = subprocess.run([PROMTOOL, "tsdb", "create-blocks-from", "openmetrics", out, blocks],
-                                  capture_output=True, text=True, timeout=120)
-            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            status, out_text, error = run_bounded(
+                [PROMTOOL, "tsdb", "create-blocks-from", "openmetrics", out, blocks], 120)
+            self.assertEqual(status, 0, out_text + error)
             data = os.path.join(server.folder, "data")
             for block in os.listdir(blocks):
                 shutil.move(os.path.join(blocks, block), os.path.join(data, block))

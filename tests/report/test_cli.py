@@ -8,7 +8,6 @@ import os
 import re
 import resource
 import signal
-import subprocess
 import tempfile
 import unittest
 
@@ -354,8 +353,8 @@ class RotatedFilesTest(unittest.TestCase):
             make_log.generate_readings(readings, datetime.datetime(2026, 3, 1 + 2 * generation, 10), 200, (0, 0))
             self.readings.insert(0, read(readings))
             if generation < 2:
-                subprocess.run(["logrotate", "--force", "--state", os.path.join(self.dir, "state"), config],
-                               check=True, timeout=30)
+                run_bounded(["logrotate", "--force", "--state", os.path.join(self.dir, "state"), config],
+                            30, check=True)
 
     def test_every_generation_is_read(self):
         names = sorted(os.listdir(self.dir))

@@ -10,13 +10,13 @@ import os
 import re
 import shutil
 import struct
-import subprocess
 import tempfile
 import unittest
 
 from tests.report import headless_chromium
 from tests.report.page_dom import PageDom
 from tests.support import make_log, programs
+from tests.support.processes import run_bounded
 
 REPORT = programs.REPORT
 DAYS = 3
@@ -72,14 +72,12 @@ class PageTest(unittest.TestCase):
         make_log.generate_capture(cls.away, start, 150, away=(50, 110))
         # Options before the logs, as the usage line writes them: --readings
         # takes one file, not the log behind it.
-        subprocess.run([REPORT, "--readings", cls.readings, cls.log, "-o", cls.page],
-                       check=True, timeout=60, stdout=subprocess.DEVNULL)
+        run_bounded([REPORT, "--readings", cls.readings, cls.log, "-o", cls.page], 60, check=True)
         cls.dom = render(cls.page)
 
     def report_of_readings(self, readings, name):
         page = os.path.join(self.dir.name, name)
-        subprocess.run([REPORT, "--readings", readings, self.log, "-o", page], check=True, timeout=60,
-                       stdout=subprocess.DEVNULL)
+        run_bounded([REPORT, "--readings", readings, self.log, "-o", page], 60, check=True)
         return render(page)
 
     def test_hour_of_day_map_has_a_cell_per_channel_and_hour_with_its_count(self):
@@ -139,8 +137,7 @@ class PageTest(unittest.TestCase):
                     out.write(make_log.READINGS_HEADER)
                     for time in times:
                         out.write('2026-03-01T%s.000%s,7,"  86.29",86.29\r\n' % (time[:8], time[8:]))
-                subprocess.run([REPORT, "--readings", readings, self.log, "-o", page], check=True, timeout=60,
-                               stdout=subprocess.DEVNULL)
+                run_bounded([REPORT, "--readings", readings, self.log, "-o", page], 60, check=True)
                 with open(page, encoding="utf-8") as source:
                     text = source.read()
                 self.assertEqual(re.search(r"the UTC offset they were recorded with, ([^<]*)", text)[1], offsets_said)

@@ -5,16 +5,16 @@ language and every byte of its data."""
 import hashlib
 import re
 import struct
-import subprocess
 from pathlib import Path
+
+from tests.support.processes import run_bounded
 
 WINDRES = "i686-w64-mingw32-windres"
 
 
 def resource_blocks(exe):
     """The resource-script text of each resource of exe, in file order."""
-    script = subprocess.run([WINDRES, "-i", str(exe), "-O", "rc"], check=True, timeout=60,
-                            capture_output=True, text=True).stdout
+    script = run_bounded([WINDRES, "-i", str(exe), "-O", "rc"], 60, check=True)[1]
     return [block for block in re.split(r"(?m)^(?=/\* Type: )", script) if block.strip()]
 
 

@@ -22,7 +22,7 @@ import urllib.parse
 from tests.support.local_server import LocalServer
 from tests.support.logger_harness import Logger
 from tests.support.network import Network
-from tests.support.processes import GROUP, stop_process
+from tests.support.processes import GROUP, run_bounded, stop_process
 from tests.support.programs import DEVSIM
 from tests.support.serial_line import Simulator
 from tests.support.waits import HarnessError, wait_until
@@ -106,9 +106,8 @@ class Fleet(LocalServer):
         self.network = self.stack.enter_context(Network([CENTRE, *self.site_names]))
         self.centre_address = self.network.addresses[CENTRE]
         self.certs = os.path.join(self.folder, "certs")
-        subprocess.run([os.path.join(DOCS, "make-certificates.sh"), self.certs,
-                        "centre.example.net", self.centre_address],
-                       check=True, capture_output=True, timeout=120)
+        run_bounded([os.path.join(DOCS, "make-certificates.sh"), self.certs,
+                     "centre.example.net", self.centre_address], 120, check=True)
         self.ca = os.path.join(self.certs, "fleet-ca.crt")
         self._start_centre()
         for site in self.site_names:
@@ -143,9 +142,8 @@ class Fleet(LocalServer):
                          self._path("centre", "victoria-metrics.log"))
         passwords = self._path("centre", "passwd")
         for user in [*self.site_names, "centre"]:
-            subprocess.run(["mosquitto_passwd", *([] if os.path.exists(passwords) else ["-c"]),
-                            "-b", passwords, user, PASSWORD],
-                           check=True, capture_output=True, timeout=30)
+            run_bounded(["mosquitto_passwd", *([] if os.path.exists(passwords) else ["-c"]),
+                         "-b", passwords, user, PASSWORD], 30, check=True)
         acl = self._write(render("centre/mosquitto.acl", {}), "centre", "acl")
         config = BROKER_AS_TESTED + "log_type subscribe\n" + render("centre/mosquitto.conf", {
                      "/etc/mosquitto/certs/fleet-ca.crt": self.ca,
@@ -274,10 +272,8 @@ class Fleet(LocalServer):
     def wait_vm_ready(self, timeout):
         def ready():
             self.vm.check_running()
-            result = subprocess.run([*self.network.enter(CENTRE), "curl", "-sf", "--cacert",
-                                     self.ca, f"https://{self.centre_address}:{VM_PORT}/health"],
-                                    capture_output=True, timeout=10)
-            return result.returncode == 0
+            return run_bounded([*self.network.enter(CENTRE), "curl", "-sf", "--cacert", self.ca,
+                                f"https://{self.centre_address}:{VM_PORT}/health"], 10)[0] == 0
         wait_until(ready, timeout, "VictoriaMetrics answering")
 
     def wait_until_flowing(self, timeout):

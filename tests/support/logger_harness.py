@@ -257,11 +257,11 @@ def small_tmpfs(test, folder, size):
     """A tmpfs of size (mount's -o size=) at folder, made, unmounted at the
     test's end; the test is skipped where none can be mounted."""
     os.mkdir(folder)
-    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", folder],
-                             capture_output=True)
-    if mounted.returncode != 0:
-        test.skipTest(f"cannot mount a small tmpfs here: {mounted.stderr.decode().strip()}")
-    test.addCleanup(subprocess.run, ["umount", "-l", folder], check=False)
+    status, _, error = run_bounded(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", folder],
+                                   30)
+    if status != 0:
+        test.skipTest(f"cannot mount a small tmpfs here: {error.strip()}")
+    test.addCleanup(run_bounded, ["umount", "-l", folder], 30)
 
 
 def fill(folder):
@@ -322,4 +322,4 @@ class TemporaryFolder:
         return self.path
 
     def __exit__(self, *exc):
-        subprocess.run(["rm", "-rf", self.path], check=False)
+        run_bounded(["rm", "-rf", self.path], 60)

@@ -16,7 +16,7 @@ import time
 
 from tests.support.local_server import LOCALHOST, LocalServer, spare_port
 from tests.support.logger_harness import output_file
-from tests.support.processes import stop_process
+from tests.support.processes import run_bounded, stop_process
 from tests.support.waits import HarnessError, wait_until
 
 MOSQUITTO = shutil.which("mosquitto") or "/usr/sbin/mosquitto"
@@ -30,7 +30,7 @@ def make_certificates(folder):
               "server.crt", "san.cnf")}
 
     def openssl(*args):
-        subprocess.run(["openssl", *args], check=True, capture_output=True, timeout=60)
+        run_bounded(["openssl", *args], 60, check=True)
 
     for ca in ("ca", "other-ca"):
         openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
@@ -73,8 +73,8 @@ class Broker(LocalServer):
             passwords = os.path.join(self.folder, "passwords")
             for name, password in users.items():
                 create = [] if os.path.exists(passwords) else ["-c"]
-                subprocess.run(["mosquitto_passwd", *create, "-b", passwords, name, password],
-                               check=True, timeout=30, capture_output=True)
+                run_bounded(["mosquitto_passwd", *create, "-b", passwords, name, password], 30,
+                            check=True)
             lines += [f"password_file {passwords}", "allow_anonymous false"]
         else:
             lines.append("allow_anonymous true")

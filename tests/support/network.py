@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 
 from tests.support.local_server import LocalServer
-from tests.support.processes import GROUP, stop_process
+from tests.support.processes import GROUP, run_bounded, stop_process
 from tests.support.waits import HarnessError, wait_until
 
 SUBNET = "198.18.0"  # the range kept for benchmarks of networks, inside our namespaces only
@@ -80,11 +80,10 @@ class Network(LocalServer):
         return ["nsenter", f"--net=/proc/{self.holders[name].pid}/ns/net", "--"]
 
     def run(self, name, *command, timeout=30, stdin=None):
-        result = subprocess.run([*self.enter(name), *command], capture_output=True, text=True,
-                                timeout=timeout, input=stdin)
-        if result.returncode != 0:
-            raise HarnessError(f"{name}: {' '.join(command)}: {result.stderr.strip()}")
-        return result.stdout
+        status, out, error = run_bounded([*self.enter(name), *command], timeout, input=stdin)
+        if status != 0:
+            raise HarnessError(f"{name}: {' '.join(command)}: {error.strip()}")
+        return out
 
     def cut(self, name):
         """Every packet in or out of the host's uplink dropped, as a broken line."""
@@ -129,8 +128,7 @@ class Network(LocalServer):
         self.run("switch", "ip", "link", "set", f"sw{index}", "master", BRIDGE)
 
     def _has_link(self, link):
-        return subprocess.run([*self.enter("switch"), "ip", "link", "show", link],
-                              capture_output=True, timeout=10).returncode == 0
+        return run_bounded([*self.enter("switch"), "ip", "link", "show", link], 10)[0] == 0
 
     def __exit__(self, *exc):
         for helper in self._helpers:

@@ -6,24 +6,35 @@ import os
 import signal
 import subprocess
 
+from tests.support.waits import HarnessError
+
 # Popen arguments for a process the harness starts: a group of its own, so
 # that stop_process ends its children too, but in the caller's session, so
 # that whoever ends the session (the test command) ends it as well.
 GROUP = {"process_group": 0}
 
 
-def run_bounded(command, timeout, stdin=subprocess.DEVNULL, **options):
+def run_bounded(command, timeout, stdin=subprocess.DEVNULL, input=None, check=False,
+                **options):
     """Runs command to its end, for at most timeout seconds (then
     subprocess.TimeoutExpired), and kills what is left of its group.
-    Returns (exit status, standard output, standard error) as text."""
+    input: text for its standard input; check: a status other than 0 raises
+    HarnessError. Returns (exit status, standard output, standard error) as
+    text."""
+    if input is not None:
+        stdin = subprocess.PIPE
     process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                stdin=stdin, **GROUP, **options)
     try:
-        out, err = process.communicate(timeout=timeout)
+        out, err = process.communicate(None if input is None else input.encode(),
+                                       timeout=timeout)
     finally:
         _signal_group(process, signal.SIGKILL)
         process.wait()
-    return process.returncode, out.decode("utf-8", "replace"), err.decode("utf-8", "replace")
+    out, err = out.decode("utf-8", "replace"), err.decode("utf-8", "replace")
+    if check and process.returncode != 0:
+        raise HarnessError(f"{command} failed ({process.returncode}): {err.strip()[-2000:]}")
+    return process.returncode, out, err
 
 
 def stop_process(process, grace=3.0):

@@ -6,8 +6,9 @@ file for tessivane-log --web-config, and a Prometheus scrape job for it."""
 
 import json
 import os
-import subprocess
 import warnings
+
+from tests.support.processes import run_bounded
 
 with warnings.catch_warnings():
     warnings.simplefilter("ignore", DeprecationWarning)
@@ -18,7 +19,7 @@ USER = "prometheus"
 
 
 def _openssl(folder, *args):
-    subprocess.run(["openssl", *args], cwd=folder, check=True, capture_output=True, timeout=30)
+    run_bounded(["openssl", *args], 30, cwd=folder, check=True)
 
 
 def _key_and_request(folder, name, subject):

@@ -10,6 +10,7 @@ import tempfile
 import unittest
 
 from tests.support import programs
+from tests.support.processes import run_bounded
 from tests.support.wine import PrefixTestCase
 
 
@@ -26,11 +27,11 @@ class FullDiskTest(PrefixTestCase):
     def mount_small_disk(self):
         folder = tempfile.mkdtemp(prefix="tessivane-full-disk-")
         self.addCleanup(shutil.rmtree, folder, True)
-        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={2 * PAGE}", "tmpfs",
-                                  folder], capture_output=True, text=True, timeout=30)
-        if mounted.returncode != 0:
-            self.skipTest(f"cannot mount a small disk here: {mounted.stderr.strip()}")
-        self.addCleanup(subprocess.run, ["umount", "-l", folder], timeout=30)
+        status, _, error = run_bounded(["mount", "-t", "tmpfs", "-o", f"size={2 * PAGE}", "tmpfs",
+                                        folder], 30)
+        if status != 0:
+            self.skipTest(f"cannot mount a small disk here: {error.strip()}")
+        self.addCleanup(run_bounded, ["umount", "-l", folder], 30)
         return folder
 
     def test_a_line_that_does_not_fit_is_cut_off_and_a_retry_appends_after_freeing(self):

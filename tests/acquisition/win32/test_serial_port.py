@@ -4,11 +4,11 @@ and a close while a read is pending."""
 
 import contextlib
 import os
-import subprocess
 import tempfile
 import unittest
 
 from tests.support import programs
+from tests.support.processes import run_bounded
 from tests.support.serial_line import RawLine, Simulator
 from tests.support.wine import PrefixTestCase
 
@@ -28,8 +28,7 @@ class SerialPortTest(PrefixTestCase):
     def stty(tty, *settings):
         # A pseudo-terminal takes no character size but 8: stty says it could
         # not do all it was asked, so its status is no guide.
-        return subprocess.run(["stty", "-F", tty, *settings], capture_output=True, text=True,
-                              timeout=10).stdout.split()
+        return run_bounded(["stty", "-F", tty, *settings], 10)[1].split()
 
     def script(self, lines):
         file = tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False)
