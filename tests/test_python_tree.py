@@ -57,5 +57,6 @@ class PythonTreeTest(unittest.TestCase):
                         isinstance(node.value, ast.Name) and node.value.id == "sys":
                     self.fail(f"{path.relative_to(ROOT)}:{node.lineno} uses sys.path")
 
+
 if __name__ == "__main__":
     unittest.main()
