@@ -126,9 +126,11 @@ void Publisher::run() {
 }
 
 // What came in, then what is due, written as few segments as the kernel
-// can: corked, the messages of a turn leave together.
+// can: corked, the messages of a turn leave together. The acknowledgements
+// are read at once, with no poll before: there are some in nearly every
+// turn, and a read finds a closed connection as well as a poll would.
 void Publisher::turn() {
-    int code = exchange(0);
+    int code = mosquitto_loop_read(client_, 1);
     if (code == MOSQ_ERR_SUCCESS && up_) {
         publishDue();
         if (mosquitto_want_write(client_)) code = mosquitto_loop_write(client_, 1);
@@ -263,9 +265,8 @@ void Publisher::publishDue() {
     }
 }
 
-void Publisher::publishRetained(const std::string& topic, const std::string& payload, int qos) {
-    const int id = publish(topic, payload, qos, true);
-    if (topic == topics_.status() && payload == kOffline) offlineId_ = id;
+int Publisher::publishRetained(const std::string& topic, const std::string& payload, int qos) {
+    return publish(topic, payload, qos, true);
 }
 
 // The rises still held go first. Only once the broker took the offline
@@ -277,7 +278,7 @@ void Publisher::sayOffline() {
     while (Clock::now() < deadline && !offlineTaken_) {
         publishDue();
         if (!offlineSent && outbox_.held() == 0) {
-            publishRetained(topics_.status(), kOffline, 1);
+            offlineId_ = publishRetained(topics_.status(), kOffline, 1);
             offlineSent = true;
         }
         if (corked_) cork(false);
