@@ -90,9 +90,15 @@ std::string Publisher::prepare() {
         client_, [](mosquitto*, void* self, int code) { of(self).connected(code); });
     mosquitto_publish_callback_set(client_,
                                    [](mosquitto*, void* self, int id) { of(self).published(id); });
-    mosquitto_log_callback_set(client_, [](mosquitto*, void* self, int level, const char* text) {
-        if (level == MOSQ_LOG_ERR) of(self).libraryError_ = text;
-    });
+    // Only a TLS failure is told from the library's log. Without TLS there
+    // is no callback: given one, the library formats a debug line for it for
+    // every message sent and every acknowledgement.
+    if (options_.broker.tls) {
+        mosquitto_log_callback_set(client_,
+                                   [](mosquitto*, void* self, int level, const char* text) {
+                                       if (level == MOSQ_LOG_ERR) of(self).libraryError_ = text;
+                                   });
+    }
     return "";
 }
 
