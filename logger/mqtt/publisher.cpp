@@ -90,9 +90,15 @@ std::string Publisher::prepare() {
         client_, [](mosquitto*, void* self, int code) { of(self).connected(code); });
     mosquitto_publish_callback_set(client_,
                                    [](mosquitto*, void* self, int id) { of(self).published(id); });
-    mosquitto_log_callback_set(client_, [](mosquitto*, void* self, int level, const char* text) {
-        if (level == MOSQ_LOG_ERR) of(self).libraryError_ = text;
-    });
+    // Only a TLS failure is told from the library's log. Without TLS there
+    // is no callback: given one, the library formats a debug line for it for
+    // every message sent and every acknowledgement.
+    if (options_.broker.tls) {
+        mosquitto_log_callback_set(client_,
+                                   [](mosquitto*, void* self, int level, const char* text) {
+                                       if (level == MOSQ_LOG_ERR) of(self).libraryError_ = text;
+                                   });
+    }
     return "";
 }
 
@@ -126,9 +132,11 @@ void Publisher::run() {
 }
 
 // What came in, then what is due, written as few segments as the kernel
-// can: corked, the messages of a turn leave together.
+// can: corked, the messages of a turn leave together. The acknowledgements
+// are read at once, with no poll before: there are some in nearly every
+// turn, and a read finds a closed connection as well as a poll would.
 void Publisher::turn() {
-    int code = exchange(0);
+    int code = mosquitto_loop_read(client_, 1);
     if (code == MOSQ_ERR_SUCCESS && up_) {
         publishDue();
         if (mosquitto_want_write(client_)) code = mosquitto_loop_write(client_, 1);
@@ -263,9 +271,8 @@ void Publisher::publishDue() {
     }
 }
 
-void Publisher::publishRetained(const std::string& topic, const std::string& payload, int qos) {
-    const int id = publish(topic, payload, qos, true);
-    if (topic == topics_.status() && payload == kOffline) offlineId_ = id;
+int Publisher::publishRetained(const std::string& topic, const std::string& payload, int qos) {
+    return publish(topic, payload, qos, true);
 }
 
 // The rises still held go first. Only once the broker took the offline
@@ -277,7 +284,7 @@ void Publisher::sayOffline() {
     while (Clock::now() < deadline && !offlineTaken_) {
         publishDue();
         if (!offlineSent && outbox_.held() == 0) {
-            publishRetained(topics_.status(), kOffline, 1);
+            offlineId_ = publishRetained(topics_.status(), kOffline, 1);
             offlineSent = true;
         }
         if (corked_) cork(false);

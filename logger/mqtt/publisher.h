@@ -52,7 +52,8 @@ private:
     void published(int messageId);
     void lost(int code);
     void publishDue();
-    void publishRetained(const std::string& topic, const std::string& payload, int qos);
+    // The message's id, or -1.
+    int publishRetained(const std::string& topic, const std::string& payload, int qos);
     void sayOffline();
     void tellQueue();
     void tell(const std::string& problem);
