@@ -6,12 +6,12 @@
 #include <sstream>
 #include <string>
 
-#include "byte_text.h"
-#include "record.h"
-#include "script.h"
-#include "usage_error.h"
+#include "tools/devsim/byte_text.h"
+#include "tools/devsim/record.h"
+#include "tools/devsim/script.h"
+#include "tools/devsim/usage_error.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 namespace {
 
 using namespace std::string_literals;
@@ -117,4 +117,4 @@ TEST(DevsimScript, NamesTheLineOfTheFirstMistake) {
 }
 
 }  // namespace
-}  // namespace devsim
+}  // namespace tessivane::devsim

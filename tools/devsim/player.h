@@ -2,10 +2,10 @@
 
 #include <ostream>
 
-#include "paced_writer.h"
-#include "stream_sink.h"
+#include "tools/devsim/paced_writer.h"
+#include "tools/devsim/stream_sink.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 
 // Sends what the source produces and notes each record in the --sent log.
 class Player : public StreamSink {
@@ -22,4 +22,4 @@ private:
     std::ostream* sentLog_;
 };
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

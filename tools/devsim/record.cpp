@@ -1,12 +1,12 @@
-#include "record.h"
+#include "tools/devsim/record.h"
 
 #include <cstdio>
 #include <stdexcept>
 
-#include "byte_text.h"
+#include "tools/devsim/byte_text.h"
 #include "formats/record.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 
 std::string formatRecord(int channel, int hundredths) {
     char value[tessivane::kValueLength + 1];
@@ -23,4 +23,4 @@ std::string decodeRecordText(std::string_view text) {
     return bytes;
 }
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

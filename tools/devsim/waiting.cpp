@@ -1,4 +1,4 @@
-#include "waiting.h"
+#include "tools/devsim/waiting.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <csignal>
 #include <system_error>
 
-namespace devsim {
+namespace tessivane::devsim {
 namespace {
 
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
@@ -85,4 +85,4 @@ void waitForStop() {
     for (;;) waitReady(-1, 0, std::nullopt);
 }
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace devsim {
+namespace tessivane::devsim {
 
 // Thrown out of any wait once SIGTERM or SIGINT has arrived; main ends cleanly on it.
 struct StopRequested {};
@@ -24,4 +24,4 @@ void sleepUntil(std::int64_t deadlineNs);
 
 [[noreturn]] void waitForStop();
 
-}  // namespace devsim
+}  // namespace tessivane::devsim
