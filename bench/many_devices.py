@@ -6,6 +6,7 @@ its kind: share of a core, context switches a second, resident and
 proportional memory; and the simulators' cost apart.
 
     python3 -m bench.many_devices [--counts 1,50,200] [--seconds S] [--pace record]
+                                  [--devsim PATH]
 
 --pace line plays each device byte by byte as the line delivers them (the
 simulator's own cost is then many times the logger's); --pace record, the
@@ -33,7 +34,7 @@ def memory_kib(pid):
     return procfs.resident_kib(pid), pss
 
 
-def measure(count, seconds, pace, folder):
+def measure(count, seconds, pace, devsim, folder):
     """{kind: [(core share, switches/s, rss KiB, pss KiB) per process]}."""
     with contextlib.ExitStack() as stack:
         kinds = {"tessivane-log": [], "C reader": [], "simulator": []}
@@ -41,7 +42,7 @@ def measure(count, seconds, pace, folder):
             own = os.path.join(folder, str(index))
             os.mkdir(own)
             device = stack.enter_context(harness.Simulator(
-                DEVSIM, ["--generate", "0", "--seed", str(index), "--pace", pace, "--wait-open"]))
+                devsim, ["--generate", "0", "--seed", str(index), "--pace", pace, "--wait-open"]))
             kinds["simulator"].append(device._process.pid)
             if index % 2 == 0:
                 command = [LOGGER, "--port", device.tty, "--device", f"dev{index}", "--log",
@@ -70,11 +71,12 @@ def main():
     parser.add_argument("--counts", default="1,50,200", help="the Ns, comma-separated")
     parser.add_argument("--seconds", type=float, default=20.0, help="the measured window")
     parser.add_argument("--pace", default="record", choices=("line", "record"))
+    parser.add_argument("--devsim", default=DEVSIM, help="the simulator to play the devices")
     args = parser.parse_args()
     rows = []
     for count in (int(text) for text in args.counts.split(",")):
         with tempfile.TemporaryDirectory(prefix="tessivane-devices-") as folder:
-            figures = measure(count, args.seconds, args.pace, folder)
+            figures = measure(count, args.seconds, args.pace, args.devsim, folder)
         for kind, processes in figures.items():
             cpu, switches, rss, pss = (statistics.median(column) for column in zip(*processes))
             total = sum(process[0] for process in processes)
@@ -82,7 +84,8 @@ def main():
             print(f"N={count}: {len(processes)} × {kind}: {cpu:.3%} of a core each (median), "
                   f"{switches:.0f} context switches/s, {rss / 1024:.1f} MiB resident, "
                   f"{pss / 1024:.2f} MiB proportional; {total:.2f} cores together", flush=True)
-    print(f"\nSimulators at --pace {args.pace}, {args.seconds:.0f} s window; medians per process; "
+    print(f"\nSimulators ({args.devsim}) at --pace {args.pace}, {args.seconds:.0f} s window; "
+          f"medians per process; "
           f"load average before the run {open('/proc/loadavg').read().split()[0]}, "
           f"{os.cpu_count()} cores.\n")
     print("| N | process | count | processor each | context switches/s | resident | "

@@ -8,7 +8,8 @@ namespace tessivane::devsim {
 // Thrown out of any wait once SIGTERM or SIGINT has arrived; main ends cleanly on it.
 struct StopRequested {};
 
-// Call once, before anything waits.
+// Call once, before anything waits. From then on SIGTERM and SIGINT reach the
+// process only inside the waits below.
 void installStopHandlers();
 
 void throwIfStopRequested();
