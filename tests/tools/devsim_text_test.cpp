@@ -49,10 +49,9 @@ TEST(DevsimText, FormatsRecordsAsTheMonitorReadsThem) {
         const char* record;
     };
     const Case cases[] = {
-        {7, 1250, "UTIL 07    12.50"},
-        {30, 10000, "UTIL 30   100.00"},
-        {1, 5, "UTIL 01     0.05"},
-        {12, 0, "UTIL 12     0.00"},
+        {7, 1250, "UTIL 07    12.50"}, {30, 10000, "UTIL 30   100.00"},
+        {1, 5, "UTIL 01     0.05"},    {12, 0, "UTIL 12     0.00"},
+        {9, 100, "UTIL 09     1.00"},  {5, 99999, "UTIL 05   999.99"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatRecord(c.channel, c.hundredths), c.record);

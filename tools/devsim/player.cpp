@@ -7,7 +7,9 @@
 namespace tessivane::devsim {
 
 void Player::record(const std::string& recordBytes) {
-    const std::int64_t lastByteNs = writer_.send(tessivane::kRecordStart + recordBytes);
+    frame_.assign(1, tessivane::kRecordStart);
+    frame_ += recordBytes;
+    const std::int64_t lastByteNs = writer_.send(frame_);
     if (sentLog_) *sentLog_ << lastByteNs << ' ' << toHex(recordBytes) << '\n';
 }
 

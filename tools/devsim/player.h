@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "tools/devsim/paced_writer.h"
 #include "tools/devsim/stream_sink.h"
@@ -20,6 +21,7 @@ public:
 private:
     PacedWriter& writer_;
     std::ostream* sentLog_;
+    std::string frame_;  // kept, so that a record costs no allocation
 };
 
 }  // namespace tessivane::devsim
