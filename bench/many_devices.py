@@ -6,7 +6,7 @@ its kind: share of a core, context switches a second, resident and
 proportional memory; and the simulators' cost apart.
 
     python3 -m bench.many_devices [--counts 1,50,200] [--seconds S] [--pace record]
-                                  [--devsim PATH]
+                                  [--baseline-devsim PATH]
 
 --pace line plays each device byte by byte as the line delivers them (the
 simulator's own cost is then many times the logger's); --pace record, the
@@ -26,6 +26,9 @@ from tests.e2e import harness
 from tests.e2e.harness import procfs
 
 
+BASELINE = "baseline simulator"
+
+
 def memory_kib(pid):
     """(resident, proportional) KiB: the proportional size shares the pages
     many processes map (libraries, the program's text) among them."""
@@ -34,16 +37,21 @@ def memory_kib(pid):
     return procfs.resident_kib(pid), pss
 
 
-def measure(count, seconds, pace, devsim, folder):
+def measure(count, seconds, pace, baseline, folder):
     """{kind: [(core share, switches/s, rss KiB, pss KiB) per process]}."""
     with contextlib.ExitStack() as stack:
         kinds = {"tessivane-log": [], "C reader": [], "simulator": []}
+        if baseline:
+            kinds[BASELINE] = []
         for index in range(2 * count):
             own = os.path.join(folder, str(index))
             os.mkdir(own)
+            # The two builds take turns so that each plays to loggers and C readers alike.
+            old = baseline and (index + index // 2) % 2 == 1
             device = stack.enter_context(harness.Simulator(
-                devsim, ["--generate", "0", "--seed", str(index), "--pace", pace, "--wait-open"]))
-            kinds["simulator"].append(device._process.pid)
+                baseline if old else DEVSIM,
+                ["--generate", "0", "--seed", str(index), "--pace", pace, "--wait-open"]))
+            kinds[BASELINE if old else "simulator"].append(device._process.pid)
             if index % 2 == 0:
                 command = [LOGGER, "--port", device.tty, "--device", f"dev{index}", "--log",
                            "Tessivane.log"]
@@ -71,12 +79,13 @@ def main():
     parser.add_argument("--counts", default="1,50,200", help="the Ns, comma-separated")
     parser.add_argument("--seconds", type=float, default=20.0, help="the measured window")
     parser.add_argument("--pace", default="record", choices=("line", "record"))
-    parser.add_argument("--devsim", default=DEVSIM, help="the simulator to play the devices")
+    parser.add_argument("--baseline-devsim", help="another build's tessivane-devsim, measured "
+                        "in turns with this build's")
     args = parser.parse_args()
     rows = []
     for count in (int(text) for text in args.counts.split(",")):
         with tempfile.TemporaryDirectory(prefix="tessivane-devices-") as folder:
-            figures = measure(count, args.seconds, args.pace, args.devsim, folder)
+            figures = measure(count, args.seconds, args.pace, args.baseline_devsim, folder)
         for kind, processes in figures.items():
             cpu, switches, rss, pss = (statistics.median(column) for column in zip(*processes))
             total = sum(process[0] for process in processes)
@@ -84,8 +93,7 @@ def main():
             print(f"N={count}: {len(processes)} × {kind}: {cpu:.3%} of a core each (median), "
                   f"{switches:.0f} context switches/s, {rss / 1024:.1f} MiB resident, "
                   f"{pss / 1024:.2f} MiB proportional; {total:.2f} cores together", flush=True)
-    print(f"\nSimulators ({args.devsim}) at --pace {args.pace}, {args.seconds:.0f} s window; "
-          f"medians per process; "
+    print(f"\nSimulators at --pace {args.pace}, {args.seconds:.0f} s window; medians per process; "
           f"load average before the run {open('/proc/loadavg').read().split()[0]}, "
           f"{os.cpu_count()} cores.\n")
     print("| N | process | count | processor each | context switches/s | resident | "
@@ -98,8 +106,12 @@ def main():
     for count in sorted({row[0] for row in rows}):
         logger, reader = by[(count, "tessivane-log")], by[(count, "C reader")]
         simulator = by[(count, "simulator")]
-        print(f"- N={count}: tessivane-log {logger / reader:.2f} × the C reader; a simulator "
-              f"{simulator / logger:.2f} × a logger")
+        line = (f"- N={count}: tessivane-log {logger / reader:.2f} × the C reader; a simulator "
+                f"{simulator / logger:.2f} × a logger")
+        if (count, BASELINE) in by:
+            line += (f"; the baseline's simulator {by[(count, BASELINE)] / logger:.2f} × a logger, "
+                     f"this build's {simulator / by[(count, BASELINE)]:.2f} × the baseline's")
+        print(line)
 
 
 if __name__ == "__main__":
