@@ -6,6 +6,7 @@ its kind: share of a core, context switches a second, resident and
 proportional memory; and the simulators' cost apart.
 
     python3 -m bench.many_devices [--counts 1,50,200] [--seconds S] [--pace record]
+                                  [--baseline-devsim PATH]
 
 --pace line plays each device byte by byte as the line delivers them (the
 simulator's own cost is then many times the logger's); --pace record, the
@@ -26,6 +27,9 @@ from tests.support.programs import DEVSIM, LOGGER, TERMIOS_READER as C_READER
 from tests.support.serial_line import Simulator
 
 
+BASELINE = "baseline simulator"
+
+
 def memory_kib(pid):
     """(resident, proportional) KiB: the proportional size shares the pages
     many processes map (libraries, the program's text) among them."""
@@ -34,16 +38,21 @@ def memory_kib(pid):
     return procfs.resident_kib(pid), pss
 
 
-def measure(count, seconds, pace, folder):
+def measure(count, seconds, pace, baseline, folder):
     """{kind: [(core share, switches/s, rss KiB, pss KiB) per process]}."""
     with contextlib.ExitStack() as stack:
         kinds = {"tessivane-log": [], "C reader": [], "simulator": []}
+        if baseline:
+            kinds[BASELINE] = []
         for index in range(2 * count):
             own = os.path.join(folder, str(index))
             os.mkdir(own)
+            # The two builds take turns so that each plays to loggers and C readers alike.
+            old = baseline and (index + index // 2) % 2 == 1
             device = stack.enter_context(Simulator(
-                DEVSIM, ["--generate", "0", "--seed", str(index), "--pace", pace, "--wait-open"]))
-            kinds["simulator"].append(device._process.pid)
+                baseline if old else DEVSIM,
+                ["--generate", "0", "--seed", str(index), "--pace", pace, "--wait-open"]))
+            kinds[BASELINE if old else "simulator"].append(device._process.pid)
             if index % 2 == 0:
                 command = [LOGGER, "--port", device.tty, "--device", f"dev{index}", "--log",
                            "Tessivane.log"]
@@ -71,11 +80,13 @@ def main():
     parser.add_argument("--counts", default="1,50,200", help="the Ns, comma-separated")
     parser.add_argument("--seconds", type=float, default=20.0, help="the measured window")
     parser.add_argument("--pace", default="record", choices=("line", "record"))
+    parser.add_argument("--baseline-devsim", help="another build's tessivane-devsim, measured "
+                        "in turns with this build's")
     args = parser.parse_args()
     rows = []
     for count in (int(text) for text in args.counts.split(",")):
         with tempfile.TemporaryDirectory(prefix="tessivane-devices-") as folder:
-            figures = measure(count, args.seconds, args.pace, folder)
+            figures = measure(count, args.seconds, args.pace, args.baseline_devsim, folder)
         for kind, processes in figures.items():
             cpu, switches, rss, pss = (statistics.median(column) for column in zip(*processes))
             total = sum(process[0] for process in processes)
@@ -96,8 +107,12 @@ def main():
     for count in sorted({row[0] for row in rows}):
         logger, reader = by[(count, "tessivane-log")], by[(count, "C reader")]
         simulator = by[(count, "simulator")]
-        print(f"- N={count}: tessivane-log {logger / reader:.2f} × the C reader; a simulator "
-              f"{simulator / logger:.2f} × a logger")
+        line = (f"- N={count}: tessivane-log {logger / reader:.2f} × the C reader; a simulator "
+                f"{simulator / logger:.2f} × a logger")
+        if (count, BASELINE) in by:
+            line += (f"; the baseline's simulator {by[(count, BASELINE)] / logger:.2f} × a logger, "
+                     f"this build's {simulator / by[(count, BASELINE)]:.2f} × the baseline's")
+        print(line)
 
 
 if __name__ == "__main__":

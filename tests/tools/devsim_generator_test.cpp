@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "formats/record.h"
-#include "generator.h"
-#include "record.h"
-#include "script.h"
+#include "tools/devsim/generator.h"
+#include "tools/devsim/record.h"
+#include "tools/devsim/script.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 namespace {
 
 class CapturingSink : public StreamSink {
@@ -88,4 +88,4 @@ TEST(DevsimGenerator, RandomBytesTakeEveryValue) {
 }
 
 }  // namespace
-}  // namespace devsim
+}  // namespace tessivane::devsim

@@ -1,4 +1,4 @@
-#include "devsim_harness.h"
+#include "tests/tools/devsim_harness.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace devsim_test {
+namespace tessivane::devsim_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -187,4 +187,4 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-}  // namespace devsim_test
+}  // namespace tessivane::devsim_test

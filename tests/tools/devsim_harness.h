@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace devsim_test {
+namespace tessivane::devsim_test {
 
 // The simulator as a child process; killed when the test ends, passed or not.
 class SimulatorProcess {
@@ -74,4 +74,4 @@ std::string hex(const std::string& bytes);
 
 void writeFile(const std::string& path, const std::string& text);
 
-}  // namespace devsim_test
+}  // namespace tessivane::devsim_test

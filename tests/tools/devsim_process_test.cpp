@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "devsim_harness.h"
+#include "tests/tools/devsim_harness.h"
 #include "tests/support/temp_folder.h"
 
-namespace devsim_test {
+namespace tessivane::devsim_test {
 namespace {
 
 using namespace std::string_literals;
@@ -299,4 +299,4 @@ TEST(DevsimArgs, BadArgumentsExitWithStatus2) {
 }
 
 }  // namespace
-}  // namespace devsim_test
+}  // namespace tessivane::devsim_test

@@ -6,12 +6,12 @@
 #include <sstream>
 #include <string>
 
-#include "byte_text.h"
-#include "record.h"
-#include "script.h"
-#include "usage_error.h"
+#include "tools/devsim/byte_text.h"
+#include "tools/devsim/record.h"
+#include "tools/devsim/script.h"
+#include "tools/devsim/usage_error.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 namespace {
 
 using namespace std::string_literals;
@@ -49,10 +49,9 @@ TEST(DevsimText, FormatsRecordsAsTheMonitorReadsThem) {
         const char* record;
     };
     const Case cases[] = {
-        {7, 1250, "UTIL 07    12.50"},
-        {30, 10000, "UTIL 30   100.00"},
-        {1, 5, "UTIL 01     0.05"},
-        {12, 0, "UTIL 12     0.00"},
+        {7, 1250, "UTIL 07    12.50"}, {30, 10000, "UTIL 30   100.00"},
+        {1, 5, "UTIL 01     0.05"},    {12, 0, "UTIL 12     0.00"},
+        {9, 100, "UTIL 09     1.00"},  {5, 99999, "UTIL 05   999.99"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatRecord(c.channel, c.hundredths), c.record);
@@ -117,4 +116,4 @@ TEST(DevsimScript, NamesTheLineOfTheFirstMistake) {
 }
 
 }  // namespace
-}  // namespace devsim
+}  // namespace tessivane::devsim

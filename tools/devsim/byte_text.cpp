@@ -1,9 +1,9 @@
-#include "byte_text.h"
+#include "tools/devsim/byte_text.h"
 
 #include <charconv>
 #include <stdexcept>
 
-namespace devsim {
+namespace tessivane::devsim {
 namespace {
 
 int hexValue(char c) {
@@ -65,4 +65,4 @@ std::optional<std::uint64_t> parseDecimal(std::string_view text) {
     return value;
 }
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

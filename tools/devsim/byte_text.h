@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace devsim {
+namespace tessivane::devsim {
 
 // Decodes "\\" and "\xHH"; every other byte stands for itself.
 // Throws std::invalid_argument on any other escape.
@@ -20,4 +20,4 @@ std::string toHex(std::string_view bytes);
 // Plain decimal digits that fit in 64 bits, or nothing.
 std::optional<std::uint64_t> parseDecimal(std::string_view text);
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

@@ -1,4 +1,4 @@
-#include "generator.h"
+#include "tools/devsim/generator.h"
 
 #include <algorithm>
 #include <random>
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "formats/record.h"
-#include "record.h"
+#include "tools/devsim/record.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 namespace {
 
 constexpr int kMaxHundredths = 10000;    // 100.00 %
@@ -62,4 +62,4 @@ void generateRandomBytes(std::uint64_t count, std::uint64_t seed, StreamSink& si
     }
 }
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

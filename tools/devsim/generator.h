@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "formats/channels.h"
-#include "stream_sink.h"
+#include "tools/devsim/stream_sink.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 
 struct GeneratorSettings {
     std::uint64_t records = 0;  // 0: until stopped
@@ -21,4 +21,4 @@ void generateRecords(const GeneratorSettings& settings, StreamSink& sink);
 // Uniformly random bytes of every value (0x00, 0x0c, 0xff included); count 0: until stopped.
 void generateRandomBytes(std::uint64_t count, std::uint64_t seed, StreamSink& sink);
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

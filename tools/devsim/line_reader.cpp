@@ -1,4 +1,4 @@
-#include "line_reader.h"
+#include "tools/devsim/line_reader.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <system_error>
 
-#include "waiting.h"
+#include "tools/devsim/waiting.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 
 bool LineReader::next(std::string& line) {
     for (;;) {
@@ -35,4 +35,4 @@ bool LineReader::next(std::string& line) {
     }
 }
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

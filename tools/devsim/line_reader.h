@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace devsim {
+namespace tessivane::devsim {
 
 // Lines from a descriptor as they arrive (a script piped in by a test), with
 // waits that SIGTERM can end.
@@ -19,4 +19,4 @@ private:
     bool atEnd_ = false;
 };
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

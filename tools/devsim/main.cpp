@@ -5,15 +5,15 @@
 #include <iostream>
 #include <optional>
 
-#include "options.h"
-#include "paced_writer.h"
-#include "player.h"
-#include "port.h"
-#include "source.h"
-#include "usage_error.h"
-#include "waiting.h"
+#include "tools/devsim/options.h"
+#include "tools/devsim/paced_writer.h"
+#include "tools/devsim/player.h"
+#include "tools/devsim/port.h"
+#include "tools/devsim/source.h"
+#include "tools/devsim/usage_error.h"
+#include "tools/devsim/waiting.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 namespace {
 
 int run(int argc, const char* const argv[]) {
@@ -44,14 +44,14 @@ int run(int argc, const char* const argv[]) {
 }
 
 }  // namespace
-}  // namespace devsim
+}  // namespace tessivane::devsim
 
 int main(int argc, char* argv[]) {
     try {
-        return devsim::run(argc, argv);
-    } catch (const devsim::StopRequested&) {
+        return tessivane::devsim::run(argc, argv);
+    } catch (const tessivane::devsim::StopRequested&) {
         return 0;  // unwinding has flushed the --sent log and removed the link
-    } catch (const devsim::UsageError& error) {
+    } catch (const tessivane::devsim::UsageError& error) {
         std::cerr << "tessivane-devsim: " << error.what() << " (see --help)\n";
         return 2;
     } catch (const std::exception& error) {

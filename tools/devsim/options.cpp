@@ -1,4 +1,4 @@
-#include "options.h"
+#include "tools/devsim/options.h"
 
 #include <CLI/CLI.hpp>
 #include <cmath>
@@ -7,13 +7,13 @@
 #include <limits>
 #include <stdexcept>
 
-#include "byte_text.h"
+#include "tools/devsim/byte_text.h"
 #include "formats/channels.h"
-#include "record.h"
+#include "tools/devsim/record.h"
 #include "tessivane_version.h"
-#include "usage_error.h"
+#include "tools/devsim/usage_error.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 namespace {
 
 constexpr const char* kVersion = "tessivane-devsim " TESSIVANE_VERSION;
@@ -206,4 +206,4 @@ std::optional<Options> parseOptions(int argc, const char* const argv[]) {
     return options;
 }
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

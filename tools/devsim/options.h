@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "generator.h"
-#include "paced_writer.h"
+#include "tools/devsim/generator.h"
+#include "tools/devsim/paced_writer.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 
 enum class SourceKind { Records, Script, Generate, RandomBytes };
 
@@ -31,4 +31,4 @@ struct Options {
 // Throws UsageError with a one-line message for bad arguments.
 std::optional<Options> parseOptions(int argc, const char* const argv[]);
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

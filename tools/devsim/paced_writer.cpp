@@ -1,4 +1,4 @@
-#include "paced_writer.h"
+#include "tools/devsim/paced_writer.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <system_error>
 
-#include "waiting.h"
+#include "tools/devsim/waiting.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 namespace {
 
 // 10 bits at 9600 baud: 1e10 / 9600 ns = 3125000 / 3 ns a byte.
@@ -96,4 +96,4 @@ void PacedWriter::writeAll(const char* data, std::size_t size) {
     }
 }
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace devsim {
+namespace tessivane::devsim {
 
 enum class Pace {
     Line,    // as a 9600 baud 8N1 line sends: 10 bits a byte
@@ -37,4 +37,4 @@ private:
     std::uint64_t bytesSinceAnchor_ = 0;
 };
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

@@ -1,13 +1,15 @@
-#include "player.h"
+#include "tools/devsim/player.h"
 
-#include "byte_text.h"
+#include "tools/devsim/byte_text.h"
 #include "formats/record.h"
-#include "record.h"
+#include "tools/devsim/record.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 
 void Player::record(const std::string& recordBytes) {
-    const std::int64_t lastByteNs = writer_.send(tessivane::kRecordStart + recordBytes);
+    frame_.assign(1, tessivane::kRecordStart);
+    frame_ += recordBytes;
+    const std::int64_t lastByteNs = writer_.send(frame_);
     if (sentLog_) *sentLog_ << lastByteNs << ' ' << toHex(recordBytes) << '\n';
 }
 
@@ -15,4 +17,4 @@ void Player::raw(const std::string& bytes) { writer_.send(bytes); }
 
 void Player::pause(std::uint32_t milliseconds) { writer_.pause(milliseconds); }
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

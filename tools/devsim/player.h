@@ -1,11 +1,12 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
-#include "paced_writer.h"
-#include "stream_sink.h"
+#include "tools/devsim/paced_writer.h"
+#include "tools/devsim/stream_sink.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 
 // Sends what the source produces and notes each record in the --sent log.
 class Player : public StreamSink {
@@ -20,6 +21,7 @@ public:
 private:
     PacedWriter& writer_;
     std::ostream* sentLog_;
+    std::string frame_;  // kept, so that a record costs no allocation
 };
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

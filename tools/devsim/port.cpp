@@ -1,4 +1,4 @@
-#include "port.h"
+#include "tools/devsim/port.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,10 +13,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "usage_error.h"
-#include "waiting.h"
+#include "tools/devsim/usage_error.h"
+#include "tools/devsim/waiting.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 namespace {
 
 constexpr std::int64_t kPeerPollIntervalNs = 5'000'000;
@@ -156,4 +156,4 @@ PortLink::PortLink(const std::string& target, const std::string& linkPath) : lin
 
 PortLink::~PortLink() { unlink(linkPath_.c_str()); }
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

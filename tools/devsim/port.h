@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace devsim {
+namespace tessivane::devsim {
 
 // The descriptor the device writes to: the master of a pty of our own, or a
 // terminal we were given.
@@ -51,4 +51,4 @@ private:
     std::string linkPath_;
 };
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace devsim {
+namespace tessivane::devsim {
 
 // A record for the reading of a channel: the value right aligned in seven
 // characters with two decimals, e.g. "UTIL 07    12.50".
@@ -14,4 +14,4 @@ std::string formatRecord(int channel, int hundredths);
 // decodes to exactly a record's length.
 std::string decodeRecordText(std::string_view text);
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

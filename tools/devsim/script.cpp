@@ -1,14 +1,14 @@
-#include "script.h"
+#include "tools/devsim/script.h"
 
 #include <limits>
 #include <algorithm>
 #include <stdexcept>
 
-#include "byte_text.h"
-#include "record.h"
-#include "usage_error.h"
+#include "tools/devsim/byte_text.h"
+#include "tools/devsim/record.h"
+#include "tools/devsim/usage_error.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 namespace {
 
 std::vector<std::string_view> splitWords(std::string_view text) {
@@ -92,4 +92,4 @@ void deliver(const Step& step, StreamSink& sink) {
     }
 }
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

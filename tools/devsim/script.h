@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "stream_sink.h"
+#include "tools/devsim/stream_sink.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 
 // One command of a script:
 //   record <16 bytes of text with \\ and \xHH escapes>
@@ -35,4 +35,4 @@ std::vector<Step> parseScript(std::istream& in);
 
 void deliver(const Step& step, StreamSink& sink);
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

@@ -1,14 +1,14 @@
-#include "source.h"
+#include "tools/devsim/source.h"
 
 #include <unistd.h>
 
 #include <fstream>
 
-#include "generator.h"
-#include "line_reader.h"
-#include "usage_error.h"
+#include "tools/devsim/generator.h"
+#include "tools/devsim/line_reader.h"
+#include "tools/devsim/usage_error.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 namespace {
 
 bool isStdin(const std::string& scriptPath) { return scriptPath == "-"; }
@@ -55,4 +55,4 @@ void Source::playStdinScript(StreamSink& sink) const {
     }
 }
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "options.h"
-#include "script.h"
-#include "stream_sink.h"
+#include "tools/devsim/options.h"
+#include "tools/devsim/script.h"
+#include "tools/devsim/stream_sink.h"
 
-namespace devsim {
+namespace tessivane::devsim {
 
 // What the options ask to send. Records and script files are read and checked
 // here, before the port is opened; a script on stdin is checked line by line as
@@ -24,4 +24,4 @@ private:
     std::vector<Step> steps_;
 };
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace devsim {
+namespace tessivane::devsim {
 
 // Where the sources put what the device sends.
 class StreamSink {
@@ -17,4 +17,4 @@ public:
     virtual void pause(std::uint32_t milliseconds) = 0;
 };
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace devsim {
+namespace tessivane::devsim {
 
 // Something the user gave us is wrong (an option, a script line, a path):
 // reported as one line, exit status 2.
@@ -10,4 +10,4 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

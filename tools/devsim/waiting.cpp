@@ -1,34 +1,27 @@
-#include "waiting.h"
+#include "tools/devsim/waiting.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <system_error>
 
-namespace devsim {
+namespace tessivane::devsim {
 namespace {
 
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 
 volatile std::sig_atomic_t stopFlag = 0;
-// The handler also writes to this pipe, so that a signal arriving just before a
-// wait starts still ends that wait.
-int stopPipe[2] = {-1, -1};
+// SIGTERM and SIGINT stay blocked but inside a wait, which lets them through
+// atomically: a stop that arrives just before a wait still ends it, and a wait
+// watches no descriptor of its own (at record pace the one wait a record is
+// most of what the simulator does).
+sigset_t waitMask;
 
-void onStopSignal(int) {
-    const int savedErrno = errno;
-    stopFlag = 1;
-    if (write(stopPipe[1], "", 1) < 0) {
-        // The pipe is full, so a wakeup is pending already.
-    }
-    errno = savedErrno;
-}
+void onStopSignal(int) { stopFlag = 1; }
 
 std::system_error systemError(const char* what) {
     return std::system_error(errno, std::generic_category(), what);
@@ -37,11 +30,13 @@ std::system_error systemError(const char* what) {
 }  // namespace
 
 void installStopHandlers() {
-    if (pipe(stopPipe) != 0) throw systemError("pipe");
-    for (const int fd : stopPipe) {
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    if (sigprocmask(SIG_BLOCK, &stopSignals, &waitMask) != 0) throw systemError("sigprocmask");
+    sigdelset(&waitMask, SIGTERM);
+    sigdelset(&waitMask, SIGINT);
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -60,7 +55,7 @@ std::int64_t monotonicNowNs() {
 }
 
 short waitReady(int fd, short events, std::optional<std::int64_t> deadlineNs) {
-    pollfd fds[2] = {{stopPipe[0], POLLIN, 0}, {fd, events, 0}};
+    pollfd entry{fd, events, 0};
     for (;;) {
         throwIfStopRequested();
         timespec timeout{};
@@ -69,13 +64,11 @@ short waitReady(int fd, short events, std::optional<std::int64_t> deadlineNs) {
             timeout = {static_cast<time_t>(left / kNsPerSecond),
                        static_cast<long>(left % kNsPerSecond)};
         }
-        // poll ignores the entry of a negative fd.
-        const int ready = ppoll(fds, 2, deadlineNs ? &timeout : nullptr, nullptr);
+        const int ready = ppoll(&entry, fd < 0 ? 0 : 1, deadlineNs ? &timeout : nullptr, &waitMask);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) throw systemError("ppoll");
-        if (fds[0].revents != 0) throw StopRequested{};
         if (ready == 0) return 0;
-        if (fds[1].revents != 0) return fds[1].revents;
+        return entry.revents;
     }
 }
 
@@ -85,4 +78,4 @@ void waitForStop() {
     for (;;) waitReady(-1, 0, std::nullopt);
 }
 
-}  // namespace devsim
+}  // namespace tessivane::devsim

@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <optional>
 
-namespace devsim {
+namespace tessivane::devsim {
 
 // Thrown out of any wait once SIGTERM or SIGINT has arrived; main ends cleanly on it.
 struct StopRequested {};
 
-// Call once, before anything waits.
+// Call once, before anything waits. From then on SIGTERM and SIGINT reach the
+// process only inside the waits below.
 void installStopHandlers();
 
 void throwIfStopRequested();
@@ -24,4 +25,4 @@ void sleepUntil(std::int64_t deadlineNs);
 
 [[noreturn]] void waitForStop();
 
-}  // namespace devsim
+}  // namespace tessivane::devsim
