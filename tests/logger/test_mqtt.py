@@ -348,7 +348,9 @@ class MqttBrokerAwayTest(MqttTestCase):
                 logger = self.logger(device.tty, url, "--mqtt-queue", str(queue))
                 if stalled:
                     live.wait_for(rises_of, 10, "a rise")
-                    proxy.stall()
+                    # The broker's answers still come back: a rise it took
+                    # before the stall is not also held.
+                    proxy.stall(answers=True)
                 else:
                     logger.wait_stderr(re.escape(f"{url}: cannot connect (Connection refused); "
                                                  "trying again"))

@@ -184,13 +184,15 @@ def retained(broker, topic, seconds=1.5, tls=None, user=None):
 class StallingProxy:
     """Forwards TCP from a spare port to the broker's; stall() stops moving
     bytes either way (the connections stay open, as on a link that hangs),
-    flow() moves them again."""
+    or with answers=True only those to the broker; flow() moves them again."""
 
     def __init__(self, target_port):
         self.target_port = target_port
         self.port = None
-        self._flowing = threading.Event()
-        self._flowing.set()
+        # Whether bytes move to the broker, and from it.
+        self._flowing = {True: threading.Event(), False: threading.Event()}
+        for direction in self._flowing.values():
+            direction.set()
         self._stopping = threading.Event()
         self._listener = None
         self._threads = []
@@ -228,11 +230,12 @@ class StallingProxy:
 
     def _pump(self, source, sink):
         source.setblocking(False)
+        flowing = self._flowing[source in self._clients]
         while not self._stopping.is_set():
-            if not self._flowing.wait(0.1):
+            if not flowing.wait(0.1):
                 continue
             ready, _, _ = select.select([source], [], [], 0.1)
-            if not ready or not self._flowing.is_set():
+            if not ready or not flowing.is_set():
                 continue
             try:
                 data = source.recv(65536)
@@ -249,11 +252,14 @@ class StallingProxy:
             except OSError:
                 pass
 
-    def stall(self):
-        self._flowing.clear()
+    def stall(self, answers=False):
+        for to_broker, direction in self._flowing.items():
+            if to_broker or not answers:
+                direction.clear()
 
     def flow(self):
-        self._flowing.set()
+        for direction in self._flowing.values():
+            direction.set()
 
     def __exit__(self, *exc):
         self._stopping.set()
