@@ -10,8 +10,10 @@ proportional memory; and the simulators' cost apart.
 
 --pace line plays each device byte by byte as the line delivers them (the
 simulator's own cost is then many times the logger's); --pace record, the
-default, sends each record whole at the line's record rate. Needs the native
-build. About 2 minutes with the defaults."""
+default, sends each record whole at the line's record rate. --baseline-devsim
+plays half the devices with another build's simulator, or with
+build/native/bench/record_floor, the least a record-pace writer can do. Needs
+the native build. About 2 minutes with the defaults."""
 
 import argparse
 import contextlib

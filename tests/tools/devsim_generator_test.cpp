@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <string>
@@ -47,6 +48,25 @@ TEST(DevsimGenerator, SameSeedRepeatsTheStream) {
     EXPECT_NE(generated(settings), generated(otherSeed));
     EXPECT_EQ(randomBytes(1000, 5), randomBytes(1000, 5));
     EXPECT_NE(randomBytes(1000, 5), randomBytes(1000, 6));
+}
+
+TEST(DevsimGenerator, AShorterRunIsTheStartOfALongerOne) {
+    // Records are made a block at a time: a count that ends inside a block, or just
+    // past one, must still give the longer stream's first records and nothing else.
+    const GeneratorSettings longer{300, 4, 30, 3};
+    const std::vector<Step> all = generated(longer);
+    for (const std::uint64_t count : {1, 55, 56, 57, 112, 113}) {
+        SCOPED_TRACE("count " + std::to_string(count));
+        GeneratorSettings shorter = longer;
+        shorter.records = count;
+        const std::vector<Step> start = generated(shorter);
+        ASSERT_LE(start.size(), all.size());
+        EXPECT_EQ(start, std::vector<Step>(all.begin(), all.begin() + start.size()));
+        EXPECT_EQ(start.back().kind, Step::Kind::Record);
+        EXPECT_EQ(std::count_if(start.begin(), start.end(),
+                                [](const Step& step) { return step.kind == Step::Kind::Record; }),
+                  static_cast<std::ptrdiff_t>(count));
+    }
 }
 
 TEST(DevsimGenerator, RecordsAreWellFormedAndStrayBytesAvoidTheFrameByte) {

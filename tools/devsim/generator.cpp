@@ -14,6 +14,15 @@ namespace {
 constexpr int kMaxHundredths = 10000;    // 100.00 %
 constexpr int kMaxStepHundredths = 150;  // a reading moves at most 1.50 between records
 constexpr std::uint64_t kRandomChunk = 256;
+// At record pace every record is a wakeup of its own, and a wakeup that first has to make
+// its record runs the generator with cold caches: records are made a block at a time
+// (about a second of them at the line's rate), before the first of them is due.
+constexpr std::size_t kBlockRecords = 56;
+
+struct Pending {
+    std::string stray;
+    std::string record;
+};
 
 // mt19937_64 and plain modulo (rather than std::uniform_int_distribution, whose
 // algorithm each library chooses) keep a seed's stream the same everywhere.
@@ -21,14 +30,13 @@ using Random = std::mt19937_64;
 
 int below(Random& random, std::uint64_t bound) { return static_cast<int>(random() % bound); }
 
-std::string strayBytes(Random& random, std::uint32_t strayMax) {
-    std::string bytes(below(random, std::uint64_t{strayMax} + 1), '\0');
+void makeStrayBytes(Random& random, std::uint32_t strayMax, std::string& bytes) {
+    bytes.assign(below(random, std::uint64_t{strayMax} + 1), '\0');
     for (char& byte : bytes) {
         int value = below(random, 255);  // 255 values: all but the frame byte
         if (value >= tessivane::kRecordStart) ++value;
         byte = static_cast<char>(value);
     }
-    return bytes;
 }
 
 int walk(Random& random, int hundredths) {
@@ -42,12 +50,20 @@ void generateRecords(const GeneratorSettings& settings, StreamSink& sink) {
     Random random(settings.seed);
     std::vector<int> values(settings.channels);
     for (int& value : values) value = below(random, kMaxHundredths + 1);
-    for (std::uint64_t i = 0; settings.records == 0 || i < settings.records; ++i) {
-        const auto channel = static_cast<std::size_t>(i % values.size());
-        const std::string stray = strayBytes(random, settings.strayMax);
-        if (!stray.empty()) sink.raw(stray);
-        values[channel] = walk(random, values[channel]);
-        sink.record(formatRecord(static_cast<int>(channel) + 1, values[channel]));
+    std::vector<Pending> block(kBlockRecords);
+    for (std::uint64_t i = 0; settings.records == 0 || i < settings.records;) {
+        const std::uint64_t left = settings.records == 0 ? kBlockRecords : settings.records - i;
+        const auto made = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockRecords, left));
+        for (std::size_t next = 0; next < made; ++next, ++i) {
+            const auto channel = static_cast<std::size_t>(i % values.size());
+            makeStrayBytes(random, settings.strayMax, block[next].stray);
+            values[channel] = walk(random, values[channel]);
+            block[next].record = formatRecord(static_cast<int>(channel) + 1, values[channel]);
+        }
+        for (std::size_t sent = 0; sent < made; ++sent) {
+            if (!block[sent].stray.empty()) sink.raw(block[sent].stray);
+            sink.record(block[sent].record);
+        }
     }
 }
 
