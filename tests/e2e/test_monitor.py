@@ -120,7 +120,9 @@ class LoggingTest(MonitorTestCase):
         self.addCleanup(self.set_time_zone, self.prefix.env.get("TZ"))
         runs = []
         for wanted in (afternoon, other_date_than_utc):
-            zone = far_time_zone(wanted)
+            zone, start = far_time_zone(wanted, datetime.datetime.now(datetime.timezone.utc))
+            time.sleep(max(0.0, (start - datetime.datetime.now(datetime.timezone.utc))
+                           .total_seconds()))
             runs.append((zone, *self.log_rises(zone, channel=len(runs) + 1)))
         log = self.log_contents()
         lines = LOG_LINE.findall(log)
@@ -187,15 +189,21 @@ def other_date_than_utc(local, utc):
     return local.date() != utc.date()
 
 
-def far_time_zone(wanted):
-    """The first zone of FAR_TIME_ZONES whose local time is as wanted now
-    and still in ten minutes (the run takes less); one always is."""
-    now = datetime.datetime.now(datetime.timezone.utc)
-    for zone in FAR_TIME_ZONES:
-        if all(wanted(moment.astimezone(zoneinfo.ZoneInfo(zone)), moment)
-               for moment in (now, now + datetime.timedelta(minutes=10))):
-            return zone
-    raise AssertionError(f"no zone is {wanted.__name__} at {now}")
+# Longer than a logging run takes.
+RUN = datetime.timedelta(minutes=3)
+
+
+def far_time_zone(wanted, now):
+    """The first zone of FAR_TIME_ZONES whose local time is as wanted all
+    through a run, and when that run may start: now, or where a run from now
+    would cross midnight UTC (no zone has another date than UTC all through
+    it), once that has passed."""
+    for start in (now, now + RUN):
+        for zone in FAR_TIME_ZONES:
+            if all(wanted(moment.astimezone(zoneinfo.ZoneInfo(zone)), moment)
+                   for moment in (start, start + RUN)):
+                return zone, start
+    raise AssertionError(f"no zone is {wanted.__name__} from {now}")
 
 
 class PortButtonTest(MonitorTestCase):
