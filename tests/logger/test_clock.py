@@ -18,9 +18,10 @@ ZONES = "/usr/share/zoneinfo"
 
 def afternoon_zone():
     """A POSIX TZ at least five hours from UTC where it is 13:00 or later,
-    and its offset east of Greenwich in hours."""
+    and not 23:00, so that it still is an hour later, and its offset east of
+    Greenwich in hours."""
     utc_hour = datetime.datetime.now(datetime.timezone.utc).hour
-    east = next(e for e in [*range(5, 15), *range(-12, -4)] if (utc_hour + e) % 24 >= 13)
+    east = next(e for e in [*range(5, 15), *range(-12, -4)] if 13 <= (utc_hour + e) % 24 < 23)
     return f"TST{-east}", east
 
 
