@@ -242,7 +242,7 @@ def figures_block(rows, seconds, records, rounds):
     lines += ["", *verdicts(by_name, c_cpu, records), "",
               f"Machine: {platform.machine()}, {os.cpu_count()} cores; Linux "
               f"{platform.release()}; Python {platform.python_version()}; commit "
-              f"{performance_page.working_tree_commit()}; load average before the run {open('/proc/loadavg').read().split()[0]}."]
+              f"{performance_page.working_tree_commit()}; load average before the run {os.getloadavg()[0]:.2f}."]
     return "\n".join(lines)
 
 

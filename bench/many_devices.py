@@ -97,7 +97,7 @@ def main():
                   f"{switches:.0f} context switches/s, {rss / 1024:.1f} MiB resident, "
                   f"{pss / 1024:.2f} MiB proportional; {total:.2f} cores together", flush=True)
     print(f"\nSimulators at --pace {args.pace}, {args.seconds:.0f} s window; medians per process; "
-          f"load average before the run {open('/proc/loadavg').read().split()[0]}, "
+          f"load average after the run {os.getloadavg()[0]:.2f}, "
           f"{os.cpu_count()} cores.\n")
     print("| N | process | count | processor each | context switches/s | resident | "
           "proportional | all of them |")

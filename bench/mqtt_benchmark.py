@@ -18,6 +18,7 @@ goals: --mqtt at most 1.2x, --metrics --mqtt at most 1.3x.
 Needs the native build and Debian's mosquitto. About 40 s a round."""
 
 import argparse
+import contextlib
 import os
 import statistics
 import tempfile
@@ -43,28 +44,27 @@ class Instance:
     def __init__(self, key, logger, device, broker_port):
         self.key, self.variant, self._device = key, key[1], device
         self._logger, self._broker_port = logger, broker_port
-        self._folder = self._simulator = self._proxy = self._reader = None
+        self._stack = contextlib.ExitStack()
+        self._proxy = self._reader = None
 
     def __enter__(self):
-        try:
-            self._folder = tempfile.TemporaryDirectory(prefix="tessivane-mqtt-bench-")
-            link = os.path.join(self._folder.name, "ttyBENCH")
-            self.readings = os.path.join(self._folder.name, "r.csv")
-            self._simulator = Simulator(DEVSIM, ["--generate", "0", "--pace", "line",
-                                                "--link", link, "--wait-open"])
-            self._simulator.__enter__()
+        with self._stack as stack:
+            folder = stack.enter_context(tempfile.TemporaryDirectory(
+                prefix="tessivane-mqtt-bench-"))
+            link = os.path.join(folder, "ttyBENCH")
+            self.readings = os.path.join(folder, "r.csv")
+            stack.enter_context(Simulator(DEVSIM, ["--generate", "0", "--pace", "line",
+                                                   "--link", link, "--wait-open"]))
             command = [self._logger, "--port", link, "--readings", self.readings,
                        "--device", self._device]
             if self.variant != PLAIN:
-                self._proxy = StallingProxy(self._broker_port).__enter__()
+                self._proxy = stack.enter_context(StallingProxy(self._broker_port))
                 command += ["--mqtt", f"mqtt://{LOCALHOST}:{self._proxy.port}",
                             "--mqtt-discovery"]
             if self.variant == BOTH:
                 command += ["--metrics", f"{LOCALHOST}:{spare_port()}"]
-            self._reader = Reader(command, False, self._folder.name).__enter__()
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
+            self._reader = stack.enter_context(Reader(command, False, folder))
+            self._stack = stack.pop_all()
         return self
 
     def figures(self):
@@ -74,25 +74,18 @@ class Instance:
                 time.monotonic())
 
     def __exit__(self, *exc):
-        for part in (self._reader, self._proxy, self._simulator, self._folder):
-            if part is not None:
-                part.__exit__(None, None, None)
+        self._stack.close()
 
 
 def run_round(instances, seconds):
     """{(build, variant): [(share of a core, records, bytes to the broker)]
     of each copy} over seconds after the warm-up, all running at once."""
-    running = []
-    try:
-        for instance in instances:
-            running.append(instance.__enter__())
+    with contextlib.ExitStack() as stack:
+        running = [stack.enter_context(instance) for instance in instances]
         time.sleep(WARM_UP_SECONDS)
         before = [instance.figures() for instance in running]
         time.sleep(seconds)
         after = [instance.figures() for instance in running]
-    finally:
-        for instance in reversed(running):
-            instance.__exit__(None, None, None)
     result = {}
     for instance, (cpu0, rows0, sent0, t0), (cpu1, rows1, sent1, t1) in zip(running, before,
                                                                              after):
@@ -106,7 +99,7 @@ def spread(values, form="{:.3%}"):
 
 
 def load():
-    return open("/proc/loadavg").read().split()[0]
+    return f"{os.getloadavg()[0]:.2f}"
 
 
 def main(broker):

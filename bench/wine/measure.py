@@ -413,8 +413,7 @@ def baseline(session, args, scripts):
 
 def load_average():
     """The machine's load averages over 1, 5 and 15 minutes, as text."""
-    with open("/proc/loadavg") as file:
-        return " ".join(file.read().split()[:3])
+    return " ".join(f"{load:.2f}" for load in os.getloadavg())
 
 
 def machine():
