@@ -8,13 +8,13 @@ import os
 import random
 import re
 import shutil
-import subprocess
 import time
 import unittest
 
 from tests.e2e.monitor_case import LOGGING, MONITOR, NOT_LOGGING, UIDRIVER, MonitorTestCase, record
 from tests.support import rise_model
 from tests.support.log_line import LOG_LINE, holds_only_lines
+from tests.support.processes import run_bounded
 from tests.support.serial_line import RawLine
 from tests.support.waits import wait_until
 from tests.support.wine import (COMPANY_KEY, IDC_COM1, IDC_INCOMING, IDC_PORT, IDC_START_LOGGING,
@@ -426,10 +426,10 @@ class UnopenableLogTest(FaultTestCase):
 
     def test_folder_unwritable(self):
         # Root writes through permission bits; only the immutable flag stops it.
-        made = subprocess.run(["chattr", "+i", self.workdir], capture_output=True, text=True)
-        if made.returncode != 0:
-            self.skipTest(f"no immutable folders here: {made.stderr.strip()}")
-        self.addCleanup(subprocess.run, ["chattr", "-i", self.workdir], check=True)
+        status, _, problem = run_bounded(["chattr", "+i", self.workdir], 10)
+        if status != 0:
+            self.skipTest(f"no immutable folders here: {problem.strip()}")
+        self.addCleanup(run_bounded, ["chattr", "-i", self.workdir], 10, check=True)
         self.assert_told_once_per_press()
 
     def test_each_press_tries_the_log_again_and_tells_that_attempts_reason(self):

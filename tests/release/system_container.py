@@ -8,7 +8,6 @@ a throw-away copy of it (--ephemeral), with no network, and is shut down on
 leaving. Commands run in it through nsenter."""
 
 import hashlib
-import os
 import re
 import signal
 import subprocess
@@ -41,8 +40,8 @@ def host_release():
 
 def depends(package_file):
     """The packages a .deb depends on, the first of each alternative."""
-    field = subprocess.run(["dpkg-deb", "-f", str(package_file), "Depends"], check=True,
-                           capture_output=True, text=True).stdout
+    field = release_files.run(["dpkg-deb", "-f", str(package_file), "Depends"],
+                              check=True).stdout
     return sorted(re.match(r"\s*([^\s(|]+)", part).group(1) for part in field.split(","))
 
 
@@ -55,7 +54,7 @@ def tree_for(packages):
     made = tree.with_name(tree.name + ".made")
     if made.exists():
         return tree, 0.0
-    subprocess.run(["rm", "-rf", str(tree)], check=True)
+    release_files.run(["rm", "-rf", str(tree)], timeout=300, check=True)
     tree.parent.mkdir(parents=True, exist_ok=True)
     start = time.monotonic()
     result = subprocess.run(["debootstrap", "--variant=minbase", "--include=" + ",".join(wanted),

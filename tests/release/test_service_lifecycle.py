@@ -38,7 +38,7 @@ def bumped_package():
     """The package of these sources with the next version, built once a run."""
     version = next_version(package_version())
     start = time.monotonic()
-    subprocess.run(["rm", "-rf", str(BUMPED)], check=True)
+    run(["rm", "-rf", str(BUMPED)], timeout=300, check=True)
     sources = BUMPED / "src"
     copy_sources(sources)
     top = sources / "CMakeLists.txt"

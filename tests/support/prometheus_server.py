@@ -8,12 +8,11 @@ import json
 import os
 import subprocess
 import tempfile
-import time
 import urllib.parse
 import urllib.request
 
 from tests.support.local_server import LocalServer, spare_port
-from tests.support.processes import GROUP, stop_process
+from tests.support.processes import GROUP, run_bounded, stop_process
 from tests.support.waits import HarnessError, wait_until
 
 PROMETHEUS = os.environ.get("TESSIVANE_PROMETHEUS", "/usr/bin/prometheus")
@@ -97,7 +96,7 @@ class PrometheusServer(LocalServer, QueryApi):
     def __exit__(self, *exc):
         if self.process is not None:
             self.stop()
-        subprocess.run(["rm", "-rf", self.folder], check=False)
+        run_bounded(["rm", "-rf", self.folder], 60)
 
     def _ready(self):
         if self.process.poll() is not None:
@@ -135,7 +134,7 @@ class VictoriaMetrics(LocalServer, QueryApi):
         if self.process is not None:
             stop_process(self.process, grace=10.0)
             self._output.close()
-        subprocess.run(["rm", "-rf", self.folder], check=False)
+        run_bounded(["rm", "-rf", self.folder], 60)
 
     def _ready(self):
         if self.process.poll() is not None:
